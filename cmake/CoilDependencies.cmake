@@ -1,0 +1,13 @@
+# Every dependency comes from Debian packages; scripts/install-deps.sh installs them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(CLI11 CONFIG QUIET)
+if(COIL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(COIL_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,28 @@
+# Compiler settings shared by every target of the project.
+add_library(coil_options INTERFACE)
+target_compile_options(coil_options INTERFACE -Wall -Wextra -Wpedantic)
+if(COIL_WARNINGS_AS_ERRORS)
+  target_compile_options(coil_options INTERFACE -Werror)
+endif()
+if(COIL_SANITIZE)
+  target_compile_options(coil_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(coil_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a GoogleTest executable and registers its cases with CTest.
+function(coil_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main coil_options)
+  target_compile_definitions(${name} PRIVATE COIL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                                             COIL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Adds a Google Benchmark program.
+function(coil_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark coil_options)
+  target_compile_definitions(${name} PRIVATE COIL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+endfunction()

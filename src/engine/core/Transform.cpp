@@ -1,0 +1,149 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine::core {
+
+using common::Mat4;
+using common::Quat;
+using common::Vec3;
+
+Transform* Transform::Parent() const {
+  SceneObject* parent = _owner.Parent();
+  return parent != nullptr ? &parent->GetTransform() : nullptr;
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+  _localPosition = position;
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+  _localRotation = rotation.Normalized();
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+  _localScale = scale;
+  MarkDirty();
+}
+
+void Transform::SetLocalPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  _localPosition = position;
+  _localRotation = rotation.Normalized();
+  _localScale = scale;
+  MarkDirty();
+}
+
+void Transform::MarkDirty() {
+  ++_version;
+  // Invariant: below a dirty transform everything is dirty, so the walk can stop there.
+  if (_dirty) return;
+  _dirty = true;
+  for (SceneObject* child : _owner.Children()) child->GetTransform().MarkDirty();
+}
+
+unsigned Transform::Version() const {
+  // A parent's move changes the world placement too; Refresh brings the version up to date.
+  if (_dirty) Refresh();
+  return _version;
+}
+
+void Transform::Refresh() const {
+  if (!_dirty) return;
+  const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
+  if (const Transform* parent = Parent()) {
+    _localToWorld = parent->LocalToWorld() * local;
+    _worldRotation = (parent->Rotation() * _localRotation).Normalized();
+    _lossyScale = common::Scale(parent->LossyScale(), _localScale);
+  } else {
+    _localToWorld = local;
+    _worldRotation = _localRotation;
+    _lossyScale = _localScale;
+  }
+  _dirty = false;
+  ++const_cast<Transform*>(this)->_version;
+}
+
+Vec3 Transform::Position() const { return LocalToWorld().GetTranslation(); }
+
+Quat Transform::Rotation() const {
+  Refresh();
+  return _worldRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+  Refresh();
+  return _lossyScale;
+}
+
+void Transform::SetPosition(const Vec3& position) {
+  const Transform* parent = Parent();
+  SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+  const Transform* parent = Parent();
+  SetLocalRotation(parent != nullptr ? parent->Rotation().Inverse() * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+Vec3 Transform::Forward() const { return Rotation() * Vec3::Forward(); }
+Vec3 Transform::Up() const { return Rotation() * Vec3::Up(); }
+Vec3 Transform::Right() const { return Rotation() * Vec3::Right(); }
+
+const Mat4& Transform::LocalToWorld() const {
+  Refresh();
+  return _localToWorld;
+}
+
+Mat4 Transform::WorldToLocal() const { return LocalToWorld().Inverse(); }
+
+Vec3 Transform::TransformPoint(const Vec3& localPoint) const { return LocalToWorld().MultiplyPoint3x4(localPoint); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& worldPoint) const {
+  return WorldToLocal().MultiplyPoint3x4(worldPoint);
+}
+
+Vec3 Transform::TransformDirection(const Vec3& localDirection) const { return Rotation() * localDirection; }
+
+Vec3 Transform::InverseTransformDirection(const Vec3& worldDirection) const {
+  return Rotation().Inverse() * worldDirection;
+}
+
+Vec3 Transform::TransformVector(const Vec3& localVector) const { return LocalToWorld().MultiplyVector(localVector); }
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  const Vec3 worldDelta = space == Space::Self ? TransformDirection(delta) : delta;
+  SetPosition(Position() + worldDelta);
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
+  const Quat turn = Quat::Euler(eulerDegrees);
+  if (space == Space::Self) {
+    SetLocalRotation(_localRotation * turn);
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void Transform::Rotate(const Vec3& axis, float angleDegrees, Space space) {
+  const Quat turn = Quat::AngleAxis(angleDegrees, axis);
+  if (space == Space::Self) {
+    SetLocalRotation(_localRotation * turn);
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  const Vec3 direction = worldTarget - Position();
+  if (common::Normalize(direction) == Vec3::Zero()) return;
+  SetRotation(Quat::LookRotation(direction, worldUp));
+}
+
+}  // namespace engine::core

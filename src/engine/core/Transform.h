@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/Mat4.h"
+#include "common/Quat.h"
+#include "common/Vec3.h"
+
+namespace engine::core {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+// Placement of a scene object relative to its parent. World values are cached and
+// recomputed on demand after the object or one of its ancestors moved.
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : _owner(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& Object() const { return _owner; }
+  Transform* Parent() const;
+
+  const common::Vec3& LocalPosition() const { return _localPosition; }
+  const common::Quat& LocalRotation() const { return _localRotation; }
+  const common::Vec3& LocalScale() const { return _localScale; }
+  void SetLocalPosition(const common::Vec3& position);
+  void SetLocalRotation(const common::Quat& rotation);
+  void SetLocalScale(const common::Vec3& scale);
+  void SetLocalPlacement(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& scale);
+
+  common::Vec3 Position() const;
+  common::Quat Rotation() const;
+  // The overall world scale: the product of the local scales up the chain.
+  common::Vec3 LossyScale() const;
+  void SetPosition(const common::Vec3& position);
+  void SetRotation(const common::Quat& rotation);
+  void SetPositionAndRotation(const common::Vec3& position, const common::Quat& rotation);
+
+  common::Vec3 Forward() const;
+  common::Vec3 Up() const;
+  common::Vec3 Right() const;
+
+  const common::Mat4& LocalToWorld() const;
+  common::Mat4 WorldToLocal() const;
+
+  common::Vec3 TransformPoint(const common::Vec3& localPoint) const;
+  common::Vec3 InverseTransformPoint(const common::Vec3& worldPoint) const;
+  common::Vec3 TransformDirection(const common::Vec3& localDirection) const;  // rotation only
+  common::Vec3 InverseTransformDirection(const common::Vec3& worldDirection) const;
+  common::Vec3 TransformVector(const common::Vec3& localVector) const;  // rotation and scale
+
+  // Moves by `delta`, read in the object's own axes (Space::Self) or in world axes.
+  void Translate(const common::Vec3& delta, Space space = Space::Self);
+  // Turns by Euler angles in degrees about the object's own axes (Space::Self) or world axes.
+  void Rotate(const common::Vec3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const common::Vec3& axis, float angleDegrees, Space space = Space::Self);
+  // Turns so that forward points at `worldTarget`.
+  void LookAt(const common::Vec3& worldTarget, const common::Vec3& worldUp = common::Vec3::Up());
+
+  // Bumped whenever the world placement may have changed; lets observers (colliders,
+  // drawers) skip work for objects that stood still.
+  unsigned Version() const;
+
+ private:
+  friend class SceneObject;
+  void MarkDirty();
+  void Refresh() const;
+
+  SceneObject& _owner;
+  common::Vec3 _localPosition;
+  common::Quat _localRotation;
+  common::Vec3 _localScale = common::Vec3::One();
+
+  mutable bool _dirty = true;
+  mutable common::Mat4 _localToWorld;
+  mutable common::Quat _worldRotation;
+  mutable common::Vec3 _lossyScale = common::Vec3::One();
+  unsigned _version = 0;
+};
+
+}  // namespace engine::core

@@ -1,0 +1,279 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine::core {
+
+World::World() = default;
+
+World::~World() {
+  // Tear down with the usual callbacks, so components leave static registries and
+  // subscriptions before their memory goes.
+  const std::vector<SceneObject*> roots = _roots;
+  for (SceneObject* root : roots) Destroy(*root);
+  FlushDestruction();
+  _systems.clear();
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& ref = *object;
+  ref.SetInstanceId(++_nextInstanceId);
+  ref._slot = _objects.size();
+  _objects.push_back(std::move(object));
+  if (parent != nullptr) {
+    ref._parent = parent;
+    parent->_children.push_back(&ref);
+    ref._activeInHierarchy = parent->_activeInHierarchy;
+  } else {
+    _roots.push_back(&ref);
+  }
+  return ref;
+}
+
+World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._batchDepth; }
+
+World::CreationBatch::~CreationBatch() {
+  if (--_world._batchDepth == 0) _world.CloseBatch();
+}
+
+void World::CloseBatch() {
+  // Index loops: OnCreated may add further components, which join this batch.
+  ++_batchDepth;
+  for (std::size_t i = 0; i < _batch.size(); ++i) {
+    Component& c = *_batch[i];
+    if (c._destroyRequested || c._created) continue;
+    c._created = true;
+    Guarded(c, "OnCreated", [&] { c.OnCreated(); });
+  }
+  for (std::size_t i = 0; i < _batch.size(); ++i) UpdateSwitch(*_batch[i]);
+  --_batchDepth;
+  _batch.clear();
+}
+
+void World::RegisterComponent(Component& component) {
+  component.SetInstanceId(++_nextInstanceId);
+  _components.push_back(&component);
+  _firstFramePending.push_back(&component);
+  if (_batchDepth > 0) {
+    _batch.push_back(&component);
+  } else {
+    RunCreation(component);
+  }
+}
+
+void World::RunCreation(Component& component) {
+  component._created = true;
+  Guarded(component, "OnCreated", [&] { component.OnCreated(); });
+  UpdateSwitch(component);
+}
+
+void World::UpdateSwitch(Component& c) {
+  const bool on = c._created && c._enabled && !c._destroyRequested && c._object->_activeInHierarchy;
+  if (on == c._switchedOn) return;
+  c._switchedOn = on;
+  if (on) {
+    Guarded(c, "OnSwitchedOn", [&] { c.OnSwitchedOn(); });
+  } else {
+    Guarded(c, "OnSwitchedOff", [&] { c.OnSwitchedOff(); });
+  }
+}
+
+void World::UpdateSwitchInSubtree(SceneObject& object) {
+  // Index loops: callbacks may add components or children.
+  for (std::size_t i = 0; i < object._components.size(); ++i) UpdateSwitch(*object._components[i]);
+  for (std::size_t i = 0; i < object._children.size(); ++i) UpdateSwitchInSubtree(*object._children[i]);
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object._destroyRequested) return;
+  CollectSubtree(object, _scratchSubtree);
+  for (SceneObject* o : _scratchSubtree) {
+    o->_destroyRequested = true;
+    for (auto& c : o->_components) c->_destroyRequested = true;
+  }
+  _objectDestroyQueue.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component._destroyRequested) return;
+  component._destroyRequested = true;
+  _componentDestroyQueue.push_back(&component);
+}
+
+void World::Step() {
+  _clock.Advance();
+  RunStage(FrameStage::Input);
+  RunFirstFrames();
+  RunStage(FrameStage::Physics);
+  RunFrames();
+  _routines.Tick(_clock.Now(), _clock.FrameCount());
+  RunStage(FrameStage::Tweens);
+  RunStage(FrameStage::Animation);
+  RunStage(FrameStage::Cameras);
+  RunStage(FrameStage::Visibility);
+  RunStage(FrameStage::Render);
+  FlushDestruction();
+}
+
+void World::RunStage(FrameStage stage) {
+  auto& systems = _stageSystems[static_cast<int>(stage)];
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    try {
+      systems[i]->RunStage(stage);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("An engine system failed: ") + e.what());
+    }
+  }
+}
+
+void World::RunFirstFrames() {
+  // Components added by these callbacks wait for the next frame.
+  const std::size_t count = _firstFramePending.size();
+  bool anyDone = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *_firstFramePending[i];
+    if (!c._switchedOn || c._destroyRequested || c._firstFrameDone) continue;
+    c._firstFrameDone = true;
+    anyDone = true;
+    Guarded(c, "OnFirstFrame", [&] { c.OnFirstFrame(); });
+  }
+  if (anyDone) std::erase_if(_firstFramePending, [](const Component* c) { return c->_firstFrameDone; });
+}
+
+void World::RunFrames() {
+  const std::size_t count = _components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *_components[i];
+    if (!c._switchedOn || !c._firstFrameDone || c._destroyRequested) continue;
+    try {
+      c.OnFrame();
+    } catch (const std::exception& e) {
+      Log::Error("OnFrame of a component on \"" + c._object->Name() + "\" failed: " + e.what());
+    } catch (...) {
+      Log::Error("OnFrame of a component on \"" + c._object->Name() + "\" failed");
+    }
+  }
+}
+
+void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
+  out.clear();
+  out.push_back(&object);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (SceneObject* child : out[i]->_children) out.push_back(child);
+}
+
+void World::DetachFromParent(SceneObject& object) {
+  auto& siblings = object._parent != nullptr ? object._parent->_children : _roots;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+  object._parent = nullptr;
+}
+
+void World::DestroyObjectNow(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* o : subtree)
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component& c = *o->_components[i];
+      c._destroyRequested = true;
+      UpdateSwitch(c);
+    }
+  for (SceneObject* o : subtree)
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component& c = *o->_components[i];
+      Guarded(c, "OnRemoved", [&] { c.OnRemoved(); });
+      _routines.StopAll(c);
+    }
+  DetachFromParent(object);
+  for (SceneObject* o : subtree) {
+    o->_removed = true;
+    for (auto& c : o->_components) c->_removed = true;
+    const std::size_t slot = o->_slot;
+    _objectGraveyard.push_back(std::move(_objects[slot]));
+    if (slot + 1 != _objects.size()) {
+      _objects[slot] = std::move(_objects.back());
+      _objects[slot]->_slot = slot;
+    }
+    _objects.pop_back();
+  }
+  _needsCompaction = true;
+}
+
+void World::DestroyComponentNow(Component& component) {
+  UpdateSwitch(component);
+  Guarded(component, "OnRemoved", [&] { component.OnRemoved(); });
+  _routines.StopAll(component);
+  component._removed = true;
+  auto& owned = component._object->_components;
+  const auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != owned.end()) {
+    _componentGraveyard.push_back(std::move(*it));
+    owned.erase(it);
+  }
+  _needsCompaction = true;
+}
+
+void World::FlushDestruction() {
+  // OnRemoved may destroy further things; keep going until nothing is left.
+  while (!_objectDestroyQueue.empty() || !_componentDestroyQueue.empty()) {
+    std::vector<SceneObject*> objects;
+    objects.swap(_objectDestroyQueue);
+    // An object inside a subtree destroyed earlier in this flush is already gone with it.
+    for (SceneObject* o : objects)
+      if (!o->_removed) DestroyObjectNow(*o);
+    std::vector<Component*> components;
+    components.swap(_componentDestroyQueue);
+    for (Component* c : components)
+      if (!c->_removed) DestroyComponentNow(*c);
+  }
+  if (!_needsCompaction) return;
+  const auto removed = [](const Component* c) { return c->_removed; };
+  std::erase_if(_components, removed);
+  std::erase_if(_firstFramePending, removed);
+  std::erase_if(_batch, removed);
+  _componentGraveyard.clear();
+  _objectGraveyard.clear();
+  _needsCompaction = false;
+}
+
+SceneObject* World::FindObject(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (SceneObject* root : _roots)
+      if (root->Name() == rootName && !root->_destroyRequested)
+        if (SceneObject* found = root->FindChild(nameOrPath.substr(slash + 1))) return found;
+    return nullptr;
+  }
+  std::vector<SceneObject*> stack(_roots.rbegin(), _roots.rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->_destroyRequested) continue;
+    if (o->Name() == nameOrPath) return o;
+    for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+SceneObject* World::FindObjectById(int instanceId) const {
+  for (const auto& o : _objects)
+    if (o->InstanceId() == instanceId) return o.get();
+  return nullptr;
+}
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+  WorldSystem* raw = system.get();
+  _systems.push_back({type, std::move(system)});
+  const std::uint32_t stages = raw->Stages();
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(FrameStage::Count); ++s)
+    if ((stages & (1u << s)) != 0) _stageSystems[s].push_back(raw);
+}
+
+WorldSystem* World::FindSystemByType(std::type_index type) const {
+  for (const auto& entry : _systems)
+    if (entry.type == type) return entry.system.get();
+  return nullptr;
+}
+
+}  // namespace engine::core

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/FrameClock.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace engine::core {
+
+// A loaded scene: it owns the scene objects and the engine systems, and runs the frame.
+//
+// One Step() is one frame, always in this order:
+//   1. time advances (fixed step or measured and clamped);
+//   2. Input systems;
+//   3. OnFirstFrame of components switched on that have not had it;
+//   4. Physics systems (colliders follow transforms, trigger volumes report);
+//   5. OnFrame of every switched-on component, in creation order;
+//   6. routines whose waits have elapsed resume, delayed calls run;
+//   7. Tweens, Animation, Cameras and Visibility systems;
+//   8. Render systems;
+//   9. objects and components destroyed during the frame go away (OnSwitchedOff, OnRemoved).
+// An exception escaping a callback is written to the error log and the frame goes on.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // A new object, a root when parent is null. Objects are never made any other way.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+
+  // Destruction takes effect at the end of the current frame (or of the next Step when asked
+  // between frames). Until then the target still exists but gets no per-frame callbacks.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  // While a batch is open, new components get no callbacks; when the outermost batch closes,
+  // all of them get OnCreated, then all the switched-on ones OnSwitchedOn. Template
+  // instantiation runs inside one batch.
+  class CreationBatch {
+   public:
+    explicit CreationBatch(World& world);
+    ~CreationBatch();
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+
+   private:
+    World& _world;
+  };
+
+  void Step();
+
+  FrameClock& Clock() { return _clock; }
+  const FrameClock& Clock() const { return _clock; }
+  float DeltaTime() const { return _clock.DeltaTime(); }
+  double Now() const { return _clock.Now(); }
+
+  routines::RoutineScheduler& Routines() { return _routines; }
+
+  // The system of class T, made on first use with T(World&).
+  template <class T>
+  T& System();
+  template <class T>
+  T* FindSystem() const;
+
+  const std::vector<SceneObject*>& RootObjects() const { return _roots; }
+  std::size_t ObjectCount() const { return _objects.size(); }
+  std::size_t ComponentCount() const { return _components.size(); }
+  // The first object with the name, depth first from the roots; or by path ("Game/UI").
+  SceneObject* FindObject(std::string_view nameOrPath) const;
+  SceneObject* FindObjectById(int instanceId) const;
+
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : _components)
+      if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && !c->_destroyRequested) return typed;
+    return nullptr;
+  }
+  template <class T>
+  void FindComponents(std::vector<T*>& out) const {
+    for (Component* c : _components)
+      if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && !c->_destroyRequested) out.push_back(typed);
+  }
+
+  // Runs fn, catching and logging anything it throws; `what` names the call in the log.
+  template <class F>
+  static void Guarded(const Component& component, const char* what, F&& fn) noexcept;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void RegisterComponent(Component& component);
+  void RunCreation(Component& component);
+  void UpdateSwitch(Component& component);
+  void UpdateSwitchInSubtree(SceneObject& object);
+  void CloseBatch();
+  void RunStage(FrameStage stage);
+  void RunFirstFrames();
+  void RunFrames();
+  void FlushDestruction();
+  void DestroyObjectNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+  void DetachFromParent(SceneObject& object);
+  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  WorldSystem* FindSystemByType(std::type_index type) const;
+
+  FrameClock _clock;
+  routines::RoutineScheduler _routines;
+  int _nextInstanceId = 0;
+
+  std::vector<std::unique_ptr<SceneObject>> _objects;
+  std::vector<SceneObject*> _roots;
+  std::vector<Component*> _components;        // creation order
+  std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
+  std::vector<Component*> _batch;
+  int _batchDepth = 0;
+
+  std::vector<SceneObject*> _objectDestroyQueue;
+  std::vector<Component*> _componentDestroyQueue;
+  std::vector<SceneObject*> _scratchSubtree;
+  std::vector<std::unique_ptr<SceneObject>> _objectGraveyard;
+  std::vector<std::unique_ptr<Component>> _componentGraveyard;
+  bool _needsCompaction = false;
+
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<WorldSystem> system;
+  };
+  std::vector<SystemEntry> _systems;
+  std::vector<WorldSystem*> _stageSystems[static_cast<int>(FrameStage::Count)];
+};
+
+template <class T>
+T& World::System() {
+  if (WorldSystem* existing = FindSystemByType(typeid(T))) return static_cast<T&>(*existing);
+  auto made = std::make_unique<T>(*this);
+  T& ref = *made;
+  AddSystem(typeid(T), std::move(made));
+  return ref;
+}
+
+template <class T>
+T* World::FindSystem() const {
+  return static_cast<T*>(FindSystemByType(typeid(T)));
+}
+
+}  // namespace engine::core
+
+#include "engine/core/World.inl"
