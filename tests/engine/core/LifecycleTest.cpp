@@ -1,1 +1,194 @@
 #include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "common/NullReferenceError.h"
+#include "engine/core/Handle.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
+
+namespace {
+
+using coiltest::Recorder;
+using engine::core::Handle;
+using engine::core::SceneObject;
+using engine::core::World;
+using Log = std::vector<std::string>;
+
+TEST(Lifecycle, ABatchRunsAllCreationsThenAllSwitchOnsAndFirstFrameBeforeFrame) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  {
+    World::CreationBatch batch(world);
+    SceneObject& root = world.CreateObject("Root");
+    root.AddComponent<Recorder>(log, "a");
+    world.CreateObject("Child", &root).AddComponent<Recorder>(log, "b");
+  }
+  EXPECT_EQ(log, (Log{"a.created", "b.created", "a.on", "b.on"}));
+  log.clear();
+  world.Step();
+  world.Step();
+  EXPECT_EQ(log, (Log{"a.first", "b.first", "a.frame", "b.frame", "a.frame", "b.frame"}));
+}
+
+TEST(Lifecycle, OutsideABatchACreatedComponentIsSwitchedOnAtOnce) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  world.CreateObject("A").AddComponent<Recorder>(log, "a");
+  EXPECT_EQ(log, (Log{"a.created", "a.on"}));
+}
+
+TEST(Lifecycle, DisablingAndDeactivatingSwitchOffAndBackOnWithoutASecondFirstFrame) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& parent = world.CreateObject("Parent");
+  SceneObject& child = world.CreateObject("Child", &parent);
+  Recorder& r = child.AddComponent<Recorder>(log, "r");
+  world.Step();
+  log.clear();
+
+  r.SetEnabled(false);
+  world.Step();
+  r.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(log, (Log{"r.off", "r.on", "r.frame"}));
+
+  log.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  world.Step();
+  r.SetEnabled(false);  // disabled while inactive: no callback, it was already off
+  parent.SetActive(true);
+  r.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(log, (Log{"r.off", "r.on", "r.frame"}));
+}
+
+TEST(Lifecycle, AComponentCreatedInactiveGetsItsFirstFrameWhenFirstSwitchedOn) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& o = world.CreateObject("O");
+  o.SetActive(false);
+  o.AddComponent<Recorder>(log, "r");
+  world.Step();
+  EXPECT_EQ(log, (Log{"r.created"}));
+  o.SetActive(true);
+  world.Step();
+  EXPECT_EQ(log, (Log{"r.created", "r.on", "r.first", "r.frame"}));
+}
+
+TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbsent) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& parent = world.CreateObject("Parent");
+  Recorder& p = parent.AddComponent<Recorder>(log, "p");
+  Recorder& c = world.CreateObject("Child", &parent).AddComponent<Recorder>(log, "c");
+  const Handle<SceneObject> parentHandle(&parent);
+  const Handle<Recorder> childHandle(&c);
+  const Handle<engine::core::Component> asBase(&p);
+  world.Step();
+  log.clear();
+
+  world.Destroy(parent);
+  EXPECT_TRUE(parentHandle.IsAlive());  // still there until the frame ends
+  EXPECT_TRUE(parent.IsBeingDestroyed());
+  world.Step();  // no frame callbacks for objects being destroyed
+  EXPECT_EQ(log, (Log{"p.off", "c.off", "p.removed", "c.removed"}));
+  EXPECT_FALSE(parentHandle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(asBase.Get(), nullptr);
+  EXPECT_THROW((void)parentHandle->Name(), common::NullReferenceError);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+  EXPECT_EQ(world.ComponentCount(), 0u);
+}
+
+TEST(Lifecycle, DestroyingOneComponentLeavesItsObjectAndSiblings) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& o = world.CreateObject("O");
+  Recorder& a = o.AddComponent<Recorder>(log, "a");
+  o.AddComponent<Recorder>(log, "b");
+  world.Step();
+  log.clear();
+  world.Destroy(a);
+  world.Step();
+  world.Step();
+  EXPECT_EQ(log, (Log{"b.frame", "a.off", "a.removed", "b.frame"}));
+  EXPECT_EQ(o.Components().size(), 1u);
+}
+
+TEST(Lifecycle, AnExceptionInOneCallbackIsLoggedAndTheOthersStillRun) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  world.CreateObject("A").AddComponent<Recorder>(log, "a").throwOnFrame = true;
+  world.CreateObject("B").AddComponent<Recorder>(log, "b");
+  world.Step();
+  engine::core::LogCapture capture;
+  log.clear();
+  world.Step();
+  EXPECT_EQ(log, (Log{"a.frame", "b.frame"}));
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_NE(capture.Errors()[0].find("boom"), std::string::npos);
+  EXPECT_NE(capture.Errors()[0].find("\"A\""), std::string::npos);
+}
+
+TEST(Lifecycle, TearingDownTheWorldSwitchesOffAndRemovesEverything) {
+  Log log;
+  {
+    World world;
+    world.CreateObject("A").AddComponent<Recorder>(log, "a");
+    log.clear();
+  }
+  EXPECT_EQ(log, (Log{"a.off", "a.removed"}));
+}
+
+struct Marker : engine::core::Component {};
+struct IThing {
+  virtual ~IThing() = default;
+  virtual int Value() const = 0;
+};
+struct Thing : engine::core::Component, IThing {
+  int Value() const override { return 42; }
+};
+
+TEST(Hierarchy, FindsComponentsByClassAndInterfaceOnObjectsAndChildren) {
+  World world;
+  SceneObject& root = world.CreateObject("Root");
+  SceneObject& head = world.CreateObject("Head", &root);
+  SceneObject& sensors = world.CreateObject("Sensors", &head);
+  Thing& thing = sensors.AddComponent<Thing>();
+  root.AddComponent<Marker>();
+
+  EXPECT_EQ(root.FindChild("Head/Sensors"), &sensors);
+  EXPECT_EQ(root.FindChild("Head/Nope"), nullptr);
+  EXPECT_EQ(world.FindObject("Root/Head/Sensors"), &sensors);
+  EXPECT_EQ(sensors.Path(), "Root/Head/Sensors");
+  EXPECT_EQ(root.GetComponentInChildren<IThing>(), &thing);
+  EXPECT_EQ(sensors.GetComponentInParent<Marker>(), root.GetComponent<Marker>());
+  EXPECT_EQ(root.GetComponent<IThing>(), nullptr);
+  sensors.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<IThing>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<IThing>(true), &thing);
+
+  const Handle<IThing> byInterface(&thing);
+  EXPECT_EQ(byInterface->Value(), 42);
+}
+
+TEST(Hierarchy, SiblingOrderAndReparentingKeepTheTree) {
+  World world;
+  SceneObject& a = world.CreateObject("A");
+  SceneObject& b = world.CreateObject("B");
+  SceneObject& x = world.CreateObject("X", &a);
+  SceneObject& y = world.CreateObject("Y", &a);
+  EXPECT_EQ(y.SiblingIndex(), 1);
+  y.SetSiblingIndex(0);
+  EXPECT_EQ(a.Child(0), &y);
+  x.SetParent(&b);
+  EXPECT_EQ(a.ChildCount(), 1);
+  EXPECT_EQ(b.Child(0), &x);
+  a.SetParent(&y);  // a cycle is refused
+  EXPECT_EQ(a.Parent(), nullptr);
+  EXPECT_NE(x.InstanceId(), y.InstanceId());
+}
+
+}  // namespace

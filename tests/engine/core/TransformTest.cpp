@@ -1,1 +1,81 @@
 #include <gtest/gtest.h>
+
+#include "common/Quat.h"
+#include "engine/core/World.h"
+
+namespace {
+
+using common::Quat;
+using common::Vec3;
+using engine::core::SceneObject;
+using engine::core::Space;
+using engine::core::World;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct TransformTest : ::testing::Test {
+  World world;
+  SceneObject& parent = world.CreateObject("Parent");
+  SceneObject& child = world.CreateObject("Child", &parent);
+
+  void SetUp() override {
+    parent.GetTransform().SetLocalPlacement({10, 0, 0}, Quat::AngleAxis(90.0f, Vec3::Up()), {2, 2, 2});
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+  }
+};
+
+TEST_F(TransformTest, WorldPlacementComposesTheParentChain) {
+  ExpectNear(child.GetTransform().Position(), Vec3{12, 0, 0});
+  ExpectNear(child.GetTransform().Forward(), Vec3::Right());
+  ExpectNear(child.GetTransform().Right(), Vec3::Back());
+  ExpectNear(child.GetTransform().LossyScale(), Vec3{2, 2, 2});
+  ExpectNear(child.GetTransform().InverseTransformPoint(Vec3{12, 0, 2}), Vec3{-1, 0, 0});
+  ExpectNear(child.GetTransform().WorldToLocal().MultiplyPoint3x4(child.GetTransform().Position()), Vec3::Zero());
+}
+
+TEST_F(TransformTest, MovingTheParentMovesTheChildAndBumpsItsVersion) {
+  const unsigned before = child.GetTransform().Version();
+  parent.GetTransform().SetPosition({0, 5, 0});
+  EXPECT_NE(child.GetTransform().Version(), before);
+  ExpectNear(child.GetTransform().Position(), Vec3{2, 5, 0});
+}
+
+TEST_F(TransformTest, SettingWorldValuesSolvesForTheLocalOnes) {
+  child.GetTransform().SetPosition({10, 0, 4});
+  ExpectNear(child.GetTransform().LocalPosition(), Vec3{-2, 0, 0});
+  child.GetTransform().SetRotation(Quat::Identity());
+  ExpectNear(child.GetTransform().Forward(), Vec3::Forward());
+}
+
+TEST_F(TransformTest, ReparentingKeepsOrDropsTheWorldPlacement) {
+  SceneObject& other = world.CreateObject("Other");
+  other.GetTransform().SetPosition({0, 0, 100});
+  child.SetParent(&other, true);
+  ExpectNear(child.GetTransform().Position(), Vec3{12, 0, 0});
+  ExpectNear(child.GetTransform().Forward(), Vec3::Right());
+  ExpectNear(child.GetTransform().LossyScale(), Vec3{2, 2, 2});
+  const Vec3 localUnderOther = child.GetTransform().LocalPosition();
+  ExpectNear(localUnderOther, Vec3{12, 0, -100});
+  child.SetParent(&parent, false);  // the local values stay, so the world placement changes
+  ExpectNear(child.GetTransform().LocalPosition(), localUnderOther);
+  ExpectNear(child.GetTransform().Position(), parent.GetTransform().TransformPoint(localUnderOther));
+}
+
+TEST_F(TransformTest, TranslateAndRotateUseTheObjectsOwnAxesByDefault) {
+  SceneObject& o = world.CreateObject("Free");
+  o.GetTransform().SetRotation(Quat::AngleAxis(90.0f, Vec3::Up()));
+  o.GetTransform().Translate(Vec3::Forward());
+  ExpectNear(o.GetTransform().Position(), Vec3::Right());
+  o.GetTransform().Translate(Vec3::Forward(), Space::World);
+  ExpectNear(o.GetTransform().Position(), Vec3{1, 0, 1});
+  o.GetTransform().Rotate(Vec3{0, -90, 0});
+  ExpectNear(o.GetTransform().Forward(), Vec3::Forward());
+  o.GetTransform().LookAt(Vec3{1, 0, -5});
+  ExpectNear(o.GetTransform().Forward(), Vec3::Back());
+}
+
+}  // namespace
