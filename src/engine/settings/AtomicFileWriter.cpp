@@ -1,0 +1,102 @@
+#include "engine/settings/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace engine::settings {
+
+namespace {
+
+std::string LastErrorText() { return std::generic_category().message(errno); }
+
+// Closes the descriptor when the scope ends, unless it was closed on purpose before.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : _fd(fd) {}
+  ~FileDescriptor() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int Get() const { return _fd; }
+  bool Close() {
+    const int fd = std::exchange(_fd, -1);
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int _fd;
+};
+
+bool WriteAll(int fd, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : _target(std::move(target)) {}
+
+std::filesystem::path AtomicFileWriter::Directory() const {
+  const auto parent = _target.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+bool AtomicFileWriter::Write(std::string_view content, std::string& outError) const {
+  const std::string file = _target.string();
+  std::error_code ec;
+  std::filesystem::create_directories(Directory(), ec);
+  if (ec) {
+    outError = "could not create the directory of \"" + file + "\": " + ec.message();
+    return false;
+  }
+
+  // A unique temporary name, so two processes saving at once never write into one file.
+  const std::string pattern = (Directory() / (_target.filename().string() + ".tmp-XXXXXX")).string();
+  std::vector<char> temporaryName(pattern.begin(), pattern.end());
+  temporaryName.push_back('\0');
+  FileDescriptor temporary(::mkstemp(temporaryName.data()));
+  if (temporary.Get() < 0) {
+    outError = "could not create a temporary file next to \"" + file + "\": " + LastErrorText();
+    return false;
+  }
+  const std::filesystem::path temporaryPath(temporaryName.data());
+  const auto fail = [&](const std::string& what) {
+    outError = what + " \"" + file + "\": " + LastErrorText();
+    std::filesystem::remove(temporaryPath, ec);
+    return false;
+  };
+
+  if (!WriteAll(temporary.Get(), content)) return fail("could not write the new content of");
+  if (::fsync(temporary.Get()) != 0) return fail("could not flush the new content of");
+  if (!temporary.Close()) return fail("could not close the new content of");
+
+  if (_beforeReplace) _beforeReplace(temporaryPath);
+
+  if (::rename(temporaryPath.c_str(), _target.c_str()) != 0) return fail("could not replace");
+
+  FileDescriptor directory(::open(Directory().c_str(), O_RDONLY | O_DIRECTORY));
+  if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) {
+    outError = "wrote \"" + file + "\" but could not sync its directory: " + LastErrorText();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::settings

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine::settings {
+
+// Replaces a file's whole content so that a crash or kill at any moment leaves either the old
+// or the new content, never a mix: the bytes go to a temporary file in the same directory,
+// which is flushed and synced, renamed over the target, and the directory is synced so the
+// rename itself survives a power cut.
+class AtomicFileWriter {
+ public:
+  // Runs once the temporary file is complete and synced, just before it replaces the target.
+  // Tests throw from it to stand for the process dying at that moment; the exception leaves
+  // Write() with the temporary file in place, as a real crash would.
+  using BeforeReplaceHook = std::function<void(const std::filesystem::path& temporaryFile)>;
+
+  explicit AtomicFileWriter(std::filesystem::path target);
+
+  // False, with the reason in outError (naming the file), when any step failed; the target
+  // then still holds its previous content. The directory is created when missing.
+  bool Write(std::string_view content, std::string& outError) const;
+
+  const std::filesystem::path& Target() const { return _target; }
+  void SetBeforeReplaceHook(BeforeReplaceHook hook) { _beforeReplace = std::move(hook); }
+
+ private:
+  std::filesystem::path Directory() const;
+
+  std::filesystem::path _target;
+  BeforeReplaceHook _beforeReplace;
+};
+
+}  // namespace engine::settings
