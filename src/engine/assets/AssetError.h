@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine::assets {
+
+// One problem found in a data file: which file, where in it (a JSON pointer such as
+// "/children/0/components/1/fields/speed", empty for the whole file) and what is wrong.
+struct AssetError {
+  std::string file;
+  std::string jsonPath;
+  std::string problem;
+
+  // "Templates/Food.json: /components/0/fields/speed: expected a number, found a string"
+  std::string Message() const;
+};
+
+}  // namespace engine::assets

@@ -1,0 +1,117 @@
+#include "engine/assets/ReadContext.h"
+
+#include <algorithm>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine::assets {
+
+namespace {
+
+std::string EscapePointerSegment(const std::string& segment) {
+  std::string escaped;
+  for (char c : segment) {
+    if (c == '~') {
+      escaped += "~0";
+    } else if (c == '/') {
+      escaped += "~1";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+ReadContext::ReadContext(const TypeRegistry& registry, IAssetLoader* assets, std::string file, std::string basePath)
+    : _registry(registry), _assets(assets), _file(std::move(file)), _basePath(std::move(basePath)) {}
+
+const LayerNames& ReadContext::Layers() const { return _registry.Layers(); }
+
+void ReadContext::SetLocation(std::string file, std::string basePath) {
+  _file = std::move(file);
+  _basePath = std::move(basePath);
+  _segments.clear();
+}
+
+ReadContext::PathScope::PathScope(ReadContext& context, std::string segment) : _context(context) {
+  _context._segments.push_back(std::move(segment));
+}
+
+ReadContext::PathScope::~PathScope() { _context._segments.pop_back(); }
+
+std::string ReadContext::JsonPath() const {
+  std::string path = _basePath;
+  for (const auto& segment : _segments) path += "/" + EscapePointerSegment(segment);
+  return path;
+}
+
+void ReadContext::Fail(std::string problem) { _errors.push_back({_file, JsonPath(), std::move(problem)}); }
+
+const EnumType* ReadContext::FindEnum(std::type_index type) const { return _registry.FindEnum(type); }
+
+std::string ReadContext::ClassNameOf(std::type_index type, std::string_view fallback) const {
+  return _registry.NameOf(type, fallback);
+}
+
+void ReadContext::BeginOwner(const void* owner) {
+  _slotOwner = owner;
+  _slotBase = _segments.size();
+}
+
+std::string ReadContext::SlotPath() const {
+  std::string path;
+  for (std::size_t i = _slotBase; i < _segments.size(); ++i) path += "/" + EscapePointerSegment(_segments[i]);
+  return path;
+}
+
+void ReadContext::DropReferencesHere(bool includeNested) {
+  const std::string here = SlotPath();
+  std::erase_if(_references, [&](const PendingReference& r) {
+    if (r.slotOwner != _slotOwner) return false;
+    if (r.slotField == here) return true;
+    return includeNested && r.slotField.size() > here.size() && r.slotField.compare(0, here.size(), here) == 0 &&
+           r.slotField[here.size()] == '/';
+  });
+}
+
+void ReadContext::AddReference(PendingReference reference) {
+  reference.file = _file;
+  reference.jsonPath = JsonPath();
+  reference.scope = _scope;
+  reference.slotOwner = _slotOwner;
+  reference.slotField = SlotPath();
+  _references.push_back(std::move(reference));
+}
+
+std::shared_ptr<const void> ReadContext::LoadErased(std::type_index type, const std::string& path) {
+  if (_assets == nullptr) {
+    Fail("asset \"" + path + "\" cannot be loaded here (no resource store)");
+    return nullptr;
+  }
+  std::string error;
+  auto asset = _assets->LoadErased(type, path, error);
+  if (asset == nullptr) Fail(error);
+  return asset;
+}
+
+std::string DescribeJson(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::string: {
+      std::string text = value.get<std::string>();
+      if (text.size() > 40) text = text.substr(0, 40) + "...";
+      return "a string \"" + text + "\"";
+    }
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float: return "the number " + value.dump();
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "a value of another kind";
+  }
+}
+
+}  // namespace engine::assets

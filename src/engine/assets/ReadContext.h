@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/IAssetLoader.h"
+#include "engine/assets/PendingReference.h"
+
+namespace engine::assets {
+
+class TypeRegistry;
+class LayerNames;
+class EnumType;
+
+// The state of reading fields from one data file: where in the JSON we are (for messages),
+// the problems found so far, the types and layer names, the asset loader for asset
+// references, and the object references waiting to be resolved.
+// Reading goes on after a problem, so one pass reports every problem of a file.
+class ReadContext {
+ public:
+  ReadContext(const TypeRegistry& registry, IAssetLoader* assets, std::string file, std::string basePath = "");
+
+  const TypeRegistry& Registry() const { return _registry; }
+  const LayerNames& Layers() const;
+  // The enum names of a registered enum type; nullptr when it was never registered.
+  const EnumType* FindEnum(std::type_index type) const;
+  // The registered name of a component or record class, or `fallback`.
+  std::string ClassNameOf(std::type_index type, std::string_view fallback) const;
+  const std::string& File() const { return _file; }
+
+  // Switches the file and JSON pointer that later messages name (override layers of a
+  // template come from the file that includes it).
+  void SetLocation(std::string file, std::string basePath);
+
+  // RAII step into an object key or array index of the JSON.
+  class PathScope {
+   public:
+    PathScope(ReadContext& context, std::string segment);
+    ~PathScope();
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+   private:
+    ReadContext& _context;
+  };
+  PathScope At(std::string_view key) { return PathScope(*this, std::string(key)); }
+  PathScope At(std::size_t index) { return PathScope(*this, std::to_string(index)); }
+
+  // The JSON pointer of the current position, such as "/components/0/fields/speed".
+  std::string JsonPath() const;
+  void Fail(std::string problem);
+  bool HasErrors() const { return !_errors.empty(); }
+  const std::vector<AssetError>& Errors() const { return _errors; }
+
+  // The asset of type T at the resource path; nullptr (and a recorded problem) when it cannot
+  // be loaded.
+  template <class T>
+  std::shared_ptr<const T> LoadAsset(const std::string& path);
+
+  // Object references are only meaningful inside a template being instantiated.
+  bool AllowsReferences() const { return _allowReferences; }
+  void AllowReferences(int scope) { _allowReferences = true; _scope = scope; }
+  void SetReferenceScope(int scope) { _scope = scope; }
+  // Starts reading the fields of `owner` at the current JSON position. References are kept
+  // per owner and field path, so a later layer (an override) that sets the same field again
+  // replaces the reference read before instead of leaving it pointing at replaced storage.
+  void BeginOwner(const void* owner);
+  // Drops the references read earlier at the current field path (and below it, for a value
+  // such as an array whose elements are replaced as a whole).
+  void DropReferencesHere(bool includeNested);
+  void AddReference(PendingReference reference);
+  std::vector<PendingReference>& References() { return _references; }
+
+ private:
+  const TypeRegistry& _registry;
+  IAssetLoader* _assets;
+  std::string _file;
+  std::string _basePath;
+  std::vector<std::string> _segments;
+  std::vector<AssetError> _errors;
+  bool _allowReferences = false;
+  int _scope = 0;
+  const void* _slotOwner = nullptr;
+  std::size_t _slotBase = 0;
+  std::vector<PendingReference> _references;
+
+  std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path);
+  std::string SlotPath() const;
+};
+
+template <class T>
+std::shared_ptr<const T> ReadContext::LoadAsset(const std::string& path) {
+  return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
+}
+
+// "a string \"fast\"", "the number 3.5", "an array": what a JSON value is, for messages.
+std::string DescribeJson(const nlohmann::json& value);
+
+}  // namespace engine::assets
