@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::input {
+
+class ScriptedInputSource;
+
+// Reads a scripted input timeline from JSON (comments allowed) into a source. The first
+// problem found stops the reading and is described as "<file>: at <JSON path>: <problem>".
+class ScriptedTimelineParser {
+ public:
+  static bool Parse(std::string_view text, std::string_view fileName, ScriptedInputSource& out,
+                    std::string& outError);
+};
+
+}  // namespace engine::input

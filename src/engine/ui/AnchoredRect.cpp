@@ -1,0 +1,15 @@
+#include "engine/ui/AnchoredRect.h"
+
+namespace engine::ui {
+
+bool AnchoredRect::Resolved::Contains(common::Vec2 point) const {
+  return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+}
+
+AnchoredRect::Resolved AnchoredRect::Resolve(common::Vec2 canvasSize) const {
+  const common::Vec2 pivotAt{anchor.x * canvasSize.x + offset.x, anchor.y * canvasSize.y + offset.y};
+  const common::Vec2 min{pivotAt.x - pivot.x * size.x, pivotAt.y - pivot.y * size.y};
+  return {min, min + size};
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/settings/TemporaryDataDirectory.h"
+
+namespace {
+
+using Kind = engine::input::ScriptedInputEvent::Kind;
+using engine::input::Key;
+using engine::input::ScriptedInputSource;
+
+TEST(TimelineParserTest, ReadsEveryKindOfEventInFrameOrder) {
+  const char* text = R"({
+    // a short run: press, steer, release, switch camera, restart
+    "screen": { "width": 1080, "height": 1920 },
+    "events": [
+      { "frame": 1, "press": [300, 960] },
+      { "frame": 2, "drag": { "to": [500, 960], "frames": 2 } },
+      { "frame": 9, "click": "UI/LoseScreen/RestartButton" },
+      { "frame": 5, "release": true },
+      { "frame": 5, "key": "space" },
+      { "frame": 6, "move": [1, 2] },
+      { "frame": 7, "release": [3, 4] }
+    ]
+  })";
+  std::string error;
+  const auto source = ScriptedInputSource::Parse(text, "run.json", error);
+  ASSERT_NE(source, nullptr) << error;
+  const auto& events = source->Events();
+  ASSERT_EQ(events.size(), 8u);
+  const Kind kinds[] = {Kind::Press, Kind::Move, Kind::Move, Kind::Release, Kind::Key, Kind::Move, Kind::Release, Kind::Click};
+  const int frames[] = {1, 2, 3, 5, 5, 6, 7, 9};
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, kinds[i]) << i;
+    EXPECT_EQ(events[i].frame, frames[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(events[1].position.x, 400);
+  EXPECT_FLOAT_EQ(events[2].position.x, 500);
+  EXPECT_FALSE(events[3].hasPosition);
+  EXPECT_EQ(events[4].key, Key::Space);
+  EXPECT_EQ(events[7].button, "UI/LoseScreen/RestartButton");
+  EXPECT_EQ(source->LastFrame(), 9);
+}
+
+TEST(TimelineParserTest, MalformedTimelinesNameTheFileThePathAndTheProblem) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"events": [ {"frame": 1, "press": [1, 2] )", "t.json: not valid JSON: "},
+      {R"([])", "t.json: at \"\": expected an object with an \"events\" list"},
+      {R"({})", "t.json: at \"\": missing the \"events\" list"},
+      {R"({"events": [], "speed": 2})", "t.json: at \"/speed\": unknown field \"speed\""},
+      {R"({"events": {}})", "t.json: at \"/events\": expected a list of events"},
+      {R"({"events": [3]})", "t.json: at \"/events/0\": expected an event object"},
+      {R"({"events": [{"press": [1, 2]}]})", "t.json: at \"/events/0\": missing \"frame\""},
+      {R"({"events": [{"frame": 0, "press": [1, 2]}]})", "t.json: at \"/events/0/frame\": expected a frame number (a whole number from 1), found 0"},
+      {R"({"events": [{"frame": 1.5, "press": [1, 2]}]})", "t.json: at \"/events/0/frame\": expected a frame number"},
+      {R"({"events": [{"frame": 1}]})", "t.json: at \"/events/0\": missing the action"},
+      {R"({"events": [{"frame": 1, "press": [1, 2], "key": "C"}]})", "t.json: at \"/events/0\": an event has one action, found both \"press\" and \"key\""},
+      {R"({"events": [{"frame": 1, "tap": [1, 2]}]})", "t.json: at \"/events/0/tap\": unknown field \"tap\""},
+      {R"({"events": [{"frame": 1, "move": [1]}]})", "t.json: at \"/events/0/move\": expected a position [x, y] in pixels, found [1]"},
+      {R"({"events": [{"frame": 1, "release": false}]})", "t.json: at \"/events/0/release\": expected a position"},
+      {R"({"events": [{"frame": 1, "key": "Hyper"}]})", "t.json: at \"/events/0/key\": unknown key \"Hyper\""},
+      {R"({"events": [{"frame": 1, "click": ""}]})", "t.json: at \"/events/0/click\": expected the name or path of a button object"},
+      {R"({"events": [{"frame": 1, "drag": {"to": [1, 2]}}]})", "t.json: at \"/events/0/drag\": missing \"frames\""},
+      {R"({"events": [{"frame": 1, "drag": {"to": [1, 2], "frames": -3}}]})", "t.json: at \"/events/0/drag/frames\": expected a frame count"},
+      {R"({"screen": {"width": 0, "height": 5}, "events": []})", "t.json: at \"/screen/width\": expected a number of pixels above 0"},
+      {R"({"screen": {"width": 10}, "events": []})", "t.json: at \"/screen\": missing \"height\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_EQ(ScriptedInputSource::Parse(c.text, "t.json", error), nullptr);
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+}
+
+TEST(TimelineParserTest, LoadsFromAFileAndReportsAMissingOne) {
+  const engine::settings::TemporaryDataDirectory dir;
+  const auto file = dir.Path() / "timeline.json";
+  std::ofstream(file) << R"({"events": [{"frame": 3, "key": "F2"}]})";
+  std::string error;
+  const auto source = ScriptedInputSource::LoadFile(file, error);
+  ASSERT_NE(source, nullptr) << error;
+  EXPECT_EQ(source->Events().at(0).key, Key::F2);
+
+  EXPECT_EQ(ScriptedInputSource::LoadFile(dir.Path() / "absent.json", error), nullptr);
+  EXPECT_EQ(error, (dir.Path() / "absent.json").string() + ": cannot be opened");
+}
+
+TEST(KeyNameTest, NamesRoundTripAndAliasesAreAccepted) {
+  for (std::size_t i = 1; i < engine::input::kKeyCount; ++i) {
+    const auto key = static_cast<Key>(i);
+    EXPECT_EQ(engine::input::KeyFromName(engine::input::KeyName(key)), key) << engine::input::KeyName(key);
+  }
+  EXPECT_EQ(engine::input::KeyFromName("Return"), Key::Enter);
+  EXPECT_EQ(engine::input::KeyFromName("esc"), Key::Escape);
+  EXPECT_EQ(engine::input::KeyFromName("None"), std::nullopt);
+}
+
+}  // namespace

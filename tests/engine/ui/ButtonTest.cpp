@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using common::Vec2;
+using engine::ui::AnchoredRect;
+using engine::ui::Button;
+
+struct Recorder {
+  std::vector<std::string>* calls;
+  void First() { calls->push_back("first"); }
+  void Second() { calls->push_back("second"); }
+  void Throws() { throw std::runtime_error("screen is gone"); }
+};
+
+class ButtonTest : public ::testing::Test {
+ protected:
+  engine::core::World world;
+  engine::core::SceneObject& object = world.CreateObject("NextButton");
+  Button& button = object.AddComponent<Button>();
+  std::vector<std::string> calls;
+  Recorder recorder{&calls};
+};
+
+TEST_F(ButtonTest, ClickCallsListenersInOrderUntilTheyAreRemoved) {
+  button.AddClickListener<&Recorder::First>(&recorder);
+  button.AddClickListener<&Recorder::Second>(&recorder);
+  EXPECT_TRUE(button.Click());
+  EXPECT_TRUE(button.RemoveClickListener<&Recorder::First>(&recorder));
+  EXPECT_FALSE(button.RemoveClickListener<&Recorder::First>(&recorder));
+  EXPECT_TRUE(button.Click());
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+  EXPECT_EQ(button.ClickListenerCount(), 1u);
+}
+
+TEST_F(ButtonTest, SwitchedOffOrNonInteractableButtonIgnoresClicks) {
+  button.AddClickListener<&Recorder::First>(&recorder);
+  object.SetActive(false);
+  EXPECT_FALSE(button.Click());
+  object.SetActive(true);
+  button.SetEnabled(false);
+  EXPECT_FALSE(button.Click());
+  button.SetEnabled(true);
+  button.interactable = false;
+  EXPECT_FALSE(button.Click());
+  button.interactable = true;
+  EXPECT_TRUE(button.Click());
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(ButtonTest, ThrowingListenerIsLoggedAndTheClickReturns) {
+  button.AddClickListener<&Recorder::Throws>(&recorder);
+  const engine::core::LogCapture log;
+  EXPECT_TRUE(button.Click());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("screen is gone"), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("NextButton"), std::string::npos);
+}
+
+TEST(AnchoredRectTest, ResolvesAnchorPivotAndOffsetOnTheCanvas) {
+  struct Case {
+    AnchoredRect rect;
+    Vec2 min;
+    Vec2 max;
+  };
+  const Case cases[] = {
+      {{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}}, {440, 920}, {640, 1000}},   // centred
+      {{{0, 0}, {0, 0}, {10, 20}, {100, 50}}, {10, 20}, {110, 70}},                 // top-left corner
+      {{{0.5f, 1}, {0.5f, 1}, {0, -100}, {400, 120}}, {340, 1700}, {740, 1820}},    // above the bottom edge
+  };
+  for (const Case& c : cases) {
+    const auto resolved = c.rect.Resolve({1080, 1920});
+    EXPECT_EQ(resolved.min, c.min);
+    EXPECT_EQ(resolved.max, c.max);
+    EXPECT_TRUE(resolved.Contains((c.min + c.max) / 2));
+    EXPECT_FALSE(resolved.Contains(c.max + Vec2{1, 0}));
+  }
+}
+
+}  // namespace
