@@ -1,0 +1,79 @@
+#include "engine/cameras/CameraBlender.h"
+
+#include <algorithm>
+
+#include "common/MathRules.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/cameras/VirtualCameraSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+
+namespace engine::cameras {
+
+namespace {
+
+float EaseInOut(float t) { return t * t * (3.0f - 2.0f * t); }
+
+CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
+  return {common::Lerp(a.position, b.position, t), common::Slerp(a.rotation, b.rotation, t),
+          common::Lerp(a.fieldOfView, b.fieldOfView, t)};
+}
+
+}  // namespace
+
+float CameraBlender::BlendProgress() const {
+  if (!_blending || _blendDuration <= 0.0f) return 1.0f;
+  // Summed frame times drift below the exact total: a blend of n frames ends on frame n.
+  constexpr float kFrameSumSlack = 1e-5f;
+  if (_elapsed >= _blendDuration - kFrameSumSlack) return 1.0f;
+  return common::Clamp01(_elapsed / _blendDuration);
+}
+
+void CameraBlender::UpdateView(VirtualCamera* live, float deltaTime) {
+  if (live != _live.Get()) StartSwitch(live);
+  if (live == nullptr) return;  // nothing to show: hold the last view
+
+  const CameraPose target = live->Pose();
+  if (_blending) {
+    _elapsed += deltaTime;
+    const float t = BlendProgress();
+    if (t >= 1.0f) _blending = false;
+    Apply(_blending ? Mix(_from, target, EaseInOut(t)) : target);
+  } else {
+    Apply(target);
+  }
+}
+
+void CameraBlender::StartSwitch(VirtualCamera* live) {
+  _live.Reset(live);
+  if (live == nullptr) {
+    _blending = false;
+    return;
+  }
+  _blendDuration = std::max(_defaultBlendDuration, 0.0f);
+  // Blend from what is on screen now, which may itself be halfway through a blend.
+  _from = _output;
+  _elapsed = 0.0f;
+  _blending = _hadLive && _blendDuration > 0.0f;
+  _hadLive = true;
+}
+
+void CameraBlender::Apply(const CameraPose& pose) {
+  _output = pose;
+  GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+  if (auto* camera = GetComponent<render::Camera>()) camera->SetFieldOfView(pose.fieldOfView);
+}
+
+void CameraBlender::OnSwitchedOn() {
+  const core::Transform& t = GetTransform();
+  const render::Camera* camera = GetComponent<render::Camera>();
+  _output = {t.Position(), t.Rotation(), camera != nullptr ? camera->FieldOfView() : _output.fieldOfView};
+  GetWorld().System<VirtualCameraSystem>().AddBlender(*this);
+}
+
+void CameraBlender::OnSwitchedOff() {
+  if (VirtualCameraSystem* system = GetWorld().FindSystem<VirtualCameraSystem>()) system->RemoveBlender(*this);
+}
+
+}  // namespace engine::cameras

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/cameras/CameraPose.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine::cameras {
+
+class VirtualCamera;
+
+// Sits on the real camera's object and shows the live virtual camera. When another camera
+// becomes live it blends from the view it shows at that moment to the new camera, over the
+// default blend duration as it is when the switch is seen (callers write it just before
+// activating a camera). The first live camera, and any switch with a duration of 0, cut.
+//
+// Updated in the Cameras stage of the frame, after the virtual cameras have moved. It
+// places its own object and sets the field of view of a render::Camera on the same object.
+class CameraBlender : public core::Component {
+ public:
+  // Seconds; negative values count as 0.
+  float DefaultBlendDuration() const { return _defaultBlendDuration; }
+  void SetDefaultBlendDuration(float seconds) { _defaultBlendDuration = seconds; }
+
+  // The camera shown, or blended to; nullptr before any camera was live.
+  VirtualCamera* LiveCamera() const { return _live.Get(); }
+  bool IsBlending() const { return _blending; }
+  // 0..1 through the running blend (1 when not blending).
+  float BlendProgress() const;
+  // The duration of the running blend, as read at its switch.
+  float ActiveBlendDuration() const { return _blendDuration; }
+  // The view shown since the last update.
+  const CameraPose& Output() const { return _output; }
+
+  // One frame: notices a change of live camera, advances the blend and places the camera.
+  void UpdateView(VirtualCamera* live, float deltaTime);
+
+ protected:
+  void OnSwitchedOn() override;
+  void OnSwitchedOff() override;
+
+ private:
+  void StartSwitch(VirtualCamera* live);
+  void Apply(const CameraPose& pose);
+
+  float _defaultBlendDuration = 2.0f;
+
+  core::Handle<VirtualCamera> _live;
+  bool _hadLive = false;
+  CameraPose _from;
+  CameraPose _output;
+  bool _blending = false;
+  float _blendDuration = 0.0f;
+  float _elapsed = 0.0f;
+};
+
+}  // namespace engine::cameras

@@ -1,0 +1,59 @@
+#include "engine/cameras/VirtualCamera.h"
+
+#include <cmath>
+
+#include "engine/cameras/VirtualCameraSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine::cameras {
+
+using common::Quat;
+using common::Vec3;
+
+namespace {
+
+// The share of the remaining way covered in one frame by an exponential approach with the
+// given time constant; frame-rate independent, and 1 (rigid) for no damping.
+float ApproachFactor(float damping, float deltaTime) {
+  if (damping <= 0.0f) return 1.0f;
+  return 1.0f - std::exp(-deltaTime / damping);
+}
+
+}  // namespace
+
+CameraPose VirtualCamera::Pose() const {
+  const core::Transform& t = GetTransform();
+  return {t.Position(), t.Rotation(), _fieldOfView};
+}
+
+void VirtualCamera::UpdatePose(float deltaTime) {
+  core::Transform& t = GetTransform();
+  const bool snap = _snapNextUpdate;
+  _snapNextUpdate = false;
+
+  if (const core::SceneObject* target = _follow.Get()) {
+    const Vec3 goal = target->GetTransform().Position() + _followOffset;
+    const float k = snap ? 1.0f : ApproachFactor(_followDamping, deltaTime);
+    t.SetPosition(common::Lerp(t.Position(), goal, k));
+  }
+  if (const core::SceneObject* target = _lookAt.Get()) {
+    const Vec3 toTarget = target->GetTransform().Position() + _lookAtOffset - t.Position();
+    if (toTarget.SqrMagnitude() > 1e-12f) {
+      const Quat goal = Quat::LookRotation(toTarget, Vec3::Up());
+      const float k = snap ? 1.0f : ApproachFactor(_lookAtDamping, deltaTime);
+      t.SetRotation(common::Slerp(t.Rotation(), goal, k));
+    }
+  }
+}
+
+void VirtualCamera::OnSwitchedOn() {
+  _snapNextUpdate = true;
+  GetWorld().System<VirtualCameraSystem>().AddCamera(*this);
+}
+
+void VirtualCamera::OnSwitchedOff() {
+  if (VirtualCameraSystem* system = GetWorld().FindSystem<VirtualCameraSystem>()) system->RemoveCamera(*this);
+}
+
+}  // namespace engine::cameras

@@ -1,0 +1,210 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace engine::render {
+
+using common::Vec2;
+using common::Vec3;
+
+namespace {
+
+constexpr VertexAttributeDescriptor kPosition{VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0};
+constexpr VertexAttributeDescriptor kNormal{VertexAttribute::Normal, VertexAttributeFormat::Float32, 3, 0};
+constexpr VertexAttributeDescriptor kTexCoord0{VertexAttribute::TexCoord0, VertexAttributeFormat::Float32, 2, 0};
+
+const VertexAttributeDescriptor* SupportedForm(VertexAttribute attribute) {
+  switch (attribute) {
+    case VertexAttribute::Position: return &kPosition;
+    case VertexAttribute::Normal: return &kNormal;
+    case VertexAttribute::TexCoord0: return &kTexCoord0;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Mesh::Mesh(std::string name) : _name(std::move(name)) { AddAttribute(kPosition); }
+
+std::string Mesh::Describe() const { return "Mesh \"" + _name + "\": "; }
+
+bool Mesh::HasAttribute(VertexAttribute attribute) const {
+  return std::any_of(_layout.begin(), _layout.begin() + static_cast<std::ptrdiff_t>(_layoutSize),
+                     [&](const VertexAttributeDescriptor& d) { return d.attribute == attribute; });
+}
+
+void Mesh::AddAttribute(const VertexAttributeDescriptor& descriptor) {
+  if (HasAttribute(descriptor.attribute)) return;
+  _layout[_layoutSize++] = descriptor;
+}
+
+void Mesh::RemoveAttribute(VertexAttribute attribute) {
+  const auto end = _layout.begin() + static_cast<std::ptrdiff_t>(_layoutSize);
+  const auto kept = std::remove_if(_layout.begin(), end,
+                                   [&](const VertexAttributeDescriptor& d) { return d.attribute == attribute; });
+  _layoutSize = static_cast<std::size_t>(kept - _layout.begin());
+}
+
+void Mesh::ResizeVertexArrays(int vertexCount) {
+  const auto count = static_cast<std::size_t>(vertexCount);
+  if (count != _positions.size()) _triangles.clear();
+  _positions.resize(count);
+  if (HasAttribute(VertexAttribute::Normal)) {
+    _normals.resize(count);
+  } else {
+    _normals.clear();
+  }
+  if (HasAttribute(VertexAttribute::TexCoord0)) {
+    _uv0.resize(count);
+  } else {
+    _uv0.clear();
+  }
+}
+
+void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttributeDescriptor> layout) {
+  if (vertexCount < 0) throw std::invalid_argument(Describe() + "negative vertex count " + std::to_string(vertexCount));
+  if (layout.size() > kMaxAttributes) throw std::invalid_argument(Describe() + "too many vertex attributes");
+  bool hasPosition = false;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const VertexAttributeDescriptor& d = layout[i];
+    const VertexAttributeDescriptor* supported = SupportedForm(d.attribute);
+    if (supported == nullptr || d != *supported)
+      throw std::invalid_argument(Describe() + "unsupported vertex attribute at layout index " + std::to_string(i));
+    for (std::size_t j = 0; j < i; ++j)
+      if (layout[j].attribute == d.attribute)
+        throw std::invalid_argument(Describe() + "vertex attribute repeated at layout index " + std::to_string(i));
+    hasPosition = hasPosition || d.attribute == VertexAttribute::Position;
+  }
+  if (!hasPosition) throw std::invalid_argument(Describe() + "the vertex layout has no position attribute");
+
+  _layoutSize = 0;
+  for (const VertexAttributeDescriptor& d : layout) AddAttribute(d);
+  ResizeVertexArrays(vertexCount);
+  Touch();
+}
+
+void Mesh::SetVertexBufferData(std::span<const Vec3> data, int dataStart, int meshStart, int count, int stream) {
+  if (stream != 0) throw std::out_of_range(Describe() + "vertex stream " + std::to_string(stream) + " does not exist");
+  const bool fits = dataStart >= 0 && meshStart >= 0 && count >= 0 &&
+                    static_cast<std::size_t>(dataStart) + static_cast<std::size_t>(count) <= data.size() &&
+                    meshStart + count <= VertexCount();
+  if (!fits) {
+    throw std::out_of_range(Describe() + "writing " + std::to_string(count) + " positions from " +
+                            std::to_string(dataStart) + " of " + std::to_string(data.size()) + " to vertex " +
+                            std::to_string(meshStart) + " of " + std::to_string(VertexCount()));
+  }
+  std::copy_n(data.begin() + dataStart, count, _positions.begin() + meshStart);
+  Touch();
+}
+
+void Mesh::SetVertices(std::span<const Vec3> positions) {
+  if (positions.size() != _positions.size()) {
+    RemoveAttribute(VertexAttribute::Normal);
+    RemoveAttribute(VertexAttribute::TexCoord0);
+    ResizeVertexArrays(static_cast<int>(positions.size()));
+  }
+  std::copy(positions.begin(), positions.end(), _positions.begin());
+  Touch();
+}
+
+void Mesh::SetUVs(int channel, std::span<const Vec2> uvs) {
+  if (channel != 0) throw std::out_of_range(Describe() + "texture channel " + std::to_string(channel) + " does not exist");
+  if (uvs.size() != _positions.size()) {
+    throw std::invalid_argument(Describe() + std::to_string(uvs.size()) + " texture coordinates for " +
+                                std::to_string(_positions.size()) + " vertices");
+  }
+  AddAttribute(kTexCoord0);
+  _uv0.assign(uvs.begin(), uvs.end());
+  Touch();
+}
+
+void Mesh::SetNormals(std::span<const Vec3> normals) {
+  if (normals.size() != _positions.size()) {
+    throw std::invalid_argument(Describe() + std::to_string(normals.size()) + " normals for " +
+                                std::to_string(_positions.size()) + " vertices");
+  }
+  AddAttribute(kNormal);
+  _normals.assign(normals.begin(), normals.end());
+  Touch();
+}
+
+void Mesh::CheckSubMesh(int subMesh) const {
+  if (subMesh != 0) throw std::out_of_range(Describe() + "sub-mesh " + std::to_string(subMesh) + " does not exist");
+}
+
+void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
+  CheckSubMesh(subMesh);
+  if (triangles.size() % 3 != 0)
+    throw std::invalid_argument(Describe() + std::to_string(triangles.size()) + " triangle indices, not a multiple of 3");
+  const int count = VertexCount();
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    if (triangles[i] < 0 || triangles[i] >= count) {
+      throw std::invalid_argument(Describe() + "triangle index " + std::to_string(triangles[i]) + " at " +
+                                  std::to_string(i) + " is outside the " + std::to_string(count) + " vertices");
+    }
+  }
+  _triangles.assign(triangles.begin(), triangles.end());
+  Touch();
+}
+
+void Mesh::RecalculateNormals() {
+  AddAttribute(kNormal);
+  _normals.assign(_positions.size(), Vec3::Zero());
+  for (std::size_t i = 0; i + 2 < _triangles.size(); i += 3) {
+    const auto a = static_cast<std::size_t>(_triangles[i]);
+    const auto b = static_cast<std::size_t>(_triangles[i + 1]);
+    const auto c = static_cast<std::size_t>(_triangles[i + 2]);
+    // The cross product's length is twice the area: larger faces weigh more.
+    const Vec3 face = common::Cross(_positions[b] - _positions[a], _positions[c] - _positions[a]);
+    _normals[a] += face;
+    _normals[b] += face;
+    _normals[c] += face;
+  }
+  // Not common::Normalize: its cut-off suits directions, but these sums scale with the
+  // triangles' areas, and a small mesh must still get unit normals.
+  for (Vec3& n : _normals) {
+    const float length = n.Magnitude();
+    n = length > std::numeric_limits<float>::min() ? n / length : Vec3::Zero();
+  }
+  Touch();
+}
+
+void Mesh::RecalculateBounds() {
+  if (_positions.empty()) {
+    _bounds = {};
+  } else {
+    Vec3 min = _positions.front();
+    Vec3 max = min;
+    for (const Vec3& p : _positions) {
+      min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+      max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    _bounds = Bounds::FromMinMax(min, max);
+  }
+  Touch();
+}
+
+void Mesh::Clear() {
+  _layoutSize = 0;
+  AddAttribute(kPosition);
+  _positions.clear();
+  _normals.clear();
+  _uv0.clear();
+  _triangles.clear();
+  _bounds = {};
+  Touch();
+}
+
+std::span<const Vec2> Mesh::UVs(int channel) const {
+  if (channel != 0) return {};
+  return _uv0;
+}
+
+std::span<const int> Mesh::Triangles(int subMesh) const {
+  CheckSubMesh(subMesh);
+  return _triangles;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/Vec2.h"
+#include "common/Vec3.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/VertexAttributeDescriptor.h"
+
+namespace engine::render {
+
+// Geometry for drawing: vertex positions with optional normals and texture coordinates of
+// channel 0, one sub-mesh of triangles, and axis-aligned bounds in the mesh's own space.
+//
+// A mesh is a plain object shared through std::shared_ptr between its owner (who fills it)
+// and the mesh holders that show it. Refilling it with the same sizes reuses its storage, so
+// a mesh rebuilt every frame allocates nothing after the first fill.
+//
+// Invariants: every attribute array present in the layout has VertexCount() entries, and
+// every triangle index is below VertexCount(). Calls that would break them throw and leave
+// the mesh unchanged. A triangle (a, b, c) faces the side that (b - a) x (c - a) points to.
+class Mesh {
+ public:
+  static constexpr int kMaxAttributes = 3;
+
+  explicit Mesh(std::string name = "Mesh");
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+
+  // Sets the vertex count and the layout. Position (Float32 x 3) is required; Normal
+  // (Float32 x 3) and TexCoord0 (Float32 x 2) are optional; all in stream 0. Arrays of
+  // attributes left out of the layout are dropped; triangles are dropped when the vertex
+  // count changes. Throws std::invalid_argument for an unsupported layout.
+  void SetVertexBufferParams(int vertexCount, std::span<const VertexAttributeDescriptor> layout);
+  // Writes `count` positions, data[dataStart...] to vertices [meshStart...] of `stream`.
+  // Throws std::out_of_range when either range does not fit.
+  void SetVertexBufferData(std::span<const common::Vec3> data, int dataStart, int meshStart, int count,
+                           int stream = 0);
+  // Replaces the positions; a changed count also drops normals, uvs and triangles.
+  void SetVertices(std::span<const common::Vec3> positions);
+  // One pair per vertex; adds TexCoord0 to the layout. Only channel 0 exists.
+  void SetUVs(int channel, std::span<const common::Vec2> uvs);
+  // One normal per vertex; adds Normal to the layout.
+  void SetNormals(std::span<const common::Vec3> normals);
+  // Three indices per triangle, each below VertexCount(). Only sub-mesh 0 exists.
+  void SetTriangles(std::span<const int> triangles, int subMesh = 0);
+  // Per-vertex normals from the triangles: the area-weighted sum of the faces around each
+  // vertex, normalised. Vertices of no triangle (or only degenerate ones) get a zero normal.
+  void RecalculateNormals();
+  // Bounds of all vertex positions; zero-sized at the origin for an empty mesh.
+  void RecalculateBounds();
+  // Empties everything; the storage is kept for the next fill.
+  void Clear();
+
+  int VertexCount() const { return static_cast<int>(_positions.size()); }
+  std::span<const VertexAttributeDescriptor> Layout() const { return {_layout.data(), _layoutSize}; }
+  bool HasAttribute(VertexAttribute attribute) const;
+
+  std::span<const common::Vec3> Positions() const { return _positions; }
+  // Empty unless the layout has normals.
+  std::span<const common::Vec3> Normals() const { return _normals; }
+  // Empty unless the layout has texture coordinates of the channel.
+  std::span<const common::Vec2> UVs(int channel = 0) const;
+  std::span<const int> Triangles(int subMesh = 0) const;
+  int SubMeshCount() const { return 1; }
+  const Bounds& GetBounds() const { return _bounds; }
+
+  // Changes with every modification, so a renderer can tell when to upload again.
+  unsigned Version() const { return _version; }
+
+ private:
+  void CheckSubMesh(int subMesh) const;
+  void AddAttribute(const VertexAttributeDescriptor& descriptor);
+  void RemoveAttribute(VertexAttribute attribute);
+  void ResizeVertexArrays(int vertexCount);
+  void Touch() { ++_version; }
+  std::string Describe() const;
+
+  std::string _name;
+  std::array<VertexAttributeDescriptor, kMaxAttributes> _layout{};
+  std::size_t _layoutSize = 0;
+  std::vector<common::Vec3> _positions;
+  std::vector<common::Vec3> _normals;
+  std::vector<common::Vec2> _uv0;
+  std::vector<int> _triangles;
+  Bounds _bounds;
+  unsigned _version = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/render/Mesh.h"
+
+namespace engine::render {
+
+enum class PrimitiveShape { Box, Sphere, Cylinder, Plane };
+
+// Built-in meshes for content, all centred on the origin with normals, texture coordinates
+// and bounds, every triangle facing outward:
+//  - Box: 1 x 1 x 1, flat faces (4 vertices per face);
+//  - Sphere: diameter 1;
+//  - Cylinder: diameter 1, height 1 along y, flat caps;
+//  - Plane: 1 x 1 in x and z, facing up.
+class Primitives {
+ public:
+  // A new mesh of the shape, for callers that change it.
+  static std::shared_ptr<Mesh> Make(PrimitiveShape shape);
+  // One mesh per shape shared by everything that shows it unchanged.
+  static std::shared_ptr<const Mesh> Shared(PrimitiveShape shape);
+  // "Box", "Sphere", "Cylinder", "Plane"; nothing for any other name.
+  static std::optional<PrimitiveShape> ShapeNamed(std::string_view name);
+  static std::string_view NameOf(PrimitiveShape shape);
+
+  static std::shared_ptr<Mesh> Box();
+  static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
+  static std::shared_ptr<Mesh> Cylinder(int segments = 24);
+  static std::shared_ptr<Mesh> Plane();
+};
+
+}  // namespace engine::render

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/Frustum.h"
+
+namespace engine::core {
+class World;
+}
+
+namespace engine::render {
+
+class Camera;
+class MeshDrawer;
+
+// Keeps the switched-on cameras and mesh drawers of a world and, every frame in the
+// Visibility stage, tests each drawer's world bounds against every camera's view volume.
+// A drawer whose result changed sends OnShown / OnHidden to the listeners on its object.
+// Works without a GPU; the renderer reads the same lists to draw.
+class VisibilitySystem : public core::WorldSystem {
+ public:
+  explicit VisibilitySystem(core::World& world) : _world(world) {}
+
+  std::uint32_t Stages() const override { return core::StageBit(core::FrameStage::Visibility); }
+  void RunStage(core::FrameStage stage) override;
+
+  // Registration is done by the components themselves while they are switched on.
+  void AddDrawer(MeshDrawer& drawer);
+  void RemoveDrawer(MeshDrawer& drawer);
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+
+  // In the order they were switched on. No entry is null outside a visibility pass.
+  const std::vector<MeshDrawer*>& Drawers() const { return _drawers; }
+  const std::vector<Camera*>& Cameras() const { return _cameras; }
+
+
+ private:
+  friend class MeshDrawer;
+
+  // Sends the notice for a drawer whose visibility has just changed to `visible`.
+  void Notify(MeshDrawer& drawer, bool visible);
+  bool SeenByAnyCamera(const MeshDrawer& drawer) const;
+  void Compact();
+
+  core::World& _world;
+  std::vector<MeshDrawer*> _drawers;
+  std::vector<Camera*> _cameras;
+  std::vector<Frustum> _volumes;                 // one per camera, refilled every pass
+  bool _passRunning = false;
+  bool _needsCompaction = false;
+};
+
+}  // namespace engine::render

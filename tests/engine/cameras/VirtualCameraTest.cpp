@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace {
+
+using common::Vec3;
+using engine::cameras::VirtualCamera;
+using engine::core::SceneObject;
+using engine::core::World;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A target (the snake) and a camera following it from behind and above.
+class VirtualCameraTest : public ::testing::Test {
+ protected:
+  VirtualCameraTest() : target(world.CreateObject("Snake")), camera(world.CreateObject("Follow").AddComponent<VirtualCamera>()) {
+    camera.SetFollow(&target);
+    camera.SetFollowOffset({0, 6, -8});
+    camera.SetLookAt(&target);
+  }
+
+  World world;
+  SceneObject& target;
+  VirtualCamera& camera;
+};
+
+TEST_F(VirtualCameraTest, RigidFollowKeepsTheOffsetAndLooksAtTheTarget) {
+  world.Step();
+  ExpectNear(camera.Pose().position, {0, 6, -8});
+  ExpectNear(camera.GetTransform().Forward(), common::Normalize({0, -6, 8}));
+
+  target.GetTransform().SetPosition({3, 0, 20});
+  world.Step();
+  ExpectNear(camera.Pose().position, {3, 6, 12});
+  ExpectNear(camera.GetTransform().Forward(), common::Normalize({0, -6, 8}));
+}
+
+TEST_F(VirtualCameraTest, DampingApproachesWithItsTimeConstant) {
+  camera.SetFollowDamping(0.5f);
+  world.Step();
+  ExpectNear(camera.Pose().position, {0, 6, -8});  // a newly live camera starts at its goal
+
+  target.GetTransform().SetPosition({0, 0, 10});
+  for (int i = 0; i < 30; ++i) world.Step();  // 0.5 s: one time constant
+  const float covered = camera.Pose().position.z + 8.0f;
+  EXPECT_NEAR(covered, 10.0f * (1.0f - std::exp(-1.0f)), 1e-3f);
+
+  for (int i = 0; i < 600; ++i) world.Step();
+  ExpectNear(camera.Pose().position, {0, 6, 2}, 1e-3f);
+}
+
+TEST_F(VirtualCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
+  target.GetTransform().SetPosition({1, 0, 1});
+  world.Step();
+  world.Destroy(target);
+  world.Step();
+  world.Step();
+  EXPECT_EQ(camera.Follow(), nullptr);
+  ExpectNear(camera.Pose().position, {1, 6, -7});
+}
+
+}  // namespace

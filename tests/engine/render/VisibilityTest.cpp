@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/IVisibilityListener.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/Primitives.h"
+
+namespace {
+
+using common::Vec3;
+using engine::core::SceneObject;
+using engine::core::World;
+using engine::render::Camera;
+using engine::render::MeshDrawer;
+using engine::render::MeshHolder;
+using engine::render::PrimitiveShape;
+using engine::render::Primitives;
+
+// Writes "shown" / "hidden" into a shared record, as a collider switch would react.
+class RecordingListener : public engine::core::Component, public engine::render::IVisibilityListener {
+ public:
+  explicit RecordingListener(std::vector<std::string>& record) : _record(record) {}
+
+ protected:
+  void OnShown() override { _record.push_back(Object().Name() + " shown"); }
+  void OnHidden() override { _record.push_back(Object().Name() + " hidden"); }
+
+ private:
+  std::vector<std::string>& _record;
+};
+
+// A camera at the origin looking along +z (60 degrees, portrait), and boxes to place.
+class VisibilityTest : public ::testing::Test {
+ protected:
+  VisibilityTest() : camera(world.CreateObject("Camera").AddComponent<Camera>()) {}
+
+  SceneObject& MakeBox(const std::string& name, const Vec3& position) {
+    SceneObject& box = world.CreateObject(name);
+    box.GetTransform().SetPosition(position);
+    box.AddComponent<MeshHolder>(Primitives::Shared(PrimitiveShape::Box));
+    box.AddComponent<MeshDrawer>();
+    box.AddComponent<RecordingListener>(record);
+    return box;
+  }
+
+  std::vector<std::string> record;  // outlives the world and its listeners
+  World world;
+  Camera& camera;
+};
+
+TEST_F(VisibilityTest, NoticesComeOnceAsAnObjectLeavesAndReentersTheView) {
+  SceneObject& box = MakeBox("Box", {0, 0, 10});
+  world.Step();
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Box shown"}));
+  EXPECT_TRUE(box.GetComponent<MeshDrawer>()->IsVisible());
+
+  // Step sideways out of the view a little at a time: the notice comes in the frame the
+  // box's last corner leaves, and only then.
+  int framesSeen = 0;
+  for (float x = 0.0f; x <= 20.0f; x += 0.5f) {
+    box.GetTransform().SetPosition({x, 0, 10});
+    world.Step();
+    if (box.GetComponent<MeshDrawer>()->IsVisible()) ++framesSeen;
+  }
+  EXPECT_EQ(record, (std::vector<std::string>{"Box shown", "Box hidden"}));
+  // Half the width of a portrait view at distance 10 is about 3.25, plus the box's half-size.
+  EXPECT_GE(framesSeen, 7);
+  EXPECT_LE(framesSeen, 9);
+
+  box.GetTransform().SetPosition({0, 0, 10});
+  world.Step();
+  EXPECT_EQ(record.back(), "Box shown");
+}
+
+TEST_F(VisibilityTest, BehindNearOrBeyondFarIsOutOfView) {
+  MakeBox("Behind", {0, 0, -5});
+  MakeBox("Far", {0, 0, 2000});
+  MakeBox("Near", {0, 0, 3});
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Near shown"}));
+}
+
+TEST_F(VisibilityTest, AnyCameraSeeingTheObjectKeepsItVisible) {
+  SceneObject& second = world.CreateObject("Rear camera");
+  second.GetTransform().SetRotation(common::Quat::AngleAxis(180.0f, Vec3::Up()));
+  second.AddComponent<Camera>();
+  SceneObject& box = MakeBox("Box", {0, 0, -10});
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Box shown"}));
+
+  box.GetTransform().SetPosition({0, 0, 10});  // now only the front camera sees it
+  world.Step();
+  second.SetActive(false);
+  box.GetTransform().SetPosition({0, 0, -10});  // and now none does
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Box shown", "Box hidden"}));
+}
+
+TEST_F(VisibilityTest, SwitchingTheDrawerOffHidesAndOnlySwitchedOnListenersHear) {
+  SceneObject& box = MakeBox("Box", {0, 0, 10});
+  world.Step();
+  box.GetComponent<MeshDrawer>()->SetEnabled(false);
+  EXPECT_EQ(record, (std::vector<std::string>{"Box shown", "Box hidden"}));
+  world.Step();
+
+  box.GetComponent<RecordingListener>()->SetEnabled(false);
+  box.GetComponent<MeshDrawer>()->SetEnabled(true);
+  world.Step();
+  EXPECT_TRUE(box.GetComponent<MeshDrawer>()->IsVisible());
+  EXPECT_EQ(record.size(), 2u) << "a switched-off listener hears nothing";
+
+  // A deactivated object says nothing to its own, now switched-off, listeners.
+  box.GetComponent<RecordingListener>()->SetEnabled(true);
+  box.SetActive(false);
+  world.Step();
+  EXPECT_EQ(record.size(), 2u);
+}
+
+TEST_F(VisibilityTest, ADrawerWithoutMeshIsNeverSeenUntilItGetsOne) {
+  SceneObject& object = world.CreateObject("Late");
+  object.GetTransform().SetPosition({0, 0, 10});
+  object.AddComponent<MeshDrawer>();
+  object.AddComponent<RecordingListener>(record);
+  world.Step();
+  EXPECT_TRUE(record.empty());
+
+  object.AddComponent<MeshHolder>(Primitives::Shared(PrimitiveShape::Sphere));
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Late shown"}));
+}
+
+TEST_F(VisibilityTest, ScaledObjectsUseTheirWorldBounds) {
+  SceneObject& box = MakeBox("Wide", {10, 0, 10});
+  world.Step();
+  EXPECT_TRUE(record.empty());
+  box.GetTransform().SetLocalScale({16, 1, 1});  // now reaches from x = 2 to 18
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Wide shown"}));
+}
+
+TEST_F(VisibilityTest, MainCameraPrefersTheMarkedOne) {
+  camera.SetMain(false);
+  SceneObject& other = world.CreateObject("Other");
+  Camera& marked = other.AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(world), &marked);
+  other.SetActive(false);
+  EXPECT_EQ(Camera::Main(world), &camera) << "with none marked, the first switched-on camera";
+  camera.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+TEST(FrustumTest, PointsInsideAndOutside) {
+  // 90 degrees, square: the view volume at distance d spans [-d, d] in x and y.
+  const auto volume = engine::render::Frustum::FromViewProjection(common::Mat4::Perspective(90.0f, 1.0f, 1.0f, 100.0f));
+  struct Case {
+    Vec3 point;
+    bool inside;
+  };
+  const Case cases[] = {{{0, 0, 50}, true},   {{9.9f, 9.9f, 10}, true}, {{10.1f, 0, 10}, false},
+                        {{0, -10.1f, 10}, false}, {{0, 0, 0.9f}, false}, {{0, 0, 101}, false},
+                        {{0, 0, -50}, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(volume.Contains(c.point), c.inside) << c.point.x << ", " << c.point.y << ", " << c.point.z;
+}
+
+}  // namespace
