@@ -3,6 +3,8 @@
 #include "common/SnakeType.h"
 #include "common/TriggerType.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/input/InputTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine::assets {
 
@@ -11,6 +13,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
                                       {{"Player", common::SnakeType::Player}, {"Enemy", common::SnakeType::Enemy}});
   registry.AddEnum<common::TriggerType>("TriggerType",
                                         {{"Width", common::TriggerType::Width}, {"Length", common::TriggerType::Length}});
+  input::RegisterInputTypes(registry);
+  ui::RegisterUiTypes(registry);
 }
 
 }  // namespace engine::assets

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/AssetError.h"
 #include "engine/input/ScriptedInputSource.h"
 
 namespace engine::input {
@@ -136,13 +137,13 @@ bool ScriptedTimelineParser::Parse(std::string_view text, std::string_view fileN
   try {
     root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
-    outError = std::string(fileName) + ": not valid JSON: " + e.what();
+    outError = assets::AssetError{std::string(fileName), "", std::string("not valid JSON: ") + e.what()}.Message();
     return false;
   }
   try {
     ReadTimeline(root, out);
   } catch (const Problem& p) {
-    outError = std::string(fileName) + ": at \"" + p.path + "\": " + p.what;
+    outError = assets::AssetError{std::string(fileName), p.path, p.what}.Message();
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Vec2.h"
+#include "engine/assets/FieldList.h"
 
 namespace engine::ui {
 
@@ -21,6 +22,9 @@ struct AnchoredRect {
     bool Contains(common::Vec2 point) const;
   };
   Resolved Resolve(common::Vec2 canvasSize) const;
+
+  // Templates write it as {"anchor": [x, y], "pivot": [x, y], "offset": [x, y], "size": [w, h]}.
+  static void DescribeFields(assets::FieldList<AnchoredRect>& fields);
 };
 
 }  // namespace engine::ui

@@ -1,8 +1,13 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/World.h"
 
 namespace engine::ui {
+
+void Button::DescribeFields(assets::FieldList<Button>& fields) {
+  fields.Field("rect", &Button::rect).Field("label", &Button::label).Field("interactable", &Button::interactable);
+}
 
 bool Button::Click() {
   if (!AcceptsClicks()) return false;

@@ -4,6 +4,7 @@
 
 #include "common/Delegate.h"
 #include "common/Event.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/ui/AnchoredRect.h"
 
@@ -15,6 +16,9 @@ namespace engine::ui {
 class Button : public core::Component {
  public:
   using ClickListener = common::Delegate<void()>;
+
+  // Template fields: "rect" (an AnchoredRect), "label", "interactable".
+  static void DescribeFields(assets::FieldList<Button>& fields);
 
   // Placement and label, set by templates; the renderer draws and hit-tests from them.
   AnchoredRect rect;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/settings/TemporaryDataDirectory.h"
 
@@ -53,25 +55,25 @@ TEST(TimelineParserTest, MalformedTimelinesNameTheFileThePathAndTheProblem) {
   };
   const Case cases[] = {
       {R"({"events": [ {"frame": 1, "press": [1, 2] )", "t.json: not valid JSON: "},
-      {R"([])", "t.json: at \"\": expected an object with an \"events\" list"},
-      {R"({})", "t.json: at \"\": missing the \"events\" list"},
-      {R"({"events": [], "speed": 2})", "t.json: at \"/speed\": unknown field \"speed\""},
-      {R"({"events": {}})", "t.json: at \"/events\": expected a list of events"},
-      {R"({"events": [3]})", "t.json: at \"/events/0\": expected an event object"},
-      {R"({"events": [{"press": [1, 2]}]})", "t.json: at \"/events/0\": missing \"frame\""},
-      {R"({"events": [{"frame": 0, "press": [1, 2]}]})", "t.json: at \"/events/0/frame\": expected a frame number (a whole number from 1), found 0"},
-      {R"({"events": [{"frame": 1.5, "press": [1, 2]}]})", "t.json: at \"/events/0/frame\": expected a frame number"},
-      {R"({"events": [{"frame": 1}]})", "t.json: at \"/events/0\": missing the action"},
-      {R"({"events": [{"frame": 1, "press": [1, 2], "key": "C"}]})", "t.json: at \"/events/0\": an event has one action, found both \"press\" and \"key\""},
-      {R"({"events": [{"frame": 1, "tap": [1, 2]}]})", "t.json: at \"/events/0/tap\": unknown field \"tap\""},
-      {R"({"events": [{"frame": 1, "move": [1]}]})", "t.json: at \"/events/0/move\": expected a position [x, y] in pixels, found [1]"},
-      {R"({"events": [{"frame": 1, "release": false}]})", "t.json: at \"/events/0/release\": expected a position"},
-      {R"({"events": [{"frame": 1, "key": "Hyper"}]})", "t.json: at \"/events/0/key\": unknown key \"Hyper\""},
-      {R"({"events": [{"frame": 1, "click": ""}]})", "t.json: at \"/events/0/click\": expected the name or path of a button object"},
-      {R"({"events": [{"frame": 1, "drag": {"to": [1, 2]}}]})", "t.json: at \"/events/0/drag\": missing \"frames\""},
-      {R"({"events": [{"frame": 1, "drag": {"to": [1, 2], "frames": -3}}]})", "t.json: at \"/events/0/drag/frames\": expected a frame count"},
-      {R"({"screen": {"width": 0, "height": 5}, "events": []})", "t.json: at \"/screen/width\": expected a number of pixels above 0"},
-      {R"({"screen": {"width": 10}, "events": []})", "t.json: at \"/screen\": missing \"height\""},
+      {R"([])", "t.json: expected an object with an \"events\" list"},
+      {R"({})", "t.json: missing the \"events\" list"},
+      {R"({"events": [], "speed": 2})", "t.json: /speed: unknown field \"speed\""},
+      {R"({"events": {}})", "t.json: /events: expected a list of events"},
+      {R"({"events": [3]})", "t.json: /events/0: expected an event object"},
+      {R"({"events": [{"press": [1, 2]}]})", "t.json: /events/0: missing \"frame\""},
+      {R"({"events": [{"frame": 0, "press": [1, 2]}]})", "t.json: /events/0/frame: expected a frame number (a whole number from 1), found 0"},
+      {R"({"events": [{"frame": 1.5, "press": [1, 2]}]})", "t.json: /events/0/frame: expected a frame number"},
+      {R"({"events": [{"frame": 1}]})", "t.json: /events/0: missing the action"},
+      {R"({"events": [{"frame": 1, "press": [1, 2], "key": "C"}]})", "t.json: /events/0: an event has one action, found both \"press\" and \"key\""},
+      {R"({"events": [{"frame": 1, "tap": [1, 2]}]})", "t.json: /events/0/tap: unknown field \"tap\""},
+      {R"({"events": [{"frame": 1, "move": [1]}]})", "t.json: /events/0/move: expected a position [x, y] in pixels, found [1]"},
+      {R"({"events": [{"frame": 1, "release": false}]})", "t.json: /events/0/release: expected a position"},
+      {R"({"events": [{"frame": 1, "key": "Hyper"}]})", "t.json: /events/0/key: unknown key \"Hyper\""},
+      {R"({"events": [{"frame": 1, "click": ""}]})", "t.json: /events/0/click: expected the name or path of a button object"},
+      {R"({"events": [{"frame": 1, "drag": {"to": [1, 2]}}]})", "t.json: /events/0/drag: missing \"frames\""},
+      {R"({"events": [{"frame": 1, "drag": {"to": [1, 2], "frames": -3}}]})", "t.json: /events/0/drag/frames: expected a frame count"},
+      {R"({"screen": {"width": 0, "height": 5}, "events": []})", "t.json: /screen/width: expected a number of pixels above 0"},
+      {R"({"screen": {"width": 10}, "events": []})", "t.json: /screen: missing \"height\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,10 +96,18 @@ TEST(TimelineParserTest, LoadsFromAFileAndReportsAMissingOne) {
   EXPECT_EQ(error, (dir.Path() / "absent.json").string() + ": cannot be opened");
 }
 
-TEST(KeyNameTest, NamesRoundTripAndAliasesAreAccepted) {
+TEST(KeyNameTest, NamesRoundTripAndTemplatesUseTheSameNames) {
+  engine::assets::TypeRegistry registry;
+  engine::assets::RegisterEngineTypes(registry);
+  const auto* keyEnum = registry.FindEnum(typeid(Key));
+  ASSERT_NE(keyEnum, nullptr);
   for (std::size_t i = 1; i < engine::input::kKeyCount; ++i) {
     const auto key = static_cast<Key>(i);
-    EXPECT_EQ(engine::input::KeyFromName(engine::input::KeyName(key)), key) << engine::input::KeyName(key);
+    const auto name = engine::input::KeyName(key);
+    EXPECT_EQ(engine::input::KeyFromName(name), key) << name;
+    const long long* value = keyEnum->ValueOf(name);
+    ASSERT_NE(value, nullptr) << name;
+    EXPECT_EQ(*value, static_cast<long long>(key)) << name;
   }
   EXPECT_EQ(engine::input::KeyFromName("Return"), Key::Enter);
   EXPECT_EQ(engine::input::KeyFromName("esc"), Key::Escape);

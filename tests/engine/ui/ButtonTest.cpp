@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/EngineTypes.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -63,6 +65,32 @@ TEST_F(ButtonTest, ThrowingListenerIsLoggedAndTheClickReturns) {
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("screen is gone"), std::string::npos);
   EXPECT_NE(log.Errors()[0].find("NextButton"), std::string::npos);
+}
+
+TEST(ButtonFieldsTest, TemplatesSetPlacementLabelAndInteractability) {
+  engine::assets::TypeRegistry registry;
+  engine::assets::RegisterEngineTypes(registry);
+  const auto* type = registry.FindComponent("Button");
+  ASSERT_NE(type, nullptr);
+  const auto button = type->CreateDetached();
+
+  engine::assets::ReadContext context(registry, nullptr, "Templates/Screens/VictoryScreen.json", "/components/0/fields");
+  engine::assets::ReadFieldsFrom(type->Fields(), type->FieldOwner(*button), nlohmann::json::parse(R"({
+    "rect": {"anchor": [0.5, 1], "pivot": [0.5, 1], "offset": [0, -100], "size": [400, 120]},
+    "label": "Next", "interactable": false
+  })"), context, "Button");
+  ASSERT_TRUE(context.Errors().empty()) << context.Errors()[0].Message();
+  const auto& read = static_cast<const Button&>(*button);
+  EXPECT_EQ(read.label, "Next");
+  EXPECT_FALSE(read.interactable);
+  EXPECT_EQ(read.rect.anchor, Vec2(0.5f, 1));
+  EXPECT_EQ(read.rect.size, Vec2(400, 120));
+
+  engine::assets::ReadFieldsFrom(type->Fields(), type->FieldOwner(*button),
+                                 nlohmann::json::parse(R"({"rect": {"width": 3}})"), context, "Button");
+  ASSERT_EQ(context.Errors().size(), 1u);
+  EXPECT_NE(context.Errors()[0].Message().find("/components/0/fields/rect/width"), std::string::npos)
+      << context.Errors()[0].Message();
 }
 
 TEST(AnchoredRectTest, ResolvesAnchorPivotAndOffsetOnTheCanvas) {
