@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine::core {
 
@@ -37,6 +38,7 @@ void Transform::SetLocalPlacement(const Vec3& position, const Quat& rotation, co
 
 void Transform::MarkDirty() {
   ++_version;
+  ++_owner.GetWorld()._placementSerial;
   // Invariant: below a dirty transform everything is dirty, so the walk can stop there.
   if (_dirty) return;
   _dirty = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ class World {
   template <class T>
   T* FindSystem() const;
 
+  // Bumped whenever a transform of this world may have changed its world placement, so
+  // systems that mirror placements (physics) can skip scanning when nothing moved.
+  std::uint64_t PlacementSerial() const { return _placementSerial; }
+
   const std::vector<SceneObject*>& RootObjects() const { return _roots; }
   std::size_t ObjectCount() const { return _objects.size(); }
   std::size_t ComponentCount() const { return _components.size(); }
@@ -97,6 +102,7 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Transform;
 
   void RegisterComponent(Component& component);
   void RunCreation(Component& component);
@@ -117,6 +123,7 @@ class World {
   FrameClock _clock;
   routines::RoutineScheduler _routines;
   int _nextInstanceId = 0;
+  std::uint64_t _placementSerial = 0;
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;

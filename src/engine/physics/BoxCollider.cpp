@@ -1,0 +1,13 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace engine::physics {
+
+BoxCollider::BoxCollider(const common::Vec3& size, bool trigger) : _size(size) { SetTrigger(trigger); }
+
+void BoxCollider::SetSize(const common::Vec3& size) {
+  if (size == _size) return;
+  _size = size;
+  MarkShapeChanged();
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/Vec3.h"
+#include "engine/core/Component.h"
+
+namespace engine::physics {
+
+class PhysicsBody;
+class PhysicsWorld;
+
+enum class ColliderShape { Box, Sphere, Mesh };
+
+// Base of the collider components. A collider takes part in the physics world while it is
+// switched on (enabled, on an active object, not being destroyed): it registers with the
+// world's PhysicsWorld in OnSwitchedOn and leaves it in OnSwitchedOff. Its physics layer is
+// its object's layer.
+//
+// A collider follows its object's world placement (position, rotation and overall scale);
+// the physics world picks up moves before every contact pass and every query, so a query
+// made right after moving an object sees it where it is now.
+class Collider : public core::Component {
+ public:
+  ~Collider() override;
+
+  virtual ColliderShape Shape() const = 0;
+
+  // Offset of the shape from the object's origin, in the object's own axes and scale.
+  const common::Vec3& Centre() const { return _centre; }
+  void SetCentre(const common::Vec3& centre);
+
+  // A trigger volume reports contacts (IVolumeListener); a solid collider is only seen by
+  // queries, and by the contacts of trigger volumes.
+  bool IsTrigger() const { return _trigger; }
+  void SetTrigger(bool trigger);
+
+  int Layer() const;
+
+  // The nearest switched-on PhysicsBody on this object or above it, or nullptr.
+  PhysicsBody* AttachedBody() const;
+
+  // Bumped whenever the shape's own settings (centre, size, radius, mesh) change.
+  unsigned ShapeVersion() const { return _shapeVersion; }
+
+ protected:
+  Collider() = default;
+
+  void OnSwitchedOn() override;
+  void OnSwitchedOff() override;
+
+  // Subclasses call it when a setting of their shape changed.
+  void MarkShapeChanged();
+
+ private:
+  friend class PhysicsWorld;
+
+  common::Vec3 _centre;
+  bool _trigger = false;
+  unsigned _shapeVersion = 0;
+  PhysicsWorld* _registeredWith = nullptr;
+  int _slot = -1;
+};
+
+}  // namespace engine::physics

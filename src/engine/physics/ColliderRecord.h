@@ -1,0 +1,44 @@
+#pragma once
+
+// Internal to the physics folder: Bullet types are allowed here, never in public headers.
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/CollisionMesh.h"
+
+namespace engine::core {
+class SceneObject;
+}
+
+namespace engine::physics {
+
+class Collider;
+
+// What the physics world keeps for one registered collider. Slots are reused; `serial` tells
+// one registration from the next, so contact pairs and queries never mix them up.
+struct ColliderRecord {
+  Collider* collider = nullptr;  // null while the slot is free
+  std::uint64_t serial = 0;
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
+  // Mesh colliders: the unscaled BVH that `shape` scales, and the data it reads.
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+  std::shared_ptr<const CollisionMesh> mesh;
+
+  // What the broadphase filter decided with; a change means the pairs must be filtered again.
+  int layer = 0;
+  bool trigger = false;
+  const core::SceneObject* parent = nullptr;
+
+  // Last mirrored state; ~0u forces the first sync.
+  unsigned placementVersion = ~0u;
+  unsigned shapeVersion = ~0u;
+  bool inBroadphase = false;  // false for a mesh collider without a mesh
+  bool needsRefilter = false;
+};
+
+}  // namespace engine::physics

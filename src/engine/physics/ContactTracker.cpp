@@ -1,0 +1,103 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/IVolumeListener.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine::physics {
+
+namespace {
+
+// A manifold exists as soon as two bounding boxes overlap; only a point at or below zero
+// distance means the shapes really touch.
+bool HasPenetratingPoint(const btPersistentManifold& manifold) {
+  for (int i = 0; i < manifold.getNumContacts(); ++i)
+    if (manifold.getContactPoint(i).getDistance() <= 0.0f) return true;
+  return false;
+}
+
+// The collider of a pair side while it may still take part in callbacks.
+Collider* Deliverable(const PhysicsWorld::Impl& impl, int slot, std::uint64_t serial) {
+  if (slot < 0 || slot >= static_cast<int>(impl.records.size())) return nullptr;
+  const ColliderRecord& record = impl.records[static_cast<std::size_t>(slot)];
+  if (record.serial != serial || record.collider == nullptr) return nullptr;
+  Collider* collider = record.collider;
+  return collider->IsSwitchedOn() && !collider->IsBeingDestroyed() ? collider : nullptr;
+}
+
+}  // namespace
+
+void ContactTracker::Gather(const PhysicsWorld::Impl& impl) {
+  _current.clear();
+  const int manifolds = impl.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold& manifold = *impl.dispatcher.getManifoldByIndexInternal(i);
+    if (!HasPenetratingPoint(manifold)) continue;
+    const ColliderRecord* a = impl.RecordOf(manifold.getBody0());
+    const ColliderRecord* b = impl.RecordOf(manifold.getBody1());
+    if (a == nullptr || b == nullptr) continue;
+    ContactPair pair{a->serial, b->serial, manifold.getBody0()->getUserIndex(), manifold.getBody1()->getUserIndex()};
+    if (pair.serialB < pair.serialA) {
+      std::swap(pair.serialA, pair.serialB);
+      std::swap(pair.slotA, pair.slotB);
+    }
+    _current.push_back(pair);
+  }
+  std::sort(_current.begin(), _current.end());
+  _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
+
+  _entered.clear();
+  _left.clear();
+  std::set_difference(_current.begin(), _current.end(), _previous.begin(), _previous.end(), std::back_inserter(_entered));
+  std::set_difference(_previous.begin(), _previous.end(), _current.begin(), _current.end(), std::back_inserter(_left));
+  _previous.swap(_current);
+}
+
+void ContactTracker::Deliver(PhysicsWorld::Impl& impl) {
+  for (const ContactPair& pair : _left) DeliverPair(impl, pair, Kind::Left);
+  for (const ContactPair& pair : _entered) DeliverPair(impl, pair, Kind::Entered);
+}
+
+void ContactTracker::DeliverPair(PhysicsWorld::Impl& impl, const ContactPair& pair, Kind kind) {
+  for (const bool sideA : {true, false}) {
+    Collider* self = Deliverable(impl, sideA ? pair.slotA : pair.slotB, sideA ? pair.serialA : pair.serialB);
+    if (self == nullptr) return;
+    core::SceneObject& own = self->Object();
+    if (!NotifyObject(impl, own, pair, sideA, kind)) return;
+    // Looked up again: a handler may have re-parented or disabled things.
+    self = Deliverable(impl, sideA ? pair.slotA : pair.slotB, sideA ? pair.serialA : pair.serialB);
+    if (self == nullptr) return;
+    PhysicsBody* body = self->AttachedBody();
+    if (body != nullptr && &body->Object() != &own && !NotifyObject(impl, body->Object(), pair, sideA, kind)) return;
+  }
+}
+
+bool ContactTracker::NotifyObject(PhysicsWorld::Impl& impl, core::SceneObject& object, const ContactPair& pair,
+                                  bool sideA, Kind kind) {
+  // Components added by a handler join in with the next contact, not this one.
+  const auto& components = object.Components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    core::Component& component = *components[i];
+    if (!component.IsSwitchedOn() || component.IsBeingDestroyed()) continue;
+    auto* listener = dynamic_cast<IVolumeListener*>(&component);
+    if (listener == nullptr) continue;
+    Collider* self = Deliverable(impl, sideA ? pair.slotA : pair.slotB, sideA ? pair.serialA : pair.serialB);
+    Collider* other = Deliverable(impl, sideA ? pair.slotB : pair.slotA, sideA ? pair.serialB : pair.serialA);
+    if (self == nullptr || other == nullptr) return false;
+    if (kind == Kind::Entered) {
+      core::World::Guarded(component, "OnVolumeEntered", [&] { listener->OnVolumeEntered(*other); });
+    } else {
+      core::World::Guarded(component, "OnVolumeLeft", [&] { listener->OnVolumeLeft(*other); });
+    }
+  }
+  return true;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,56 @@
+#pragma once
+
+// Internal to the physics folder.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::core {
+class SceneObject;
+}
+
+namespace engine::physics {
+
+// A pair of registered colliders, ordered so that serialA < serialB. Serials are unique per
+// registration, so a pair outlives neither side's registration.
+struct ContactPair {
+  std::uint64_t serialA = 0;
+  std::uint64_t serialB = 0;
+  int slotA = -1;
+  int slotB = -1;
+
+  bool operator==(const ContactPair& o) const { return serialA == o.serialA && serialB == o.serialB; }
+  bool operator<(const ContactPair& o) const {
+    return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+  }
+};
+
+// Turns each frame's penetrating pairs into enter and leave callbacks by comparing them with
+// the last frame's. The callbacks run after detection, and every call first checks that both
+// colliders are still registered and not being destroyed, so handlers may change anything.
+class ContactTracker {
+ public:
+  // Reads the dispatcher's manifolds after the frame's contact pass.
+  void Gather(const PhysicsWorld::Impl& impl);
+  void Deliver(PhysicsWorld::Impl& impl);
+
+  const std::vector<ContactPair>& Touching() const { return _previous; }
+
+ private:
+  enum class Kind { Entered, Left };
+
+  void DeliverPair(PhysicsWorld::Impl& impl, const ContactPair& pair, Kind kind);
+  // Calls the listeners of `object` for the collider on side A (or B) of the pair; false once
+  // the pair has stopped being deliverable.
+  bool NotifyObject(PhysicsWorld::Impl& impl, core::SceneObject& object, const ContactPair& pair, bool sideA,
+                    Kind kind);
+
+  std::vector<ContactPair> _previous;  // touching as of the last pass
+  std::vector<ContactPair> _current;
+  std::vector<ContactPair> _entered;
+  std::vector<ContactPair> _left;
+};
+
+}  // namespace engine::physics

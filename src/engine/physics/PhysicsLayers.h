@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "common/LayerType.h"
+
+namespace engine::physics {
+
+// Names of the 32 physics layers and the collision matrix that decides which layer pairs
+// produce trigger contacts. Queries are not filtered by the matrix, only by their own masks.
+//
+// The game's table lives in the content file "Configs/PhysicsLayers":
+//   {
+//     "layers": {"Default": 0, "Snake": 6, ..., "Ground": 10, "Food": 11},
+//     "ignoredPairs": [["SnakePart", "SnakePart"], ["Ground", "*"]],   // "*": every layer
+//     "queriesHitTriggers": true
+//   }
+// Pairs not listed produce contacts.
+class PhysicsLayers {
+ public:
+  static constexpr int kCount = 32;
+
+  // The layer names of LayerType, every pair colliding, queries hitting triggers.
+  PhysicsLayers();
+
+  // Throws std::runtime_error naming the file, the JSON path and the problem.
+  static PhysicsLayers Load(const std::filesystem::path& file);
+  static PhysicsLayers Parse(std::string_view text, std::string_view sourceName);
+
+  // Empty for an unnamed or out-of-range layer.
+  const std::string& Name(int layer) const;
+  // -1 for an unknown name.
+  int NameToLayer(std::string_view name) const;
+  void SetName(int layer, std::string name);
+  // The mask of the named layers; unknown names add nothing.
+  common::LayerMask MaskOf(std::initializer_list<std::string_view> names) const;
+
+  bool Collides(int layerA, int layerB) const;
+  void SetCollides(int layerA, int layerB, bool collides);
+  // The layers that `layer` produces contacts with.
+  common::LayerMask CollisionMask(int layer) const;
+
+  bool QueriesHitTriggers() const { return _queriesHitTriggers; }
+  void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+
+  bool operator==(const PhysicsLayers&) const = default;
+
+ private:
+  std::array<std::string, kCount> _names;
+  std::array<common::LayerMask, kCount> _matrix;
+  bool _queriesHitTriggers = true;
+};
+
+}  // namespace engine::physics

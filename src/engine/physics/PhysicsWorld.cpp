@@ -1,0 +1,293 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine::physics {
+
+namespace {
+
+btVector3 ToBullet(const common::Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBullet(const common::Quat& q) { return {q.x, q.y, q.z, q.w}; }
+common::Vec3 Abs(const common::Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+// Kinematic and contact-free: the game places everything, Bullet only finds overlaps.
+constexpr int kMovingFlags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+constexpr int kStaticFlags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+
+}  // namespace
+
+bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  return _impl.CanPair(a->getUserIndex(), b->getUserIndex());
+}
+
+PhysicsWorld::Impl::Impl(core::World& inWorld) : world(inWorld) {
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  // Only moved colliders get new boxes, by our own sync.
+  collisionWorld.setForceUpdateAllAabbs(false);
+  queryBox.setMargin(0.0f);
+  queryObject.setCollisionShape(&queryBox);
+  queryObject.setUserIndex(-1);
+  treeStack.reserve(128);
+  candidates.reserve(64);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (ColliderRecord& record : records)
+    if (record.inBroadphase) collisionWorld.removeCollisionObject(record.object.get());
+}
+
+int PhysicsWorld::Impl::Add(Collider& collider) {
+  int slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<int>(records.size());
+    records.emplace_back();
+  }
+  ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+  record = ColliderRecord{};
+  record.collider = &collider;
+  record.serial = ++nextSerial;
+  record.object = std::make_unique<btCollisionObject>();
+  record.object->setUserIndex(slot);
+  record.object->setCollisionFlags(collider.Shape() == ColliderShape::Mesh ? kStaticFlags : kMovingFlags);
+  record.object->setActivationState(DISABLE_DEACTIVATION);
+  record.layer = collider.Layer();
+  record.trigger = collider.IsTrigger();
+  record.parent = collider.Object().Parent();
+  ++liveCount;
+  SyncRecord(record);
+  return slot;
+}
+
+void PhysicsWorld::Impl::Remove(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(records.size())) return;
+  ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+  if (record.collider == nullptr) return;
+  if (record.inBroadphase) collisionWorld.removeCollisionObject(record.object.get());
+  record = ColliderRecord{};
+  freeSlots.push_back(slot);
+  --liveCount;
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+  for (ColliderRecord& record : records)
+    if (record.collider != nullptr) SyncRecord(record);
+  syncedPlacementSerial = world.PlacementSerial();
+  shapesChanged = false;
+}
+
+void PhysicsWorld::Impl::SyncIfMoved() {
+  if (shapesChanged || world.PlacementSerial() != syncedPlacementSerial) SyncAll();
+}
+
+void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
+  Collider& collider = *record.collider;
+  const core::Transform& transform = collider.GetTransform();
+  const unsigned placementVersion = transform.Version();
+  const unsigned shapeVersion = collider.ShapeVersion();
+
+  const int layer = collider.Layer();
+  const bool trigger = collider.IsTrigger();
+  const core::SceneObject* parent = collider.Object().Parent();
+  if (layer != record.layer || trigger != record.trigger || parent != record.parent) {
+    record.layer = layer;
+    record.trigger = trigger;
+    record.parent = parent;
+    record.needsRefilter = true;
+  }
+
+  const bool moved = placementVersion != record.placementVersion;
+  const bool reshaped = shapeVersion != record.shapeVersion;
+  if (moved || reshaped) {
+    const common::Vec3 scale = transform.LossyScale();
+    const common::Quat rotation = transform.Rotation();
+    UpdateShape(record, scale);
+    const common::Vec3 centre = transform.Position() + rotation * common::Scale(collider.Centre(), scale);
+    record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(centre)));
+    record.placementVersion = placementVersion;
+    record.shapeVersion = shapeVersion;
+  }
+
+  const bool wantsBroadphase = record.shape != nullptr;
+  if (wantsBroadphase && !record.inBroadphase) {
+    collisionWorld.addCollisionObject(record.object.get(), -1, -1);
+    record.inBroadphase = true;
+    record.needsRefilter = false;
+  } else if (!wantsBroadphase && record.inBroadphase) {
+    collisionWorld.removeCollisionObject(record.object.get());
+    record.inBroadphase = false;
+  } else if (record.inBroadphase) {
+    if (record.needsRefilter) Refilter(record);
+    else if (moved || reshaped) collisionWorld.updateSingleAabb(record.object.get());
+  }
+  record.needsRefilter = false;
+}
+
+void PhysicsWorld::Impl::UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale) {
+  Collider& collider = *record.collider;
+  switch (collider.Shape()) {
+    case ColliderShape::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      const btVector3 half = ToBullet(Abs(common::Scale(box.Size(), lossyScale)) * 0.5f);
+      if (!record.shape) {
+        auto shape = std::make_unique<btBoxShape>(half);
+        shape->setMargin(0.0f);  // exact sizes: small parts must not grow by Bullet's default margin
+        record.shape = std::move(shape);
+      }
+      static_cast<btBoxShape&>(*record.shape).setImplicitShapeDimensions(half);
+      break;
+    }
+    case ColliderShape::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      const common::Vec3 s = Abs(lossyScale);
+      const float radius = std::abs(sphere.Radius()) * std::max({s.x, s.y, s.z});
+      if (!record.shape) record.shape = std::make_unique<btSphereShape>(radius);
+      static_cast<btSphereShape&>(*record.shape).setUnscaledRadius(radius);
+      break;
+    }
+    case ColliderShape::Mesh: {
+      const auto& meshCollider = static_cast<const MeshCollider&>(collider);
+      if (meshCollider.Mesh() != record.mesh) {
+        // A new mesh is a new shape: Bullet caches per-pair algorithms for the old one.
+        if (record.inBroadphase) {
+          collisionWorld.removeCollisionObject(record.object.get());
+          record.inBroadphase = false;
+        }
+        record.shape.reset();
+        record.meshShape.reset();
+        record.meshArray.reset();
+        record.mesh = meshCollider.Mesh();
+        if (record.mesh && record.mesh->TriangleCount() > 0) {
+          auto& vertices = const_cast<std::vector<common::Vec3>&>(record.mesh->Vertices());
+          auto& indices = const_cast<std::vector<int>&>(record.mesh->Indices());
+          record.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+              record.mesh->TriangleCount(), indices.data(), static_cast<int>(3 * sizeof(int)),
+              static_cast<int>(vertices.size()), &vertices[0].x, static_cast<int>(sizeof(common::Vec3)));
+          record.meshShape = std::make_unique<btBvhTriangleMeshShape>(record.meshArray.get(), true);
+          record.shape = std::make_unique<btScaledBvhTriangleMeshShape>(record.meshShape.get(), ToBullet(lossyScale));
+          record.object->setCollisionShape(record.shape.get());
+        }
+      }
+      if (record.shape) record.shape->setLocalScaling(ToBullet(lossyScale));
+      break;
+    }
+  }
+  if (record.shape && record.object->getCollisionShape() != record.shape.get())
+    record.object->setCollisionShape(record.shape.get());
+}
+
+void PhysicsWorld::Impl::Refilter(ColliderRecord& record) {
+  // Re-adding runs the new proxy through the pair filter against everything it overlaps.
+  collisionWorld.removeCollisionObject(record.object.get());
+  collisionWorld.addCollisionObject(record.object.get(), -1, -1);
+}
+
+void PhysicsWorld::Impl::RefilterAll() {
+  for (ColliderRecord& record : records)
+    if (record.collider != nullptr) record.needsRefilter = true;
+  shapesChanged = true;
+}
+
+bool PhysicsWorld::Impl::CanPair(int slotA, int slotB) const {
+  if (slotA < 0 || slotB < 0) return false;
+  const ColliderRecord& a = records[static_cast<std::size_t>(slotA)];
+  const ColliderRecord& b = records[static_cast<std::size_t>(slotB)];
+  if (a.collider == nullptr || b.collider == nullptr) return false;
+  if (!a.trigger && !b.trigger) return false;
+  if (!layers.Collides(a.layer, b.layer)) return false;
+  const PhysicsBody* body = a.collider->AttachedBody();
+  return body == nullptr || body != b.collider->AttachedBody();
+}
+
+bool PhysicsWorld::Impl::IsQueryable(const ColliderRecord& record, common::LayerMask mask, TriggerRule triggers) const {
+  const Collider* collider = record.collider;
+  if (collider == nullptr || collider->IsBeingDestroyed()) return false;
+  if ((mask & common::MaskOfLayer(collider->Layer())) == 0) return false;
+  if (!collider->IsTrigger()) return true;
+  return triggers == TriggerRule::Include || (triggers == TriggerRule::Global && layers.QueriesHitTriggers());
+}
+
+const ColliderRecord* PhysicsWorld::Impl::RecordOf(const btCollisionObject* object) const {
+  const int slot = object->getUserIndex();
+  if (slot < 0 || slot >= static_cast<int>(records.size())) return nullptr;
+  const ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+  return record.collider != nullptr ? &record : nullptr;
+}
+
+// --- PhysicsWorld ---
+
+PhysicsWorld::PhysicsWorld(core::World& world) : _impl(std::make_unique<Impl>(world)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (ColliderRecord& record : _impl->records)
+    if (record.collider != nullptr) {
+      record.collider->_registeredWith = nullptr;
+      record.collider->_slot = -1;
+    }
+}
+
+std::uint32_t PhysicsWorld::Stages() const { return core::StageBit(core::FrameStage::Physics); }
+
+void PhysicsWorld::RunStage(core::FrameStage stage) {
+  if (stage != core::FrameStage::Physics) return;
+  Impl& impl = *_impl;
+  impl.SyncAll();
+  // Our own sync has already moved the boxes that changed; skip the world's all-object pass.
+  impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
+  impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(),
+                                            impl.collisionWorld.getDispatchInfo(), &impl.dispatcher);
+  impl.contacts.Gather(impl);
+  impl.contacts.Deliver(impl);
+}
+
+const PhysicsLayers& PhysicsWorld::Layers() const { return _impl->layers; }
+
+void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
+  _impl->layers = layers;
+  _impl->RefilterAll();
+}
+
+bool PhysicsWorld::QueriesHitTriggers() const { return _impl->layers.QueriesHitTriggers(); }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->layers.SetQueriesHitTriggers(hit); }
+
+int PhysicsWorld::ColliderCount() const { return _impl->liveCount; }
+
+void PhysicsWorld::SyncColliders() { _impl->SyncIfMoved(); }
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider._registeredWith != nullptr) return;
+  collider._slot = _impl->Add(collider);
+  collider._registeredWith = this;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  if (collider._registeredWith != this) return;
+  _impl->Remove(collider._slot);
+  collider._slot = -1;
+  collider._registeredWith = nullptr;
+}
+
+void PhysicsWorld::ColliderChanged() { _impl->shapesChanged = true; }
+
+void PhysicsWorld::BodyChanged(PhysicsBody& body) {
+  std::vector<Collider*> below;
+  body.Object().GetComponentsInChildren(below, true);
+  for (Collider* collider : below)
+    if (collider->_registeredWith == this) _impl->records[static_cast<std::size_t>(collider->_slot)].needsRefilter = true;
+  _impl->shapesChanged = true;
+}
+
+}  // namespace engine::physics

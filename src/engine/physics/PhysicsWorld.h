@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "common/LayerType.h"
+#include "common/Quat.h"
+#include "common/Vec3.h"
+#include "engine/core/Handle.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/physics/DebugLine.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RayHit.h"
+#include "engine/physics/TriggerRule.h"
+
+namespace engine::core {
+class World;
+}
+
+namespace engine::physics {
+
+class Collider;
+class PhysicsBody;
+
+// The collision world of one scene (world.System<PhysicsWorld>()): ray casts, box overlaps and
+// trigger volumes over the colliders that are switched on. There are no dynamics.
+//
+// Each frame, at the physics stage, every collider takes its object's current placement, the
+// pairs that overlap are found (a pair counts when at least one side is a trigger, the
+// collision matrix allows the two layers, the two do not belong to the same body, and the
+// shapes really penetrate or touch), and the difference from the last frame is delivered:
+// OnVolumeLeft for pairs that stopped overlapping, then OnVolumeEntered for pairs that
+// started, each to both sides, in the order the colliders registered. A pair whose collider
+// was switched off or destroyed meanwhile ends silently (see IVolumeListener).
+//
+// Queries are allowed at any time, also inside contact callbacks, and see every object where
+// it is at that moment. Colliders being destroyed are not found by queries. Nothing here
+// allocates once the world has warmed up.
+class PhysicsWorld final : public core::WorldSystem {
+ public:
+  explicit PhysicsWorld(core::World& world);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  std::uint32_t Stages() const override;
+  void RunStage(core::FrameStage stage) override;
+
+  const PhysicsLayers& Layers() const;
+  // Takes effect at once; pairs the new matrix excludes end silently at the next contact pass.
+  void SetLayers(const PhysicsLayers& layers);
+
+  // The rule that TriggerRule::Global follows; true unless the layer file says otherwise.
+  bool QueriesHitTriggers() const;
+  void SetQueriesHitTriggers(bool hit);
+
+  // The nearest collider of a layer in `mask` along the ray, within maxDistance of the origin.
+  // A zero direction or a negative length hits nothing. `outHit` is written only on a hit,
+  // apart from outHit.hit, which is always written.
+  bool CastRay(const common::Vec3& origin, const common::Vec3& direction, float maxDistance,
+               common::LayerMask mask, RayHit& outHit, TriggerRule triggers = TriggerRule::Global);
+  bool CastRay(const common::Vec3& origin, const common::Vec3& direction, float maxDistance,
+               common::LayerMask mask, TriggerRule triggers = TriggerRule::Global);
+
+  // Writes the colliders of a layer in `mask` that penetrate or touch the box into `out`,
+  // from slot 0 on, at most out.size() of them, and returns how many it wrote. Slots beyond
+  // the count keep what they held.
+  int OverlapBox(const common::Vec3& centre, const common::Vec3& halfExtents, const common::Quat& orientation,
+                 std::span<core::Handle<Collider>> out, common::LayerMask mask,
+                 TriggerRule triggers = TriggerRule::Global);
+
+  // Appends the outlines of all registered colliders, in world space.
+  void CollectOutlines(std::vector<DebugLine>& out);
+
+  int ColliderCount() const;
+  // Brings every collider to its object's current placement and shape. Queries and the
+  // contact pass call it; nobody else needs to.
+  void SyncColliders();
+
+  struct Impl;
+
+ private:
+  friend class Collider;
+  friend class PhysicsBody;
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  // A registered collider changed its centre, size, mesh or trigger flag.
+  void ColliderChanged();
+  // A body was switched on or off: the colliders below it pair differently now.
+  void BodyChanged(PhysicsBody& body);
+
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine::physics
