@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/MathRules.h"
+#include "engine/assets/Reflection.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/cameras/VirtualCameraSystem.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +22,10 @@ CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
 }
 
 }  // namespace
+
+void CameraBlender::DescribeFields(assets::FieldList<CameraBlender>& f) {
+  f.Field("defaultBlendDuration", &CameraBlender::_defaultBlendDuration);
+}
 
 float CameraBlender::BlendProgress() const {
   if (!_blending || _blendDuration <= 0.0f) return 1.0f;

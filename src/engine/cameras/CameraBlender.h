@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/cameras/CameraPose.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -17,6 +18,9 @@ class VirtualCamera;
 // places its own object and sets the field of view of a render::Camera on the same object.
 class CameraBlender : public core::Component {
  public:
+  // "defaultBlendDuration" (seconds).
+  static void DescribeFields(assets::FieldList<CameraBlender>& f);
+
   // Seconds; negative values count as 0.
   float DefaultBlendDuration() const { return _defaultBlendDuration; }
   void SetDefaultBlendDuration(float seconds) { _defaultBlendDuration = seconds; }

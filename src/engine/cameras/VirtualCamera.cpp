@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/cameras/VirtualCameraSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -21,6 +22,17 @@ float ApproachFactor(float damping, float deltaTime) {
 }
 
 }  // namespace
+
+void VirtualCamera::DescribeFields(assets::FieldList<VirtualCamera>& f) {
+  f.Field("priority", &VirtualCamera::_priority)
+      .Field("follow", &VirtualCamera::_follow)
+      .Field("lookAt", &VirtualCamera::_lookAt)
+      .Field("followOffset", &VirtualCamera::_followOffset)
+      .Field("lookAtOffset", &VirtualCamera::_lookAtOffset)
+      .Field("followDamping", &VirtualCamera::_followDamping)
+      .Field("lookAtDamping", &VirtualCamera::_lookAtDamping)
+      .Field("fieldOfView", &VirtualCamera::_fieldOfView);
+}
 
 CameraPose VirtualCamera::Pose() const {
   const core::Transform& t = GetTransform();

@@ -4,6 +4,7 @@
 
 #include "common/Vec3.h"
 #include "engine/cameras/CameraPose.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -23,6 +24,10 @@ namespace engine::cameras {
 // a camera that has just switched on starts at its goal without damping.
 class VirtualCamera : public core::Component {
  public:
+  // "priority", "follow", "lookAt" (objects of the same template), "followOffset",
+  // "lookAtOffset", "followDamping", "lookAtDamping" (seconds), "fieldOfView" (degrees).
+  static void DescribeFields(assets::FieldList<VirtualCamera>& f);
+
   int Priority() const { return _priority; }
   void SetPriority(int priority) { _priority = priority; }
 

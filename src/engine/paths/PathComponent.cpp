@@ -1,8 +1,11 @@
 #include "engine/paths/PathComponent.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Transform.h"
 
 namespace engine::paths {
+
+void PathComponent::DescribeFields(assets::FieldList<PathComponent>& f) { f.Field("points", &PathComponent::_points); }
 
 void PathComponent::SetLocalPoints(std::vector<common::Vec3> localPoints) {
   _points = std::move(localPoints);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/Vec3.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/paths/VertexPath.h"
 
@@ -14,6 +15,9 @@ class PathComponent : public core::Component {
  public:
   PathComponent() = default;
   explicit PathComponent(std::vector<common::Vec3> localPoints) : _points(std::move(localPoints)) {}
+
+  // "points": [[x, y, z], ...] in the object's local space.
+  static void DescribeFields(assets::FieldList<PathComponent>& f);
 
   const std::vector<common::Vec3>& LocalPoints() const { return _points; }
   void SetLocalPoints(std::vector<common::Vec3> localPoints);

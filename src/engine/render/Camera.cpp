@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/ColorCodec.h"
 #include "engine/core/World.h"
 #include "engine/render/VisibilitySystem.h"
 
@@ -12,6 +14,14 @@ Camera* Camera::Main(const core::World& world) {
   for (Camera* camera : system->Cameras())
     if (camera->_isMain) return camera;
   return system->Cameras().front();
+}
+
+void Camera::DescribeFields(assets::FieldList<Camera>& f) {
+  f.Field("fieldOfView", &Camera::_fieldOfView)
+      .Field("nearClip", &Camera::_nearClip)
+      .Field("farClip", &Camera::_farClip)
+      .Field("isMain", &Camera::_isMain)
+      .Field("backgroundColor", &Camera::_backgroundColor);
 }
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {

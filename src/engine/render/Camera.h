@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Mat4.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Frustum.h"
@@ -19,6 +20,9 @@ class Camera : public core::Component {
   // The first switched-on camera marked main; when none is marked, the first switched-on
   // camera; nullptr when there is none.
   static Camera* Main(const core::World& world);
+
+  // "fieldOfView", "nearClip", "farClip", "isMain", "backgroundColor".
+  static void DescribeFields(assets::FieldList<Camera>& f);
 
   float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }

@@ -1,11 +1,14 @@
 #include "engine/render/MeshDrawer.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/VisibilitySystem.h"
 
 namespace engine::render {
+
+void MeshDrawer::DescribeFields(assets::FieldList<MeshDrawer>& f) { f.Field("material", &MeshDrawer::_material); }
 
 MeshHolder* MeshDrawer::Holder() const {
   if (MeshHolder* cached = _holder.Get(); cached != nullptr && !cached->IsBeingDestroyed()) return cached;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Bounds.h"
@@ -18,6 +19,9 @@ class MeshDrawer : public core::Component {
  public:
   MeshDrawer() = default;
   explicit MeshDrawer(std::shared_ptr<const Material> material) : _material(std::move(material)) {}
+
+  // "material": the resource path of a material asset.
+  static void DescribeFields(assets::FieldList<MeshDrawer>& f);
 
   const std::shared_ptr<const Material>& GetMaterial() const { return _material; }
   void SetMaterial(std::shared_ptr<const Material> material) { _material = std::move(material); }

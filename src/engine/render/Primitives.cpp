@@ -144,20 +144,21 @@ std::shared_ptr<Mesh> Primitives::Make(PrimitiveShape shape) {
     case PrimitiveShape::Sphere: return Sphere();
     case PrimitiveShape::Cylinder: return Cylinder();
     case PrimitiveShape::Plane: return Plane();
+    case PrimitiveShape::None: break;
   }
-  return Box();
+  return nullptr;
 }
 
 std::shared_ptr<const Mesh> Primitives::Shared(PrimitiveShape shape) {
-  static const std::array<std::shared_ptr<const Mesh>, 4> shared{Make(PrimitiveShape::Box), Make(PrimitiveShape::Sphere),
-                                                                 Make(PrimitiveShape::Cylinder),
-                                                                 Make(PrimitiveShape::Plane)};
+  static const std::array<std::shared_ptr<const Mesh>, 5> shared{
+      nullptr, Make(PrimitiveShape::Box), Make(PrimitiveShape::Sphere), Make(PrimitiveShape::Cylinder),
+      Make(PrimitiveShape::Plane)};
   return shared[static_cast<std::size_t>(shape)];
 }
 
 std::optional<PrimitiveShape> Primitives::ShapeNamed(std::string_view name) {
   for (const PrimitiveShape shape :
-       {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Plane})
+       {PrimitiveShape::None, PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Plane})
     if (NameOf(shape) == name) return shape;
   return std::nullopt;
 }
@@ -168,8 +169,9 @@ std::string_view Primitives::NameOf(PrimitiveShape shape) {
     case PrimitiveShape::Sphere: return "Sphere";
     case PrimitiveShape::Cylinder: return "Cylinder";
     case PrimitiveShape::Plane: return "Plane";
+    case PrimitiveShape::None: break;
   }
-  return "Box";
+  return "None";
 }
 
 }  // namespace engine::render

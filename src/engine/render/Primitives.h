@@ -8,7 +8,8 @@
 
 namespace engine::render {
 
-enum class PrimitiveShape { Box, Sphere, Cylinder, Plane };
+// None stands for "no built-in mesh" in data files.
+enum class PrimitiveShape { None, Box, Sphere, Cylinder, Plane };
 
 // Built-in meshes for content, all centred on the origin with normals, texture coordinates
 // and bounds, every triangle facing outward:
@@ -18,11 +19,11 @@ enum class PrimitiveShape { Box, Sphere, Cylinder, Plane };
 //  - Plane: 1 x 1 in x and z, facing up.
 class Primitives {
  public:
-  // A new mesh of the shape, for callers that change it.
+  // A new mesh of the shape, for callers that change it; nullptr for None.
   static std::shared_ptr<Mesh> Make(PrimitiveShape shape);
-  // One mesh per shape shared by everything that shows it unchanged.
+  // One mesh per shape shared by everything that shows it unchanged; nullptr for None.
   static std::shared_ptr<const Mesh> Shared(PrimitiveShape shape);
-  // "Box", "Sphere", "Cylinder", "Plane"; nothing for any other name.
+  // "None", "Box", "Sphere", "Cylinder", "Plane"; nothing for any other name.
   static std::optional<PrimitiveShape> ShapeNamed(std::string_view name);
   static std::string_view NameOf(PrimitiveShape shape);
 

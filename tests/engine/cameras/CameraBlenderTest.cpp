@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Reflection.h"
 #include "engine/cameras/CameraBlender.h"
+#include "engine/cameras/CameraTypes.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -162,6 +166,21 @@ TEST_F(CameraBlenderTest, ADestroyedLiveCameraHandsOverToTheNextOne) {
   Frames(2);
   EXPECT_EQ(blender.LiveCamera(), &a);
   EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
+TEST(CameraTypesTest, ContentNamesTheCameraComponents) {
+  engine::assets::TypeRegistry registry;
+  engine::cameras::RegisterCameraTypes(registry);
+  ASSERT_NE(registry.FindComponent("VirtualCamera"), nullptr);
+  const auto* type = registry.FindComponent("CameraBlender");
+  ASSERT_NE(type, nullptr);
+
+  CameraBlender blender;
+  engine::assets::ReadContext context(registry, nullptr, "Scenes/Game.json");
+  engine::assets::ReadFieldsFrom(type->Fields(), type->FieldOwner(blender),
+                                 nlohmann::json::parse(R"({"defaultBlendDuration": 0.75})"), context, "CameraBlender");
+  EXPECT_TRUE(context.Errors().empty());
+  EXPECT_FLOAT_EQ(blender.DefaultBlendDuration(), 0.75f);
 }
 
 }  // namespace

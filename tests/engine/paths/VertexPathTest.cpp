@@ -3,9 +3,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/paths/PathComponent.h"
+#include "engine/paths/PathTypes.h"
 #include "engine/paths/VertexPath.h"
 
 namespace {
@@ -105,6 +109,23 @@ TEST(PathComponentTest, AuthoredPointsFollowTheObject) {
 
   component.SetLocalPoints({{0, 0, 0}, {0, 0, 1}});
   EXPECT_EQ(component.Path().NumPoints(), 2);
+}
+
+TEST(PathComponentTest, ALevelAuthorsThePointsAsAList) {
+  engine::assets::TypeRegistry registry;
+  engine::paths::RegisterPathTypes(registry);
+  const auto* type = registry.FindComponent("PathComponent");
+  ASSERT_NE(type, nullptr);
+
+  engine::core::World world;
+  auto& object = world.CreateObject("EnemyPath");
+  auto& component = object.AddComponent<engine::paths::PathComponent>();
+  engine::assets::ReadContext context(registry, nullptr, "Levels/Level1.json");
+  engine::assets::ReadFieldsFrom(type->Fields(), type->FieldOwner(component),
+                                 nlohmann::json::parse(R"({"points": [[0, 0, 0], [0, 0, 10], [5, 0, 10]]})"), context,
+                                 "PathComponent");
+  ASSERT_TRUE(context.Errors().empty());
+  EXPECT_FLOAT_EQ(component.Path().Length(), 15.0f);
 }
 
 }  // namespace

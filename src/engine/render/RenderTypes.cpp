@@ -1,0 +1,24 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/assets/Reflection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/Primitives.h"
+
+namespace engine::render {
+
+void RegisterRenderTypes(assets::TypeRegistry& registry) {
+  registry.AddEnum<PrimitiveShape>("PrimitiveShape", {{"None", PrimitiveShape::None},
+                                                      {"Box", PrimitiveShape::Box},
+                                                      {"Sphere", PrimitiveShape::Sphere},
+                                                      {"Cylinder", PrimitiveShape::Cylinder},
+                                                      {"Plane", PrimitiveShape::Plane}});
+  registry.AddRecord<Material>("Material");
+  registry.AddComponent<MeshHolder>("MeshHolder");
+  registry.AddComponent<MeshDrawer>("MeshDrawer");
+  registry.AddComponent<Camera>("Camera");
+}
+
+}  // namespace engine::render
