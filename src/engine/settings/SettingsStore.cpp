@@ -65,16 +65,24 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::Load() {
   std::error_code ec;
-  const bool exists = std::filesystem::exists(File(), ec);
+  const auto status = std::filesystem::status(File(), ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;
   if (ec) {
     MoveAside("cannot be inspected (" + ec.message() + ")");
     return;
   }
-  if (!exists) return;
+  if (status.type() != std::filesystem::file_type::regular) {
+    MoveAside("is not a regular file");
+    return;
+  }
   std::ifstream in(File(), std::ios::binary);
+  if (!in.is_open()) {
+    MoveAside("cannot be opened for reading");
+    return;
+  }
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
+  if (in.bad()) {
     MoveAside("cannot be read");
     return;
   }

@@ -121,6 +121,17 @@ TEST_F(SettingsStoreTest, CorruptedFileIsReportedMovedAsideAndReadsAsEmpty) {
   }
 }
 
+TEST_F(SettingsStoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
+  fs::create_directory(file);
+  const LogCapture log;
+  SettingsStore store(file);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("is not a regular file"), std::string::npos) << log.Errors()[0];
+  EXPECT_EQ(FilesStartingWith(data.Path(), "settings.json.corrupt-").size(), 1u);
+  EXPECT_TRUE(store.SetInt("CurrenLevelIndex", 1));
+  EXPECT_EQ(SettingsStore(file).GetInt("CurrenLevelIndex"), 1);
+}
+
 TEST_F(SettingsStoreTest, UnwritableLocationIsReportedAndTheValueHoldsForTheRun) {
   WriteFile(data.Path() / "blocked", "a file where the directory should be");
   const fs::path unreachable = data.Path() / "blocked" / "settings.json";
