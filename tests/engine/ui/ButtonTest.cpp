@@ -8,7 +8,10 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonPointerSystem.h"
 
 namespace {
 
@@ -111,6 +114,54 @@ TEST(AnchoredRectTest, ResolvesAnchorPivotAndOffsetOnTheCanvas) {
     EXPECT_TRUE(resolved.Contains((c.min + c.max) / 2));
     EXPECT_FALSE(resolved.Contains(c.max + Vec2{1, 0}));
   }
+}
+
+// A 540 x 960 screen shows the 1080-unit-wide canvas at half scale: the centred default
+// button (200 x 80 units) covers pixels 220..320 by 460..500.
+TEST(ButtonPointerTest, PressAndReleaseOverTheSameButtonClickIt) {
+  struct Case {
+    const char* name;
+    Vec2 press;
+    Vec2 release;
+    bool sameFrame;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press and release inside", {230, 470}, {310, 490}, false, 1},
+      {"a tap within one frame", {270, 480}, {270, 480}, true, 1},
+      {"dragged off before release", {270, 480}, {400, 480}, false, 0},
+      {"pressed outside, released inside", {100, 100}, {270, 480}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::core::World world;
+    world.System<engine::ui::ButtonPointerSystem>();
+    auto& button = world.CreateObject("Button").AddComponent<Button>();
+    int clicks = 0;
+    button.AddClickListener(Button::ClickListener::FromCallable([&] { ++clicks; }));
+    auto script = std::make_shared<engine::input::ScriptedInputSource>();
+    script->SetScreenSize(540, 960).Press(1, c.press).Release(c.sameFrame ? 1 : 3, c.release);
+    world.System<engine::input::InputSystem>().SetSource(script);
+    for (int i = 0; i < 4; ++i) world.Step();
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST(ButtonPointerTest, TopmostButtonThatTakesClicksGetsIt) {
+  engine::core::World world;
+  world.System<engine::ui::ButtonPointerSystem>();
+  std::vector<std::string> clicked;
+  for (const char* name : {"Below", "Above", "Disabled"}) {
+    auto& button = world.CreateObject(name).AddComponent<Button>();
+    button.AddClickListener(Button::ClickListener::FromCallable([&clicked, name] { clicked.push_back(name); }));
+  }
+  world.FindObject("Disabled")->GetComponent<Button>()->interactable = false;
+  auto script = std::make_shared<engine::input::ScriptedInputSource>();
+  script->SetScreenSize(1080, 1920).Press(1, {540, 960}).Release(2, {540, 960});
+  world.System<engine::input::InputSystem>().SetSource(script);
+  world.Step();
+  world.Step();
+  EXPECT_EQ(clicked, std::vector<std::string>{"Above"});
 }
 
 }  // namespace
