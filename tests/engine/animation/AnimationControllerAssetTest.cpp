@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationControllerAsset.h"
+
+namespace engine::animation {
+namespace {
+
+TEST(AnimationControllerAssetTest, ReadsStatesClipsAndTransitionsWithAnyStateFirst) {
+  std::vector<std::string> errors;
+  const auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Head.json", errors);
+  ASSERT_NE(asset, nullptr);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(asset->states[asset->defaultState].name, "Idle");
+  ASSERT_EQ(asset->parameters.size(), 3u);
+  EXPECT_EQ(asset->parameters[1].hash, AnimationController::HashName("StartFail"));
+  EXPECT_EQ(asset->parameters[1].kind, ParameterKind::Trigger);
+  EXPECT_EQ(asset->transitions.front().from, TransitionDefinition::kAnyState);
+  EXPECT_EQ(asset->states[asset->transitions.front().to].name, "Fail");
+  const AnimationClip& open = asset->clips[asset->states[asset->FindState("Open")].clip];
+  EXPECT_EQ(open.tracks[0].path, "Model/Jaw");
+  EXPECT_EQ(open.tracks[0].property, ClipProperty::LocalRotation);
+  EXPECT_FLOAT_EQ(open.tracks[0].Sample(0.25f).x, 10.0f);
+}
+
+struct BadAsset {
+  const char* json;
+  const char* expected;  // part of the error line
+};
+
+class AnimationControllerAssetErrorTest : public ::testing::TestWithParam<BadAsset> {};
+
+TEST_P(AnimationControllerAssetErrorTest, NamesTheSourcePathAndProblem) {
+  std::vector<std::string> errors;
+  const auto asset = AnimationControllerAsset::FromJson(nlohmann::json::parse(GetParam().json), "Animations/Head", errors);
+  EXPECT_EQ(asset, nullptr);
+  ASSERT_FALSE(errors.empty());
+  bool found = false;
+  for (const std::string& error : errors) found = found || error.find(GetParam().expected) != std::string::npos;
+  EXPECT_TRUE(found) << errors.front();
+  EXPECT_EQ(errors.front().rfind("Animations/Head: ", 0), 0u) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimationControllerAssetErrorTest,
+    ::testing::Values(
+        BadAsset{R"([1, 2])", "/: expected an object"},
+        BadAsset{R"({})", "/: missing \"states\""},
+        BadAsset{R"({"states": []})", "/states: a controller needs at least one state"},
+        BadAsset{R"({"states": [{"name": "A", "clip": "Nope"}]})", "/states/0/clip: no clip named \"Nope\""},
+        BadAsset{R"({"states": [{"name": "A"}], "defaultState": "B"})", "/defaultState: no state named \"B\""},
+        BadAsset{R"({"parameters": [{"name": "P", "type": "float"}], "states": [{"name": "A"}]})",
+                 "/parameters/0/type: unknown parameter type \"float\""},
+        BadAsset{R"({"clips": [{"name": "C", "length": "long"}], "states": [{"name": "A"}]})",
+                 "/clips/0/length: expected a number"},
+        BadAsset{R"({"clips": [{"name": "C", "length": 1, "tracks": [{"property": "localColor", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}],
+                    "states": [{"name": "A"}]})",
+                 "/clips/0/tracks/0/property: unknown property \"localColor\""},
+        BadAsset{R"({"clips": [{"name": "C", "length": 1, "tracks": [{"property": "localScale", "keys": [{"time": 0, "value": [1, 2]}]}]}],
+                    "states": [{"name": "A"}]})",
+                 "/clips/0/tracks/0/keys/0/value: expected an array of three numbers"},
+        BadAsset{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+                 "/transitions/0: a transition needs conditions or an exit time"},
+        BadAsset{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "X"}]}]})",
+                 "/transitions/0/conditions/0/parameter: no parameter named \"X\""},
+        BadAsset{R"({"parameters": [{"name": "B", "type": "bool"}], "states": [{"name": "A"}],
+                    "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "B"}]}]})",
+                 "a bool condition needs \"value\""}));
+
+TEST(AnimationControllerAssetTest, MissingOrMalformedFileIsReportedWithItsName) {
+  std::vector<std::string> errors;
+  EXPECT_EQ(AnimationControllerAsset::Load("/nonexistent/Head.json", errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("/nonexistent/Head.json: cannot open the file"), std::string::npos);
+
+  errors.clear();
+  EXPECT_EQ(AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/AnimationControllerAssetTest.cpp", errors),
+            nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::animation
