@@ -16,7 +16,10 @@ function(coil_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main coil_options)
   target_compile_definitions(${name} PRIVATE COIL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              COIL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Tests that reach the player's data directory without choosing their own land in the
+  # build tree, never in the developer's real saves.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
 endfunction()
 
 # Adds a Google Benchmark program.
