@@ -1,0 +1,284 @@
+#include "game/snake/model/SnakeModel.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "common/LayerType.h"
+#include "common/MathRules.h"
+#include "engine/core/World.h"
+
+namespace game::snake::model {
+
+using common::Vec3;
+using engine::core::Handle;
+using engine::core::SceneObject;
+
+namespace {
+
+void RequireNode(const std::vector<SnakeNode>& nodes, std::size_t index, const char* operation) {
+  if (index < nodes.size()) return;
+  throw std::out_of_range(std::string(operation) + ": node " + std::to_string(index) +
+                          " is out of range for a chain of " + std::to_string(nodes.size()) + " nodes");
+}
+
+}  // namespace
+
+SnakeModel::SnakeModel(engine::core::Transform& transform,
+                       Handle<infrastructure::ICoroutineRunnerService> coroutineRunner)
+    : _coroutineRunner(std::move(coroutineRunner)), _transform(&transform.Object()) {}
+
+SnakeModel::~SnakeModel() = default;
+
+void SnakeModel::Initialize(const configs::SnakeConfig& config) {
+  _config = config;
+  GenerateInitNodes(_transform->GetTransform().Position());
+  GenerateColliders();
+}
+
+void SnakeModel::GenerateInitNodes(const Vec3& start) {
+  const int count = _config.InitNodesCount();
+  const float distance = _config.NodesDistance();
+  _nodes = std::vector<SnakeNode>();
+  _nodes.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  // n nodes span n - 1 spacings; the first Simulate corrects the length.
+  _length = distance * static_cast<float>(count);
+  for (int i = 0; i < count; ++i) {
+    SnakeNode node(Vec3(start.x, start.y, start.z - distance * static_cast<float>(i)));
+    node.NodeLength = distance * static_cast<float>(i);
+    node.NodeScale = _config.GetNodeScale(static_cast<float>(i) / static_cast<float>(count));
+    _nodes.push_back(node);
+  }
+}
+
+// ---- per-frame simulation ----
+
+void SnakeModel::Simulate(float timeStep) {
+  ResolveDistanceScale(timeStep);
+  ResolveDistance();
+  ResolveBodyScale(timeStep);
+  ResolveNodeScaleEffects(timeStep);
+  RefreshPartPositions();
+}
+
+void SnakeModel::ResolveDistanceScale(float timeStep) {
+  const float rate = (1.0f / _config.NodeDistanceNormalizationDuration()) * timeStep;
+  for (SnakeNode& node : _nodes) {
+    if (node.DistanceScale != 1.0f) node.DistanceScale = common::Clamp(node.DistanceScale + rate, 0.0f, 1.0f);
+  }
+}
+
+void SnakeModel::ResolveDistance() {
+  const float distance = _config.NodesDistance();
+  float sum = 0.0f;
+  for (std::size_t i = 1; i < _nodes.size(); ++i) {
+    const SnakeNode& previous = _nodes[i - 1];
+    SnakeNode& node = _nodes[i];
+    const Vec3 direction = common::Normalize(node.Position - previous.Position);
+    node.Position = previous.Position + direction * (distance * node.DistanceScale);
+    node.Direction = -direction;
+    sum += node.DistanceScale * distance;
+    node.NodeLength = sum;
+  }
+  _length = sum;
+}
+
+void SnakeModel::ResolveBodyScale(float timeStep) {
+  const float step = (1.0f / _config.BodyNormalizationDuration()) * timeStep;
+  const float count = static_cast<float>(_nodes.size());
+  for (std::size_t i = 0; i < _nodes.size(); ++i) {
+    SnakeNode& node = _nodes[i];
+    const float target = _config.GetNodeScale(static_cast<float>(i) / count) * _nodeScaleMultiplier;
+    if (std::fabs(target - node.NodeScale) < step) {
+      node.NodeScale = target;
+    } else {
+      node.NodeScale += step * common::Sign(target - node.NodeScale);
+    }
+  }
+  RefreshCollidersScale();
+}
+
+void SnakeModel::ResolveNodeScaleEffects(float timeStep) {
+  // A one-node chain has no length; its single node sits at the head end.
+  const float length = _length;
+  // Effects found complete are dropped as the walk passes them, keeping the others in order;
+  // one that completes during this walk is dropped in the next.
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < _nodeScaleEffects.size(); ++e) {
+    common::INodesScaleEffect& effect = *_nodeScaleEffects[e];
+    if (effect.IsComplete()) continue;
+    effect.UpdateTime(timeStep);
+    for (SnakeNode& node : _nodes) {
+      const float relative = length > 0.0f ? node.NodeLength / length : 0.0f;
+      node.EffectNodeScale = effect.GetEffectScale(relative);
+    }
+    if (kept != e) _nodeScaleEffects[kept] = std::move(_nodeScaleEffects[e]);
+    ++kept;
+  }
+  _nodeScaleEffects.erase(_nodeScaleEffects.begin() + static_cast<std::ptrdiff_t>(kept), _nodeScaleEffects.end());
+}
+
+void SnakeModel::RefreshPartPositions() {
+  const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (SceneObject* part = _snakeParts[i].Get()) part->GetTransform().SetPosition(_nodes[i].Position);
+  }
+}
+
+// ---- head ----
+
+void SnakeModel::ApplyMovement(const Vec3& newPosition) {
+  RequireNode(_nodes, 0, "ApplyMovement");
+  SnakeNode& head = _nodes[0];
+  const Vec3 direction = common::Normalize(newPosition - head.Position);
+  head.Position = newPosition;
+  head.Direction = direction;
+}
+
+const Vec3& SnakeModel::Direction() const {
+  RequireNode(_nodes, 0, "Direction");
+  return _nodes[0].Direction;
+}
+
+Vec3 SnakeModel::GetUpVector() const { return common::Normalize(common::Cross(Direction(), Vec3::Right())); }
+
+// ---- effects ----
+
+void SnakeModel::AddNodesEffect(std::shared_ptr<common::INodesScaleEffect> scaleEffect) {
+  if (scaleEffect == nullptr) return;
+  _nodeScaleEffects.push_back(std::move(scaleEffect));
+}
+
+void SnakeModel::StopEffects() {
+  for (const auto& effect : _nodeScaleEffects) effect->SetActive(false);
+}
+
+// ---- growth and shrinking ----
+
+void SnakeModel::AddNodes(int count) {
+  if (count <= 0) return;
+  if (static_cast<long long>(_nodes.size()) + count > _config.MaxLength()) return;
+  RequireNode(_nodes, 1, "AddNodes");
+
+  const Vec3 direction = _nodes[1].Direction;
+  const Vec3 position = _nodes[1].Position;
+  SnakeNode inserted(position);
+  inserted.DistanceScale = 0.0f;
+  inserted.Direction = direction;
+  _nodes.insert(_nodes.begin() + 1, static_cast<std::size_t>(count), inserted);
+
+  const int total = static_cast<int>(_nodes.size());
+  for (int i = total - count; i < total; ++i) AddSnakePartWithCollider(i);
+  RefreshCollidersScale();
+}
+
+void SnakeModel::AddNodesFromEnd(int count) {
+  if (count <= 0) return;
+  if (_nodes.empty()) RequireNode(_nodes, 0, "AddNodesFromEnd");
+
+  const float distance = _config.NodesDistance();
+  const float tailScale = _config.GetNodeScale(1.0f) * _nodeScaleMultiplier;
+  for (int n = 0; n < count; ++n) {
+    SnakeNode node(_nodes.back().Position + Vec3::Back() * distance);
+    node.Direction = Vec3::Back();
+    node.NodeScale = tailScale;
+    _nodes.push_back(node);
+  }
+
+  const int total = static_cast<int>(_nodes.size());
+  for (int i = total - count; i < total; ++i) AddSnakePartWithCollider(i);
+  RefreshCollidersScale();
+}
+
+void SnakeModel::AddNodesWithDelay(int count) {
+  _coroutineRunner->StartCoroutine(AddNodesRoutine(_alive, this, count));
+}
+
+engine::routines::Routine SnakeModel::AddNodesRoutine(std::weak_ptr<const int> alive, SnakeModel* model, int count) {
+  const engine::routines::WaitSeconds wait{ADD_NODES_DELAY};
+  int remaining = count;
+  while (remaining > 0) {
+    // The remainder comes first, so every later portion is a full one.
+    int portion = remaining % ADDED_NODES_PORTION;
+    if (portion == 0) portion = ADDED_NODES_PORTION;
+    model->AddNodesFromEnd(portion);
+    remaining -= portion;
+    co_await wait;
+    if (alive.expired()) co_return;
+  }
+}
+
+void SnakeModel::RemoveNodes(int startIndex, int count) {
+  if (count == 0) return;
+  const int size = static_cast<int>(_nodes.size());
+  if (startIndex < 0 || startIndex > size || count < 0) {
+    throw std::out_of_range("RemoveNodes: cannot remove " + std::to_string(count) + " nodes from index " +
+                            std::to_string(startIndex) + " of a chain of " + std::to_string(size) + " nodes");
+  }
+  // A removal reaching past the tail (a gate longer than the body) stops at the tail.
+  const int end = std::min(startIndex + count, size);
+
+  engine::core::World& world = _transform->GetWorld();
+  for (int i = startIndex; i < end; ++i) {
+    if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) world.Destroy(*part);
+  }
+  _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
+  _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
+  _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
+
+  if (_config.MinSnakeLength() >= static_cast<float>(_nodes.size())) OnSnakeDeath.Raise(common::TriggerType::Length);
+  RefreshCollidersScale();
+}
+
+void SnakeModel::StartSlicing(int startSliceNodeIndex) {
+  if (startSliceNodeIndex == -1) return;
+  RemoveNodes(startSliceNodeIndex, static_cast<int>(_nodes.size()) - startSliceNodeIndex);
+  RefreshCollidersScale();
+}
+
+int SnakeModel::FindPartIndex(const engine::core::Transform* other) const {
+  if (other == nullptr) return -1;
+  const float z = other->Position().z;
+  int index = 0;
+  const int count = static_cast<int>(_nodes.size());
+  while (index < count && _nodes[static_cast<std::size_t>(index)].Position.z > z) ++index;
+  return index;
+}
+
+void SnakeModel::AddScaleMultiplier(float amount) {
+  _nodeScaleMultiplier = common::Clamp(_nodeScaleMultiplier + amount, 0.0f, _config.MaxSnakeScale());
+  if (_nodeScaleMultiplier <= _config.MinSnakeScale()) OnSnakeDeath.Raise(common::TriggerType::Width);
+}
+
+// ---- body parts ----
+
+void SnakeModel::GenerateColliders() {
+  for (int i = 0; i < static_cast<int>(_nodes.size()); ++i) AddSnakePartWithCollider(i);
+  RefreshCollidersScale();
+}
+
+void SnakeModel::AddSnakePartWithCollider(int i) {
+  SceneObject& root = *_transform;
+  SceneObject& part = root.GetWorld().CreateObject(std::string(SNAKE_PART_NAME) + "_" + std::to_string(i));
+  part.SetLayer(static_cast<int>(common::LayerType::SnakePart));
+  part.SetParent(&root, true);
+  part.SetSiblingIndex(i);
+  part.GetTransform().SetPosition(_nodes[static_cast<std::size_t>(i)].Position);
+  _snakeParts.insert(_snakeParts.begin() + i, Handle<SceneObject>(&part));
+  auto& collider = part.AddComponent<engine::physics::BoxCollider>();
+  collider.SetTrigger(true);
+  _colliders.emplace_back(&collider);
+}
+
+void SnakeModel::RefreshCollidersScale() {
+  const float width = _config.Diameter() * _nodeScaleMultiplier;
+  const float depth = _config.NodesDistance();
+  const std::size_t count = std::min(_colliders.size(), _nodes.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const float side = _nodes[i].NodeScale * width;
+    if (engine::physics::BoxCollider* collider = _colliders[i].Get()) collider->SetSize(Vec3(side, side, depth));
+  }
+}
+
+}  // namespace game::snake::model

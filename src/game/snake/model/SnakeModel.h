@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "common/Event.h"
+#include "common/INodesScaleEffect.h"
+#include "common/TriggerType.h"
+#include "common/Vec3.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/routines/Routine.h"
+#include "game/configs/SnakeConfig.h"
+#include "game/infrastructure/ICoroutineRunnerService.h"
+#include "game/snake/model/SnakeNode.h"
+
+namespace game::snake::model {
+
+// The body of one snake: a chain of nodes from the head (index 0) to the tail, with one
+// body part per node (a child object of the snake with a trigger box collider), the bulge
+// effects running along it, and the width multiplier that gates change.
+//
+// Each frame the owner first moves the head (ApplyMovement, in frames in which the snake
+// moved), then calls Simulate: every other node is pulled after its predecessor at the
+// configured spacing, thickness relaxes toward the body curve, the bulges are written, and
+// the body parts follow their nodes.
+//
+// Entry i of the node list and of the two part lists belong together by index. The model
+// owns its nodes and effects; the part objects belong to the snake's object and go with it,
+// so the model keeps only weak handles to them.
+class SnakeModel {
+ public:
+  static constexpr const char* SNAKE_PART_NAME = "SnakePart";
+  // Pause between two portions of delayed growth (s).
+  static constexpr float ADD_NODES_DELAY = 0.02f;
+  // Nodes added by one full portion of delayed growth.
+  static constexpr int ADDED_NODES_PORTION = 10;
+
+  // Raised when the body became too thin (Width) or too short (Length). The model goes on
+  // working afterwards; ending the snake is the listener's business.
+  common::Event<common::TriggerType> OnSnakeDeath;
+
+  // `transform` is the snake's own object: the chain starts at its position and the body
+  // parts become its children. The runner carries the delayed growth routines.
+  SnakeModel(engine::core::Transform& transform,
+             engine::core::Handle<infrastructure::ICoroutineRunnerService> coroutineRunner);
+  ~SnakeModel();
+  SnakeModel(const SnakeModel&) = delete;
+  SnakeModel& operator=(const SnakeModel&) = delete;
+
+  // Builds the initial straight chain toward -z from the snake's position, with its parts.
+  void Initialize(const configs::SnakeConfig& config);
+
+  // One step of the body simulation; allocates nothing.
+  void Simulate(float timeStep);
+  // Moves the head node to `newPosition` and points it along the move.
+  void ApplyMovement(const common::Vec3& newPosition);
+
+  // The live chain, head first.
+  const std::vector<SnakeNode>& Nodes() const { return _nodes; }
+  // Direction of the head node. std::out_of_range on an empty chain.
+  const common::Vec3& Direction() const;
+  // Length of the chain as of the last Simulate (units).
+  float Length() const { return _length; }
+  // Width multiplier of the whole body, 0 to MaxSnakeScale.
+  float NodeScaleMultiplier() const { return _nodeScaleMultiplier; }
+  // Up vector of the head; std::out_of_range on an empty chain.
+  common::Vec3 GetUpVector() const;
+
+  // The effect takes part from the next Simulate on, until it completes.
+  void AddNodesEffect(std::shared_ptr<common::INodesScaleEffect> scaleEffect);
+  // Freezes every running bulge where it is.
+  void StopEffects();
+
+  // Inserts `count` nodes right behind the head, opening from zero spacing. Refused whole
+  // when the body would exceed MaxLength; std::out_of_range on a chain of fewer than two
+  // nodes.
+  void AddNodes(int count);
+  // Appends `count` nodes at the tail in a straight line toward -z. std::out_of_range on an
+  // empty chain.
+  void AddNodesFromEnd(int count);
+  // Grows the tail on the routine runner: the remainder portion now, then a full portion
+  // every ADD_NODES_DELAY seconds (25 nodes arrive as 5, 10, 10).
+  void AddNodesWithDelay(int count);
+  // Removes `count` nodes from `startIndex` on (a count reaching past the tail stops at the
+  // tail) and raises OnSnakeDeath(Length) when no more than MinSnakeLength nodes remain.
+  // std::out_of_range, changing nothing, for a start outside the chain or a negative count.
+  void RemoveNodes(int startIndex, int count);
+  // Cuts the body at the node index and removes everything behind it; -1 does nothing.
+  void StartSlicing(int startSliceNodeIndex);
+  // The first node, from the head, whose world z is not above `other`'s: the cut position
+  // for an obstacle. The node count when every node is ahead of it; -1 for no object.
+  int FindPartIndex(const engine::core::Transform* other) const;
+  // Changes the width multiplier within [0, MaxSnakeScale] and raises OnSnakeDeath(Width)
+  // when it ends at or below MinSnakeScale.
+  void AddScaleMultiplier(float amount);
+
+  // The body parts, index-aligned with Nodes(); an entry reads as absent once destroyed.
+  const std::vector<engine::core::Handle<engine::core::SceneObject>>& SnakeParts() const { return _snakeParts; }
+  // The trigger colliders of the body parts, index-aligned with Nodes().
+  const std::vector<engine::core::Handle<engine::physics::BoxCollider>>& Colliders() const { return _colliders; }
+
+ private:
+  static engine::routines::Routine AddNodesRoutine(std::weak_ptr<const int> alive, SnakeModel* model, int count);
+
+  void GenerateInitNodes(const common::Vec3& start);
+  void ResolveDistanceScale(float timeStep);
+  void ResolveDistance();
+  void ResolveBodyScale(float timeStep);
+  void ResolveNodeScaleEffects(float timeStep);
+  void RefreshPartPositions();
+
+  void GenerateColliders();
+  void AddSnakePartWithCollider(int i);
+  void RefreshCollidersScale();
+
+  // Expires with the model, so delayed growth stops instead of touching a freed model.
+  std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
+
+  engine::core::Handle<infrastructure::ICoroutineRunnerService> _coroutineRunner;
+  std::vector<std::shared_ptr<common::INodesScaleEffect>> _nodeScaleEffects;
+  std::vector<engine::core::Handle<engine::core::SceneObject>> _snakeParts;
+  std::vector<engine::core::Handle<engine::physics::BoxCollider>> _colliders;
+  engine::core::Handle<engine::core::SceneObject> _transform;
+  configs::SnakeConfig _config;
+  std::vector<SnakeNode> _nodes;
+  float _length = 0.0f;
+  float _nodeScaleMultiplier = 1.0f;
+};
+
+}  // namespace game::snake::model

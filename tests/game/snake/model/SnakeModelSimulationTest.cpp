@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "common/LayerType.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/snake/model/NodesScaleEffect.h"
+#include "SnakeModelFixture.h"
+
+namespace game::snake::model {
+namespace {
+
+using common::Vec3;
+using testing::ScriptedEffect;
+using testing::SnakeModelFixture;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+using SnakeModelSimulationTest = SnakeModelFixture;
+
+TEST_F(SnakeModelSimulationTest, InitialChainIsAStraightLineBehindTheSnake) {
+  auto values = testing::DefaultSnakeValues();
+  values.bodyNodeScaleCurve = common::Curve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+  SnakeModel& m = Make(values);
+
+  ASSERT_EQ(Count(), 20u);
+  for (std::size_t i = 0; i < Count(); ++i) {
+    const SnakeNode& node = m.Nodes()[i];
+    const float fi = static_cast<float>(i);
+    ExpectNear(node.Position, Vec3(kStart.x, kStart.y, kStart.z - 0.5f * fi));
+    EXPECT_EQ(node.Direction, Vec3::Forward());
+    EXPECT_FLOAT_EQ(node.NodeLength, 0.5f * fi);
+    EXPECT_NEAR(node.NodeScale, 1.0f - fi / 20.0f, 1e-6f);
+    EXPECT_EQ(node.DistanceScale, 1.0f);
+    EXPECT_EQ(node.EffectNodeScale, 1.0f);
+  }
+  // n nodes span only n - 1 spacings; the first step measures the true length.
+  EXPECT_FLOAT_EQ(m.Length(), 10.0f);
+  m.Simulate(0.01f);
+  EXPECT_FLOAT_EQ(m.Length(), 9.5f);
+  EXPECT_FLOAT_EQ(m.NodeScaleMultiplier(), 1.0f);
+}
+
+TEST_F(SnakeModelSimulationTest, EveryNodeGetsAChildPartOnTheSnakePartLayer) {
+  engine::core::SceneObject& head = world.CreateObject("Head", &snake);
+  SnakeModel& m = Make();
+
+  ASSERT_EQ(m.SnakeParts().size(), Count());
+  for (std::size_t i = 0; i < Count(); ++i) {
+    engine::core::SceneObject* part = m.SnakeParts()[i].Get();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Name(), "SnakePart_" + std::to_string(i));
+    EXPECT_EQ(part->Layer(), static_cast<int>(common::LayerType::SnakePart));
+    EXPECT_EQ(part->Parent(), &snake);
+    EXPECT_EQ(part->SiblingIndex(), static_cast<int>(i));
+    ExpectNear(part->GetTransform().Position(), m.Nodes()[i].Position);
+  }
+  // Children that were there before move behind the parts.
+  EXPECT_EQ(head.SiblingIndex(), static_cast<int>(Count()));
+}
+
+TEST_F(SnakeModelSimulationTest, EveryPartCarriesATriggerBoxSizedFromItsNode) {
+  auto values = testing::DefaultSnakeValues();
+  values.diameter = 2.0f;
+  values.bodyNodeScaleCurve = common::Curve::Linear(0.0f, 1.0f, 1.0f, 0.5f);
+  values.bodyNormalizationDuration = 0.0f;
+  SnakeModel& m = Make(values);
+
+  ASSERT_EQ(m.Colliders().size(), Count());
+  for (std::size_t i = 0; i < Count(); ++i) {
+    const engine::physics::BoxCollider& collider = *m.Colliders()[i];
+    EXPECT_EQ(&collider.Object(), m.SnakeParts()[i].Get());
+    EXPECT_TRUE(collider.IsTrigger());
+    EXPECT_EQ(collider.Centre(), Vec3::Zero());
+    const float side = m.Nodes()[i].NodeScale * 2.0f;
+    ExpectNear(collider.Size(), Vec3(side, side, 0.5f));
+  }
+
+  // The width multiplier is already in NodeScale and enters the collider a second time.
+  m.AddScaleMultiplier(0.5f);
+  m.Simulate(0.01f);
+  const float curveAtNode5 = values.bodyNodeScaleCurve.Evaluate(5.0f / 20.0f);
+  EXPECT_NEAR(m.Colliders()[5]->Size().x, curveAtNode5 * 1.5f * 1.5f * 2.0f, 1e-5f);
+  EXPECT_NEAR(m.Colliders()[5]->Size().y, curveAtNode5 * 1.5f * 1.5f * 2.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(m.Colliders()[5]->Size().z, 0.5f);
+}
+
+TEST_F(SnakeModelSimulationTest, PartsFollowTheirNodesEveryStep) {
+  SnakeModel& m = Make();
+  snake.GetTransform().SetPosition(kStart + Vec3(3.0f, 0.0f, 1.0f));  // parts must not ride along
+  m.ApplyMovement(kStart + Vec3(0.25f, 0.0f, 0.25f));
+  m.Simulate(0.01f);
+  for (std::size_t i = 0; i < Count(); ++i)
+    ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position);
+}
+
+TEST_F(SnakeModelSimulationTest, AnInsertedNodeOpensLinearlyToFullSpacing) {
+  SnakeModel& m = Make();
+  m.AddNodes(1);
+  ASSERT_EQ(m.Nodes()[1].DistanceScale, 0.0f);
+
+  // Duration 0.5 s, steps of 0.1 s.
+  const float expected[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+  for (float share : expected) {
+    m.Simulate(0.1f);
+    EXPECT_NEAR(Distance(m.Nodes()[1].Position, m.Nodes()[0].Position), 0.5f * share, 1e-5f);
+  }
+  EXPECT_EQ(m.Nodes()[1].DistanceScale, 1.0f);
+  m.Simulate(0.1f);
+  EXPECT_EQ(m.Nodes()[1].DistanceScale, 1.0f);
+  EXPECT_FLOAT_EQ(m.Length(), 10.0f);  // 21 nodes, 20 full spacings
+}
+
+TEST_F(SnakeModelSimulationTest, TheChainFollowsTheHeadWithoutStretching) {
+  SnakeModel& m = Make();
+  const Vec3 oldNode1 = m.Nodes()[1].Position;
+  const Vec3 newHead = kStart + Vec3(0.5f, 0.0f, 0.0f);
+  m.ApplyMovement(newHead);
+  m.Simulate(0.01f);
+
+  const Vec3 towardOld = common::Normalize(oldNode1 - newHead);
+  ExpectNear(m.Nodes()[1].Position, newHead + towardOld * 0.5f);
+  ExpectNear(m.Nodes()[1].Direction, -towardOld);
+  for (std::size_t i = 1; i < Count(); ++i) {
+    EXPECT_NEAR(Distance(m.Nodes()[i].Position, m.Nodes()[i - 1].Position), 0.5f, 1e-5f) << i;
+    EXPECT_NEAR(m.Nodes()[i].NodeLength, 0.5f * static_cast<float>(i), 1e-4f);
+  }
+}
+
+TEST_F(SnakeModelSimulationTest, ThicknessMovesToItsTargetAtAFixedRateAndLandsOnIt) {
+  SnakeModel& m = Make();
+  m.AddScaleMultiplier(0.5f);  // target 1.5 everywhere; step 0.1 s / 0.5 s = 0.2
+  const float expected[] = {1.2f, 1.4f, 1.5f, 1.5f};
+  for (float scale : expected) {
+    m.Simulate(0.1f);
+    EXPECT_FLOAT_EQ(m.Nodes()[7].NodeScale, scale);
+  }
+  EXPECT_EQ(m.Nodes()[7].NodeScale, 1.5f);
+}
+
+TEST_F(SnakeModelSimulationTest, ThicknessTargetReadsTheCurveShortOfTheTail) {
+  auto values = testing::DefaultSnakeValues();
+  values.defaultLength = 2.0f;  // 4 nodes
+  values.bodyNodeScaleCurve = common::Curve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+  values.bodyNormalizationDuration = 0.0f;  // lands on the target at once
+  SnakeModel& m = Make(values);
+  m.AddScaleMultiplier(1.0f);
+  m.Simulate(0.1f);
+  const float expected[] = {2.0f, 1.5f, 1.0f, 0.5f};  // curve at i / 4 times 2
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(m.Nodes()[i].NodeScale, expected[i]);
+}
+
+TEST_F(SnakeModelSimulationTest, TheLastEffectInTheListDecidesEveryNode) {
+  SnakeModel& m = Make();
+  m.AddNodesEffect(std::make_shared<ScriptedEffect>(1.7f));
+  m.AddNodesEffect(std::make_shared<ScriptedEffect>(1.3f));
+  m.Simulate(0.01f);
+  for (const SnakeNode& node : m.Nodes()) EXPECT_FLOAT_EQ(node.EffectNodeScale, 1.3f);
+}
+
+TEST_F(SnakeModelSimulationTest, EffectsAreRemovedOneStepAfterTheyComplete) {
+  SnakeModel& m = Make();
+  auto first = std::make_shared<ScriptedEffect>(1.5f, 1);  // completes in step 1
+  auto second = std::make_shared<ScriptedEffect>(1.6f, 1);
+  auto third = std::make_shared<ScriptedEffect>(1.2f, 1000);
+  m.AddNodesEffect(first);
+  m.AddNodesEffect(second);
+  m.AddNodesEffect(third);
+
+  m.Simulate(0.01f);  // both complete here and still write their values
+  EXPECT_TRUE(first->complete);
+  EXPECT_TRUE(second->complete);
+  EXPECT_EQ(first.use_count(), 2);
+
+  m.Simulate(0.01f);  // found complete: no update, removed
+  EXPECT_EQ(first->updates, 1);
+  EXPECT_EQ(first.use_count(), 1);
+  EXPECT_EQ(second.use_count(), 1);
+  EXPECT_EQ(third.use_count(), 2);
+  EXPECT_EQ(third->updates, 2);
+  EXPECT_FLOAT_EQ(m.Nodes()[3].EffectNodeScale, 1.2f);
+
+  // Once every effect is gone the values last written stay.
+  third->complete = true;
+  m.Simulate(0.01f);
+  EXPECT_EQ(third.use_count(), 1);
+  EXPECT_FLOAT_EQ(m.Nodes()[3].EffectNodeScale, 1.2f);
+}
+
+TEST_F(SnakeModelSimulationTest, AFoodBumpTravelsFromHeadToTail) {
+  SnakeModel& m = Make();
+  m.Simulate(0.01f);
+  auto bump = std::make_shared<NodesScaleEffect>(1.0f, 1.0f, 0.25f);
+  m.AddNodesEffect(bump);
+  float timeRun = 0.0f;
+  for (int step = 0; step < 60 && !bump->IsComplete(); ++step) {
+    m.Simulate(0.125f);
+    timeRun += 0.125f;
+    // The thickest node is the one nearest the bump's centre.
+    const float centre = -0.125f + timeRun;
+    if (centre < 0.0f || centre > 0.95f || bump->IsComplete()) continue;
+    std::size_t thickest = 0;
+    for (std::size_t i = 0; i < Count(); ++i)
+      if (m.Nodes()[i].EffectNodeScale > m.Nodes()[thickest].EffectNodeScale) thickest = i;
+    EXPECT_NEAR(m.Nodes()[thickest].NodeLength / m.Length(), centre, 0.03f) << timeRun;
+  }
+  EXPECT_TRUE(bump->IsComplete());
+  EXPECT_EQ(timeRun, 1.125f);  // the centre reached the tail
+  m.Simulate(0.125f);
+  EXPECT_EQ(bump.use_count(), 1);
+}
+
+TEST_F(SnakeModelSimulationTest, StoppedEffectsFreezeInPlace) {
+  SnakeModel& m = Make();
+  auto bump = std::make_shared<NodesScaleEffect>(1.0f, 1.0f, 0.4f);
+  m.AddNodesEffect(bump);
+  m.Simulate(0.3f);
+  m.StopEffects();
+  std::vector<float> frozen;
+  for (const SnakeNode& node : m.Nodes()) frozen.push_back(node.EffectNodeScale);
+  for (int step = 0; step < 30; ++step) m.Simulate(0.1f);
+  for (std::size_t i = 0; i < Count(); ++i) EXPECT_FLOAT_EQ(m.Nodes()[i].EffectNodeScale, frozen[i]);
+  EXPECT_FALSE(bump->IsComplete());
+  EXPECT_EQ(bump.use_count(), 2);
+}
+
+TEST_F(SnakeModelSimulationTest, HeadDirectionAndUpVector) {
+  SnakeModel& m = Make();
+  m.ApplyMovement(kStart + Vec3(0.0f, 0.0f, 0.2f));
+  EXPECT_EQ(m.Direction(), Vec3::Forward());
+  ExpectNear(m.GetUpVector(), Vec3::Up());
+
+  // Climbing at 45 degrees, and sideways x that does not enter the up vector.
+  m.ApplyMovement(m.Nodes()[0].Position + Vec3(0.3f, 0.1f, 0.1f));
+  const float h = std::sqrt(0.5f);
+  ExpectNear(m.GetUpVector(), Vec3(0.0f, h, -h));
+
+  // Standing still leaves no direction at all.
+  m.ApplyMovement(m.Nodes()[0].Position);
+  EXPECT_EQ(m.Direction(), Vec3::Zero());
+  EXPECT_EQ(m.GetUpVector(), Vec3::Zero());
+}
+
+TEST_F(SnakeModelSimulationTest, AnEmptyChainRefusesHeadReadsAndStillRunsEffects) {
+  auto values = testing::DefaultSnakeValues();
+  values.defaultLength = 0.4f;  // shorter than one node distance
+  SnakeModel& m = Make(values);
+  ASSERT_EQ(Count(), 0u);
+
+  EXPECT_THROW(m.Direction(), std::out_of_range);
+  EXPECT_THROW(m.GetUpVector(), std::out_of_range);
+  EXPECT_THROW(m.ApplyMovement(kStart), std::out_of_range);
+  EXPECT_THROW(m.AddNodesFromEnd(2), std::out_of_range);
+  EXPECT_EQ(Count(), 0u);
+
+  auto effect = std::make_shared<ScriptedEffect>(1.5f);
+  m.AddNodesEffect(effect);
+  m.Simulate(0.1f);
+  EXPECT_EQ(effect->updates, 1);
+  EXPECT_EQ(m.Length(), 0.0f);
+}
+
+TEST_F(SnakeModelSimulationTest, AOneNodeChainGetsFiniteBulgeValues) {
+  auto values = testing::DefaultSnakeValues();
+  values.defaultLength = 0.5f;
+  SnakeModel& m = Make(values);
+  ASSERT_EQ(Count(), 1u);
+  m.AddNodesEffect(std::make_shared<NodesScaleEffect>(1.0f, 1.0f, 0.5f));
+  m.Simulate(0.25f);  // centre at the head
+  EXPECT_EQ(m.Length(), 0.0f);
+  EXPECT_FLOAT_EQ(m.Nodes()[0].EffectNodeScale, 2.0f);
+}
+
+}  // namespace
+}  // namespace game::snake::model
