@@ -14,8 +14,6 @@ namespace engine::cameras {
 
 namespace {
 
-float EaseInOut(float t) { return t * t * (3.0f - 2.0f * t); }
-
 CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
   return {common::Lerp(a.position, b.position, t), common::Slerp(a.rotation, b.rotation, t),
           common::Lerp(a.fieldOfView, b.fieldOfView, t)};
@@ -24,7 +22,7 @@ CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
 }  // namespace
 
 void CameraBlender::DescribeFields(assets::FieldList<CameraBlender>& f) {
-  f.Field("defaultBlendDuration", &CameraBlender::_defaultBlendDuration);
+  f.Field("defaultBlendDuration", &CameraBlender::_defaultBlendDuration).Field("blendCurve", &CameraBlender::_blendCurve);
 }
 
 float CameraBlender::BlendProgress() const {
@@ -44,10 +42,15 @@ void CameraBlender::UpdateView(VirtualCamera* live, float deltaTime) {
     _elapsed += deltaTime;
     const float t = BlendProgress();
     if (t >= 1.0f) _blending = false;
-    Apply(_blending ? Mix(_from, target, EaseInOut(t)) : target);
+    Apply(_blending ? Mix(_from, target, Eased(t)) : target);
   } else {
     Apply(target);
   }
+}
+
+float CameraBlender::Eased(float t) const {
+  if (_blendCurve.Empty()) return t * t * (3.0f - 2.0f * t);
+  return _blendCurve.Evaluate(t);
 }
 
 void CameraBlender::StartSwitch(VirtualCamera* live) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Curve.h"
 #include "engine/cameras/CameraPose.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
@@ -18,12 +19,15 @@ class VirtualCamera;
 // places its own object and sets the field of view of a render::Camera on the same object.
 class CameraBlender : public core::Component {
  public:
-  // "defaultBlendDuration" (seconds).
+  // "defaultBlendDuration" (seconds), "blendCurve" (progress over the blend's normalised
+  // time; left empty, a smooth ease in and out).
   static void DescribeFields(assets::FieldList<CameraBlender>& f);
 
   // Seconds; negative values count as 0.
   float DefaultBlendDuration() const { return _defaultBlendDuration; }
   void SetDefaultBlendDuration(float seconds) { _defaultBlendDuration = seconds; }
+  const common::Curve& BlendCurve() const { return _blendCurve; }
+  void SetBlendCurve(common::Curve curve) { _blendCurve = std::move(curve); }
 
   // The camera shown, or blended to; nullptr before any camera was live.
   VirtualCamera* LiveCamera() const { return _live.Get(); }
@@ -45,8 +49,10 @@ class CameraBlender : public core::Component {
  private:
   void StartSwitch(VirtualCamera* live);
   void Apply(const CameraPose& pose);
+  float Eased(float t) const;
 
   float _defaultBlendDuration = 2.0f;
+  common::Curve _blendCurve;
 
   core::Handle<VirtualCamera> _live;
   bool _hadLive = false;

@@ -99,6 +99,15 @@ TEST_F(CameraBlenderTest, TheDurationIsReadAtTheSwitch) {
   EXPECT_FLOAT_EQ(X(), 0.0f) << "no duration: a cut";
 }
 
+TEST_F(CameraBlenderTest, ABlendCurveShapesTheProgress) {
+  blender.SetBlendCurve(common::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+  b.Object().SetActive(false);
+  Frames(1);
+  SwitchTo(b, a, 1.0f);
+  Frames(15);
+  EXPECT_NEAR(X(), 2.5f, 1e-3f) << "a quarter of the way after a quarter of the time";
+}
+
 TEST_F(CameraBlenderTest, SwitchingBackMidBlendStartsFromTheViewOnScreen) {
   b.Object().SetActive(false);
   Frames(1);
