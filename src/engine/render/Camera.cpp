@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ColorCodec.h"
@@ -35,7 +37,13 @@ common::Mat4 Camera::ViewMatrix() const {
 }
 
 common::Mat4 Camera::ProjectionMatrix() const {
-  return common::Mat4::Perspective(_fieldOfView, _aspect, _nearClip, _farClip);
+  // Authored values outside what a perspective can show would give a degenerate matrix and
+  // an undefined view volume; keep them within reach instead.
+  const float fieldOfView = std::clamp(_fieldOfView, 1.0f, 179.0f);
+  const float aspect = _aspect > 0.0f ? _aspect : 1.0f;
+  const float nearClip = std::max(_nearClip, 0.001f);
+  const float farClip = _farClip > nearClip ? _farClip : nearClip + 1000.0f;
+  return common::Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
 }
 
 void Camera::OnSwitchedOn() { GetWorld().System<VisibilitySystem>().AddCamera(*this); }

@@ -157,6 +157,16 @@ TEST_F(VisibilityTest, MainCameraPrefersTheMarkedOne) {
   EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
+TEST_F(VisibilityTest, ImpossibleLensValuesStillGiveAViewVolume) {
+  MakeBox("Ahead", {0, 0, 10});
+  MakeBox("Behind", {0, 0, -10});
+  camera.SetFieldOfView(0.0f);
+  camera.SetAspect(0.0f);
+  camera.SetClipPlanes(0.0f, -5.0f);
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Ahead shown"}));
+}
+
 TEST(FrustumTest, PointsInsideAndOutside) {
   // 90 degrees, square: the view volume at distance d spans [-d, d] in x and y.
   const auto volume = engine::render::Frustum::FromViewProjection(common::Mat4::Perspective(90.0f, 1.0f, 1.0f, 100.0f));
