@@ -7,6 +7,7 @@
 
 #include "common/Quat.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -18,7 +19,14 @@ const std::string kNoState;
 constexpr int kMaxEventLoopsPerStep = 16;
 }  // namespace
 
-void AnimationController::OnCreated() { GetWorld().System<AnimationSystem>().Register(*this); }
+void AnimationController::DescribeFields(assets::FieldList<AnimationController>& f) {
+  f.Field("controller", &AnimationController::_asset).Field("speed", &AnimationController::_speed);
+}
+
+void AnimationController::OnCreated() {
+  GetWorld().System<AnimationSystem>().Register(*this);
+  if (_asset != nullptr && _state < 0) SetController(_asset);
+}
 
 void AnimationController::SetController(std::shared_ptr<const AnimationControllerAsset> asset) {
   _asset = std::move(asset);

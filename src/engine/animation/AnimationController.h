@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationControllerAsset.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -22,8 +23,12 @@ namespace engine::animation {
 // seen in the same frame): first the transitions are tried (at most one is taken), then the
 // state's time advances by delta time x Speed() x the state's speed, the pose is applied and
 // the events passed are called.
+//
+// Editor-set fields: "controller", the resource path of the controller asset, and "speed".
 class AnimationController : public core::Component {
  public:
+  static void DescribeFields(assets::FieldList<AnimationController>& f);
+
   // The key of a parameter or state name (32-bit FNV-1a). Compute it once and keep it.
   static constexpr int HashName(std::string_view name) {
     std::uint32_t hash = 2166136261u;
@@ -62,6 +67,8 @@ class AnimationController : public core::Component {
   void Advance(float deltaTime);
 
  protected:
+  // Registers with the world's AnimationSystem and enters the default state of the asset
+  // set in the template, if any.
   void OnCreated() override;
 
  private:

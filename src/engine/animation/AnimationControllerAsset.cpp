@@ -17,13 +17,13 @@ using nlohmann::json;
 // Reads one asset, collecting every problem with its JSON path instead of stopping at the first.
 class AssetReader {
  public:
-  AssetReader(std::string_view source, std::vector<std::string>& errors) : _source(source), _errors(errors) {}
+  AssetReader(std::string_view file, std::vector<assets::AssetError>& errors) : _file(file), _errors(errors) {}
 
   bool Failed() const { return _failed; }
 
   void Error(const std::string& path, const std::string& problem) {
     _failed = true;
-    _errors.push_back(std::string(_source) + ": " + (path.empty() ? "/" : path) + ": " + problem);
+    _errors.push_back({_file, path.empty() ? "/" : path, problem});
   }
 
   const json* Member(const json& object, const std::string& path, const char* key, bool required) {
@@ -94,8 +94,8 @@ class AssetReader {
   }
 
  private:
-  std::string_view _source;
-  std::vector<std::string>& _errors;
+  std::string _file;
+  std::vector<assets::AssetError>& _errors;
   bool _failed = false;
 };
 
@@ -282,10 +282,9 @@ void ReadTransitions(AssetReader& reader, const json& root, AnimationControllerA
 
 }  // namespace
 
-std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::FromJson(const nlohmann::json& json,
-                                                                                   std::string_view source,
-                                                                                   std::vector<std::string>& errors) {
-  AssetReader reader(source, errors);
+std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::FromJson(
+    const nlohmann::json& json, std::string_view file, std::vector<assets::AssetError>& errors) {
+  AssetReader reader(file, errors);
   if (!reader.Object(json, "")) return nullptr;
   auto asset = std::make_shared<AnimationControllerAsset>();
   ReadParameters(reader, json, *asset);
@@ -296,12 +295,12 @@ std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::FromJs
   return asset;
 }
 
-std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::Load(const std::filesystem::path& file,
-                                                                               std::vector<std::string>& errors) {
+std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::Load(
+    const std::filesystem::path& file, std::vector<assets::AssetError>& errors) {
   const std::string source = file.generic_string();
   std::ifstream in(file);
   if (!in) {
-    errors.push_back(source + ": cannot open the file");
+    errors.push_back({source, "", "cannot open the file"});
     return nullptr;
   }
   std::stringstream text;
@@ -310,7 +309,7 @@ std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::Load(c
   try {
     parsed = nlohmann::json::parse(text.str(), nullptr, true, true);
   } catch (const nlohmann::json::parse_error& e) {
-    errors.push_back(source + ": not valid JSON: " + e.what());
+    errors.push_back({source, "", std::string("not valid JSON: ") + e.what()});
     return nullptr;
   }
   return FromJson(parsed, source, errors);

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/assets/AssetError.h"
 
 namespace engine::animation {
 
@@ -73,13 +74,13 @@ class AnimationControllerAsset {
   std::vector<TransitionDefinition> transitions;
   int defaultState = 0;
 
-  // Reads the data; on any problem returns nullptr and adds to `errors` one line per problem,
-  // each naming `source`, the JSON path and what is wrong.
-  static std::shared_ptr<const AnimationControllerAsset> FromJson(const nlohmann::json& json, std::string_view source,
-                                                                  std::vector<std::string>& errors);
+  // Reads the data; on any problem returns nullptr and adds one entry per problem to
+  // `errors`, naming `file`, the JSON path and what is wrong.
+  static std::shared_ptr<const AnimationControllerAsset> FromJson(const nlohmann::json& json, std::string_view file,
+                                                                  std::vector<assets::AssetError>& errors);
   // Reads a file (comments allowed); a missing or malformed file is reported the same way.
   static std::shared_ptr<const AnimationControllerAsset> Load(const std::filesystem::path& file,
-                                                              std::vector<std::string>& errors);
+                                                              std::vector<assets::AssetError>& errors);
 
   int FindParameter(int hash) const;
   int FindState(std::string_view name) const;

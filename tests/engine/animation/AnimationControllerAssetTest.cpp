@@ -12,7 +12,7 @@ namespace engine::animation {
 namespace {
 
 TEST(AnimationControllerAssetTest, ReadsStatesClipsAndTransitionsWithAnyStateFirst) {
-  std::vector<std::string> errors;
+  std::vector<assets::AssetError> errors;
   const auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Head.json", errors);
   ASSERT_NE(asset, nullptr);
   EXPECT_TRUE(errors.empty());
@@ -36,14 +36,16 @@ struct BadAsset {
 class AnimationControllerAssetErrorTest : public ::testing::TestWithParam<BadAsset> {};
 
 TEST_P(AnimationControllerAssetErrorTest, NamesTheSourcePathAndProblem) {
-  std::vector<std::string> errors;
-  const auto asset = AnimationControllerAsset::FromJson(nlohmann::json::parse(GetParam().json), "Animations/Head", errors);
+  std::vector<assets::AssetError> errors;
+  const auto asset =
+      AnimationControllerAsset::FromJson(nlohmann::json::parse(GetParam().json), "Animations/Head.json", errors);
   EXPECT_EQ(asset, nullptr);
   ASSERT_FALSE(errors.empty());
   bool found = false;
-  for (const std::string& error : errors) found = found || error.find(GetParam().expected) != std::string::npos;
-  EXPECT_TRUE(found) << errors.front();
-  EXPECT_EQ(errors.front().rfind("Animations/Head: ", 0), 0u) << errors.front();
+  for (const assets::AssetError& error : errors)
+    found = found || error.Message().find(GetParam().expected) != std::string::npos;
+  EXPECT_TRUE(found) << errors.front().Message();
+  EXPECT_EQ(errors.front().file, "Animations/Head.json");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,16 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "a bool condition needs \"value\""}));
 
 TEST(AnimationControllerAssetTest, MissingOrMalformedFileIsReportedWithItsName) {
-  std::vector<std::string> errors;
+  std::vector<assets::AssetError> errors;
   EXPECT_EQ(AnimationControllerAsset::Load("/nonexistent/Head.json", errors), nullptr);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("/nonexistent/Head.json: cannot open the file"), std::string::npos);
+  EXPECT_EQ(errors[0].Message(), "/nonexistent/Head.json: cannot open the file");
 
   errors.clear();
   EXPECT_EQ(AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/AnimationControllerAssetTest.cpp", errors),
             nullptr);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos);
+  EXPECT_NE(errors[0].Message().find("not valid JSON"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationControllerAsset.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimationTypes.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -40,9 +42,9 @@ class AnimationControllerTest : public ::testing::Test {
 
   AnimationControllerTest() {
     world.Clock().UseFixedStep(kStep);
-    std::vector<std::string> errors;
+    std::vector<assets::AssetError> errors;
     auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Head.json", errors);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors.empty()) << errors.front().Message();
     controller.SetController(asset);
   }
 
@@ -160,6 +162,44 @@ TEST_F(AnimationControllerTest, DestroyedControllerLeavesTheSystem) {
   world.Destroy(controller);
   Frames(1);
   EXPECT_EQ(system.ControllerCount(), 0u);
+}
+
+// Serves one controller asset by its resource path, as the resource store would.
+class OneAssetLoader : public assets::IAssetLoader {
+ public:
+  explicit OneAssetLoader(std::shared_ptr<const AnimationControllerAsset> asset) : _asset(std::move(asset)) {}
+  std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, std::string& error) override {
+    if (type == typeid(AnimationControllerAsset) && path == "Animations/Head") return _asset;
+    error = "no asset at " + std::string(path);
+    return nullptr;
+  }
+  std::string PathOf(const void* asset) const override { return asset == _asset.get() ? "Animations/Head" : ""; }
+
+ private:
+  std::shared_ptr<const AnimationControllerAsset> _asset;
+};
+
+TEST_F(AnimationControllerTest, TemplateFieldsSetTheAssetAndSpeedBeforeCreation) {
+  assets::TypeRegistry registry;
+  RegisterAnimationTypes(registry);
+  const assets::ComponentType* type = registry.FindComponent("AnimationController");
+  ASSERT_NE(type, nullptr);
+  OneAssetLoader loader(controller.Controller());
+  assets::ReadContext context(registry, &loader, "Templates/Head.json");
+
+  core::SceneObject& other = world.CreateObject("OtherHead");
+  AnimationController* made = nullptr;
+  {
+    core::World::CreationBatch batch(world);
+    made = &other.AddComponent<AnimationController>();
+    assets::ReadFieldsFrom(type->Fields(), made, nlohmann::json::parse(R"({"controller": "Animations/Head", "speed": 0.5})"),
+                           context, "AnimationController");
+  }
+  ASSERT_FALSE(context.HasErrors()) << context.Errors().front().Message();
+  EXPECT_EQ(made->CurrentStateName(), "Idle");
+  EXPECT_EQ(made->Speed(), 0.5f);
+  assets::WriteContext writer(registry, &other, &loader);
+  EXPECT_EQ(assets::WriteFieldsTo(type->Fields(), made, writer)["controller"], "Animations/Head");
 }
 
 }  // namespace
