@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/LayerType.h"
+#include "common/Mat4.h"
 #include "common/MathRules.h"
 #include "engine/core/World.h"
 
@@ -120,9 +121,20 @@ void SnakeModel::ResolveNodeScaleEffects(float timeStep) {
 }
 
 void SnakeModel::RefreshPartPositions() {
+  SceneObject* root = _transform.Get();
+  if (root == nullptr) return;
+  // The parts hang under the snake's object, so one inverse of its placement serves them all.
+  const common::Mat4 worldToRoot = root->GetTransform().WorldToLocal();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
   for (std::size_t i = 0; i < count; ++i) {
-    if (SceneObject* part = _snakeParts[i].Get()) part->GetTransform().SetPosition(_nodes[i].Position);
+    SceneObject* part = _snakeParts[i].Get();
+    if (part == nullptr) continue;
+    engine::core::Transform& transform = part->GetTransform();
+    if (part->Parent() == root) {
+      transform.SetLocalPosition(worldToRoot.MultiplyPoint3x4(_nodes[i].Position));
+    } else {
+      transform.SetPosition(_nodes[i].Position);
+    }
   }
 }
 

@@ -94,11 +94,14 @@ TEST_F(SnakeModelSimulationTest, EveryPartCarriesATriggerBoxSizedFromItsNode) {
 
 TEST_F(SnakeModelSimulationTest, PartsFollowTheirNodesEveryStep) {
   SnakeModel& m = Make();
-  snake.GetTransform().SetPosition(kStart + Vec3(3.0f, 0.0f, 1.0f));  // parts must not ride along
+  // Parts keep world positions whatever the snake's object does.
+  snake.GetTransform().SetPosition(kStart + Vec3(3.0f, 0.0f, 1.0f));
+  snake.GetTransform().SetRotation(common::Quat::Euler(0.0f, 90.0f, 0.0f));
+  snake.GetTransform().SetLocalScale(Vec3(2.0f, 2.0f, 2.0f));
   m.ApplyMovement(kStart + Vec3(0.25f, 0.0f, 0.25f));
   m.Simulate(0.01f);
   for (std::size_t i = 0; i < Count(); ++i)
-    ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position);
+    ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position, 1e-4f);
 }
 
 TEST_F(SnakeModelSimulationTest, AnInsertedNodeOpensLinearlyToFullSpacing) {
