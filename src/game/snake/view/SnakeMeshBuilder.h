@@ -1,0 +1,58 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "common/Mat4.h"
+#include "common/Vec2.h"
+#include "common/Vec3.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "game/snake/model/SnakeNode.h"
+
+namespace game::snake::view {
+
+// Builds the snake's tube mesh from its node chain: a ring of vertices around every node,
+// turned to the node's direction and sized by its thickness, consecutive rings joined by
+// quads, the tail ring closed by a fan and the head end left open for the head model.
+// Vertices are in the snake object's local space; the output lists are owned by the builder,
+// refilled by every build and never reallocated once they have reached their size.
+class SnakeMeshBuilder {
+ public:
+  // What BuildMesh hands out: the builder's own lists, valid until the next build.
+  struct Output {
+    std::span<const common::Vec3> vertices;
+    std::span<const common::Vec2> uv;
+    std::span<const int> triangles;
+  };
+
+  // verticesInNode 0 leaves the ring without a first point to close it with: std::out_of_range.
+  SnakeMeshBuilder(int verticesInNode, float textureRation, float diameter, float diameterMultiplier,
+                   engine::core::SceneObject& snake);
+
+  Output BuildMesh(std::span<const model::SnakeNode> nodes);
+
+  int PointsPerRing() const { return static_cast<int>(_nodeBaseVertices.size()); }
+  float NodeCircleLength() const { return _nodeCircleLength; }
+  float TextureTailPeriod() const { return _textureTailPeriod; }
+  std::span<const common::Vec3> NodeBaseVertices() const { return _nodeBaseVertices; }
+
+ private:
+  void GenerateNodeBaseVertices(int verticesInNode);
+  void GenerateVertices(std::span<const model::SnakeNode> nodes);
+  common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
+  void CreateTriangles();
+  void RefreshWorldToLocal();
+
+  std::vector<common::Vec3> _vertices;
+  std::vector<common::Vec2> _uv0;
+  std::vector<int> _triangles;
+  std::vector<common::Vec3> _nodeBaseVertices;
+  float _diameterMultiplier = 0.0f;
+  float _nodeCircleLength = 0.0f;
+  float _textureTailPeriod = 0.0f;
+  engine::core::Handle<engine::core::SceneObject> _snake;
+  common::Mat4 _worldToLocalMatrix;
+};
+
+}  // namespace game::snake::view

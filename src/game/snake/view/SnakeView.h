@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/Vec3.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/VertexAttributeDescriptor.h"
+#include "engine/tween/Sequence.h"
+#include "game/configs/SnakeConfig.h"
+#include "game/snake/model/SnakeNode.h"
+#include "game/snake/view/SnakeHead.h"
+#include "game/snake/view/SnakeMeshBuilder.h"
+
+namespace game::snake::view {
+
+// The visual side of one snake: it refills the body mesh from the node chain every frame,
+// aims the head, leaves a frozen copy of a cut-off tail behind, animates the head's size and
+// passes the fail and mouth commands to the head. The snake's object is expected to carry a
+// MeshHolder and a MeshDrawer, and the head among its children.
+class SnakeView {
+ public:
+  static constexpr std::string_view SlicedPartName = "SlicedPart";
+
+  explicit SnakeView(engine::core::SceneObject& snake);
+  SnakeView(const SnakeView&) = delete;
+  SnakeView& operator=(const SnakeView&) = delete;
+
+  void Initialize(const configs::SnakeConfig& config);
+  // Rebuilds the body mesh, then aims the head along node 0. An empty chain leaves an empty
+  // mesh and throws std::out_of_range for the missing head node.
+  void UpdateView(std::span<const model::SnakeNode> nodes, const common::Vec3& upVector);
+  void StartFail();
+  // Leaves a lifeless copy of nodes[startSlicedNodeIndex..] behind, under the snake's parent;
+  // nothing for -1 or for the node count.
+  void Slice(std::span<const model::SnakeNode> nodes, int startSlicedNodeIndex);
+  // Animates the head's size by scaleVector (never below zero on any axis).
+  void AddHeadScale(const common::Vec3& scaleVector);
+  void OpenMouth();
+  void CloseMouth();
+  // Kills, without completing them, the head-size tweens of this view.
+  void Dispose();
+
+  const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _mesh; }
+  SnakeHead* Head() const { return _head.Get(); }
+
+ private:
+  void UpdateMesh(std::span<const model::SnakeNode> nodes, engine::render::Mesh& mesh);
+  void UpdateHead(const model::SnakeNode& headNode, const common::Vec3& upVector);
+  engine::render::MeshHolder& CreateSlicedPart();
+  engine::core::SceneObject& Snake() const { return *_snake; }
+
+  engine::core::Handle<SnakeHead> _head;
+  engine::core::Handle<engine::render::MeshHolder> _meshFilter;
+  engine::core::Handle<engine::render::MeshDrawer> _snakeMeshRenderer;
+  engine::core::Handle<engine::core::SceneObject> _snake;
+  engine::render::VertexAttributeDescriptor _vertexAttributeDescriptor{};
+  engine::tween::Sequence _scaleHeadSequence;
+  std::unique_ptr<SnakeMeshBuilder> _meshBuilder;
+  configs::SnakeConfig _config;
+  std::shared_ptr<engine::render::Mesh> _mesh;
+};
+
+}  // namespace game::snake::view

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Quat.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationControllerAsset.h"
+#include "engine/core/World.h"
+#include "game/snake/view/SnakeHead.h"
+#include "game/snake/view/SnakeHeadAnimationEvents.h"
+
+namespace {
+
+using common::Quat;
+using common::Vec3;
+using engine::animation::AnimationController;
+using engine::animation::AnimationControllerAsset;
+using game::snake::view::SnakeHead;
+using game::snake::view::SnakeHeadAnimationEvents;
+
+std::shared_ptr<const AnimationControllerAsset> LoadHeadAnimation() {
+  std::vector<std::string> errors;
+  auto asset = AnimationControllerAsset::Load(std::string(COIL_CONTENT_DIR) + "/Animations/SnakeHead.json", errors);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  return asset;
+}
+
+// A head as the snake templates build it: the head object with its controller and event
+// relay, a skull and a jaw below it.
+struct HeadFixture : ::testing::Test {
+  engine::core::World world;
+  engine::core::SceneObject& head = world.CreateObject("Head");
+  engine::core::SceneObject& jaw = world.CreateObject("Jaw", &head);
+  engine::core::SceneObject& skull = world.CreateObject("Skull", &head);
+  AnimationController* animator = nullptr;
+  SnakeHeadAnimationEvents* events = nullptr;
+  SnakeHead* snakeHead = nullptr;
+
+  void SetUp() override {
+    world.Clock().UseFixedStep(0.02f);
+    engine::core::World::CreationBatch batch(world);
+    animator = &head.AddComponent<AnimationController>();
+    animator->SetController(LoadHeadAnimation());
+    events = &head.AddComponent<SnakeHeadAnimationEvents>();
+    snakeHead = &head.AddComponent<SnakeHead>();
+    snakeHead->_animator = animator;
+    snakeHead->_animationsEvents = events;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step();
+  }
+};
+
+TEST_F(HeadFixture, TurnsTowardTheTargetByRateTimesFrameTime) {
+  snakeHead->Initialize(10.0f);
+  snakeHead->SetLookDirection(Vec3::Right(), Vec3::Up());
+  Frames(1);  // factor 10 x 0.02 = 0.2 of the way
+  const Quat expected = common::Blend(Quat::Identity(), Quat::LookRotation(Vec3::Right()), 0.2f);
+  EXPECT_NEAR(common::Angle(head.GetTransform().Rotation(), expected), 0.0f, 0.05f);
+
+  world.Clock().UseFixedStep(0.1f);  // factor 1: the target is taken in one frame
+  Frames(1);
+  EXPECT_NEAR(common::Angle(head.GetTransform().Rotation(), Quat::LookRotation(Vec3::Right())), 0.0f, 0.05f);
+}
+
+TEST_F(HeadFixture, StaysStillBeforeInitializeAndWhileTheTargetIsUnset) {
+  head.GetTransform().SetRotation(Quat::AngleAxis(30.0f, Vec3::Up()));
+  snakeHead->SetLookDirection(Vec3::Right(), Vec3::Up());
+  Frames(3);  // rate 0 before Initialize
+  EXPECT_NEAR(common::Angle(head.GetTransform().Rotation(), Quat::AngleAxis(30.0f, Vec3::Up())), 0.0f, 0.05f);
+
+  engine::core::World otherWorld;
+  auto& other = otherWorld.CreateObject("Head");
+  auto& otherHead = other.AddComponent<SnakeHead>();
+  otherHead._animator = &other.AddComponent<AnimationController>();
+  otherHead._animationsEvents = &other.AddComponent<SnakeHeadAnimationEvents>();
+  other.GetTransform().SetRotation(Quat::AngleAxis(30.0f, Vec3::Up()));
+  otherHead.Initialize(10.0f);
+  otherWorld.Step();  // the all-zero target changes nothing
+  EXPECT_NEAR(common::Angle(other.GetTransform().Rotation(), Quat::AngleAxis(30.0f, Vec3::Up())), 0.0f, 0.05f);
+}
+
+TEST_F(HeadFixture, MouthCommandsDriveTheBoolAndTheJaw) {
+  snakeHead->Initialize(10.0f);
+  snakeHead->OpenMouth();
+  snakeHead->OpenMouth();
+  EXPECT_TRUE(animator->GetBool(SnakeHead::SHOULD_OPEN_MOUTH));
+  Frames(10);  // opened, now chewing
+  EXPECT_GT(jaw.GetTransform().LocalRotation().ToEuler().x, 5.0f);
+  snakeHead->CloseMouth();
+  EXPECT_FALSE(animator->GetBool(SnakeHead::SHOULD_OPEN_MOUTH));
+  Frames(30);
+  EXPECT_EQ(animator->CurrentStateName(), "Closed");
+  EXPECT_NEAR(common::Angle(jaw.GetTransform().LocalRotation(), Quat::Identity()), 0.0f, 0.5f);
+}
+
+TEST_F(HeadFixture, TheBiteEventRestoresThePlaybackSpeedAndFailPlaysTheFailClip) {
+  animator->SetSpeed(1.0f);
+  snakeHead->Initialize(10.0f);
+  int bites = 0;
+  auto counter = common::Event<>::Handler::FromCallable([&] { ++bites; });
+  events->OnBiteCompleted.Subscribe(counter);
+
+  animator->SetSpeed(2.5f);  // a swallow speeds the chewing up
+  snakeHead->OpenMouth();
+  Frames(40);
+  EXPECT_GE(bites, 1);
+  EXPECT_FLOAT_EQ(animator->Speed(), 1.0f);
+
+  snakeHead->StartFail();
+  Frames(1);
+  EXPECT_EQ(animator->CurrentStateName(), "Fail");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/MathRules.h"
+#include "common/Quat.h"
+#include "engine/core/World.h"
+#include "game/snake/view/SnakeMeshBuilder.h"
+
+namespace {
+
+using common::Vec2;
+using common::Vec3;
+using game::snake::model::SnakeNode;
+using game::snake::view::SnakeMeshBuilder;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A straight chain along -z from the origin (the head), one unit apart.
+std::vector<SnakeNode> StraightChain(int count) {
+  std::vector<SnakeNode> nodes;
+  for (int i = 0; i < count; ++i) {
+    SnakeNode node(Vec3{0.0f, 0.0f, -static_cast<float>(i)});
+    node.NodeLength = static_cast<float>(i);
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+struct MeshBuilderTest : ::testing::Test {
+  engine::core::World world;
+  engine::core::SceneObject& snake = world.CreateObject("Snake");
+
+  // Diameter 2, so the ring radius at thickness 1 is 1.
+  SnakeMeshBuilder Builder(int verticesInNode, float textureRation = 2.0f) {
+    return SnakeMeshBuilder(verticesInNode, textureRation, 2.0f, 1.0f, snake);
+  }
+};
+
+TEST_F(MeshBuilderTest, OneNodeIsARingClosedByAFan) {
+  SnakeMeshBuilder builder = Builder(8);
+  const auto out = builder.BuildMesh(StraightChain(1));
+  EXPECT_EQ(out.vertices.size(), 9u);
+  EXPECT_EQ(out.uv.size(), 9u);
+  const std::vector<int> expected{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
+  EXPECT_EQ(std::vector<int>(out.triangles.begin(), out.triangles.end()), expected);
+}
+
+TEST_F(MeshBuilderTest, TwoNodesOfFourPointsGiveTheExactTriangleList) {
+  SnakeMeshBuilder builder = Builder(4);
+  const auto out = builder.BuildMesh(StraightChain(2));
+  ASSERT_EQ(out.vertices.size(), 10u);
+  const std::vector<int> expected{0, 1, 5, 1, 6, 5, 1, 2, 6, 2, 7, 6, 2, 3, 7, 3, 8, 7,
+                                  3, 4, 8, 4, 9, 8, 5, 6, 7, 5, 7, 8};
+  EXPECT_EQ(std::vector<int>(out.triangles.begin(), out.triangles.end()), expected);
+}
+
+TEST_F(MeshBuilderTest, AUnitNodeHasTheUnitRingAboveItAndUsFromZeroToOne) {
+  SnakeMeshBuilder builder = Builder(4);
+  const auto out = builder.BuildMesh(StraightChain(1));
+  const Vec3 ring[] = {{0, 2, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 1, 0}, {0, 2, 0}};
+  const float us[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+  for (std::size_t k = 0; k < 5; ++k) {
+    ExpectNear(out.vertices[k], ring[k]);
+    EXPECT_FLOAT_EQ(out.uv[k].x, us[k]);
+    EXPECT_FLOAT_EQ(out.uv[k].y, 1.0f);
+  }
+}
+
+TEST_F(MeshBuilderTest, TheTextureVFallsByOnePerPeriodOfNodeLength) {
+  SnakeMeshBuilder builder = Builder(4, 2.0f);
+  EXPECT_FLOAT_EQ(builder.NodeCircleLength(), 6.2831855f);
+  EXPECT_FLOAT_EQ(builder.TextureTailPeriod(), common::kPi);
+  std::vector<SnakeNode> nodes = StraightChain(2);
+  nodes[1].NodeLength = common::kPi;
+  const auto out = builder.BuildMesh(nodes);
+  EXPECT_NEAR(out.uv[5].y, 0.0f, 1e-6f);
+}
+
+TEST_F(MeshBuilderTest, ABulgeWidensTheRingAndLiftsItsCentreWithTheNodeOnItsUnderside) {
+  SnakeMeshBuilder builder = Builder(4);
+  std::vector<SnakeNode> nodes = StraightChain(1);
+  nodes[0].EffectNodeScale = 1.5f;
+  const auto out = builder.BuildMesh(nodes);
+  ExpectNear(out.vertices[0], Vec3{0, 3, 0});
+  ExpectNear(out.vertices[1], Vec3{1.5f, 1.5f, 0});
+  ExpectNear(out.vertices[2], Vec3{0, 0, 0});
+}
+
+TEST_F(MeshBuilderTest, VerticesAreInTheSnakesLocalSpaceWithRingsInWorldOrientation) {
+  snake.GetTransform().SetPositionAndRotation({5, 0, 0}, common::Quat::AngleAxis(90.0f, Vec3::Up()));
+  SnakeMeshBuilder builder = Builder(4);
+  std::vector<SnakeNode> nodes = StraightChain(1);
+  nodes[0].Position = {5, 0, 2};
+  const auto out = builder.BuildMesh(nodes);
+  // The node sits at local (-2, 0, 0); its ring is not turned by the snake's rotation.
+  ExpectNear(out.vertices[2], Vec3{-2, 0, 0});
+  ExpectNear(out.vertices[1], Vec3{-1, 1, 0});
+}
+
+TEST_F(MeshBuilderTest, EveryTriangleWithAreaFacesOutOfABentTube) {
+  SnakeMeshBuilder builder = Builder(8);
+  // A chain bending from running along +z to running along +x.
+  std::vector<SnakeNode> nodes;
+  const Vec3 positions[] = {{4, 0, 4}, {3, 0, 4}, {2, 0, 3.5f}, {1.2f, 0, 2.7f}, {0.5f, 0, 1.7f}, {0, 0, 0.8f}, {0, 0, 0}};
+  for (std::size_t i = 0; i < std::size(positions); ++i) {
+    SnakeNode node(positions[i]);
+    node.Direction = i == 0 ? Vec3::Right() : common::Normalize(positions[i - 1] - positions[i]);
+    nodes.push_back(node);
+  }
+  const auto out = builder.BuildMesh(nodes);
+  const int n = builder.PointsPerRing();
+  int checked = 0;
+  for (std::size_t t = 0; t + 2 < out.triangles.size(); t += 3) {
+    const Vec3 a = out.vertices[static_cast<std::size_t>(out.triangles[t])];
+    const Vec3 b = out.vertices[static_cast<std::size_t>(out.triangles[t + 1])];
+    const Vec3 c = out.vertices[static_cast<std::size_t>(out.triangles[t + 2])];
+    const Vec3 normal = common::Cross(b - a, c - a);
+    if (normal.Magnitude() < 1e-6f) continue;  // the seam quads
+    const int ring = out.triangles[t] / n;
+    const bool isCap = out.triangles[t] == static_cast<int>(nodes.size() - 1) * n &&
+                       out.triangles[t + 1] / n == ring && out.triangles[t + 2] / n == ring;
+    const SnakeNode& node = nodes[static_cast<std::size_t>(ring)];
+    const auto ringCentre = [&](std::size_t i) {
+      const SnakeNode& r = nodes[std::min(i, nodes.size() - 1)];
+      return r.Position + common::Quat::FromToRotation(Vec3::Forward(), r.Direction) * Vec3{0, 1, 0};
+    };
+    const Vec3 axisPoint = (ringCentre(static_cast<std::size_t>(ring)) + ringCentre(static_cast<std::size_t>(ring) + 1)) / 2.0f;
+    const Vec3 centroid = (a + b + c) / 3.0f;
+    if (isCap) {
+      EXPECT_LT(common::Dot(normal, node.Direction), 0.0f) << "cap triangle " << t / 3;
+    } else {
+      EXPECT_GT(common::Dot(normal, centroid - axisPoint), 0.0f) << "triangle " << t / 3;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 80);
+}
+
+TEST_F(MeshBuilderTest, NoNodesBuildNothingAndAZeroDirectionKeepsTheRingUpright) {
+  SnakeMeshBuilder builder = Builder(4);
+  const auto empty = builder.BuildMesh({});
+  EXPECT_TRUE(empty.vertices.empty());
+  EXPECT_TRUE(empty.uv.empty());
+  EXPECT_TRUE(empty.triangles.empty());
+
+  std::vector<SnakeNode> nodes = StraightChain(1);
+  nodes[0].Direction = Vec3::Zero();
+  const auto out = builder.BuildMesh(nodes);
+  ExpectNear(out.vertices[0], Vec3{0, 2, 0});
+}
+
+TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {
+  EXPECT_THROW(Builder(0), std::out_of_range);
+  SnakeMeshBuilder two = Builder(2);
+  EXPECT_TRUE(two.BuildMesh(StraightChain(1)).triangles.empty());
+}
+
+}  // namespace

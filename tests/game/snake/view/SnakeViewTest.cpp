@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "common/Curve.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/MeshHolder.h"
+#include "game/snake/view/SnakeHead.h"
+#include "game/snake/view/SnakeView.h"
+
+namespace {
+
+using common::Vec3;
+using game::snake::model::SnakeNode;
+using game::snake::view::SnakeView;
+
+game::configs::SnakeConfig ViewConfig() {
+  game::configs::SnakeConfig::Values v;
+  v.defaultLength = 10.0f;
+  v.nodeDistance = 0.5f;
+  v.diameter = 2.0f;
+  v.verticesInNode = 8;
+  v.textureSize = {2.0f, 1.0f};
+  v.lookDirectionLerpSpeed = 10.0f;
+  v.headScaleSpeed = 0.5f;
+  v.headScaleCurve = common::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  return game::configs::SnakeConfig(v);
+}
+
+std::vector<SnakeNode> Chain(int count) {
+  std::vector<SnakeNode> nodes;
+  for (int i = 0; i < count; ++i) {
+    SnakeNode node(Vec3{0.0f, 0.0f, -0.5f * static_cast<float>(i)});
+    node.NodeLength = 0.5f * static_cast<float>(i);
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+struct ViewFixture : ::testing::Test {
+  engine::core::World world;
+  engine::core::SceneObject& level = world.CreateObject("Level");
+  engine::core::SceneObject& snake = world.CreateObject("Snake", &level);
+  engine::core::SceneObject& head = world.CreateObject("Head", &snake);
+  std::shared_ptr<const engine::render::Material> material = std::make_shared<engine::render::Material>();
+  std::unique_ptr<SnakeView> view;
+
+  void SetUp() override {
+    world.Clock().UseFixedStep(0.02f);
+    level.GetTransform().SetPosition({3, 0, 0});
+    snake.AddComponent<engine::render::MeshHolder>();
+    snake.AddComponent<engine::render::MeshDrawer>(material);
+    auto& headComponent = head.AddComponent<game::snake::view::SnakeHead>();
+    headComponent._animator = &head.AddComponent<engine::animation::AnimationController>();
+    headComponent._animationsEvents = &head.AddComponent<game::snake::view::SnakeHeadAnimationEvents>();
+    view = std::make_unique<SnakeView>(snake);
+    view->Initialize(ViewConfig());
+  }
+
+  std::vector<engine::core::SceneObject*> SlicedParts() const {
+    std::vector<engine::core::SceneObject*> parts;
+    for (auto* child : level.Children())
+      if (child->Name() == "SlicedPart") parts.push_back(child);
+    return parts;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step();
+  }
+};
+
+TEST_F(ViewFixture, UpdateViewFillsTheBodyMeshAndAimsTheHead) {
+  std::vector<SnakeNode> nodes = Chain(4);
+  nodes[0].Direction = Vec3::Right();
+  view->UpdateView(nodes, Vec3::Up());
+  const auto& mesh = *view->BodyMesh();
+  EXPECT_EQ(mesh.VertexCount(), 4 * 9);
+  EXPECT_EQ(mesh.Triangles().size(), static_cast<std::size_t>(3 * (2 * (3 * 9 - 1) + 6)));
+  EXPECT_EQ(mesh.Normals().size(), 36u);
+  EXPECT_EQ(mesh.UVs(0).size(), 36u);
+  EXPECT_EQ(snake.GetComponent<engine::render::MeshHolder>()->GetMesh(), view->BodyMesh());
+  EXPECT_NEAR(common::Angle(view->Head()->TargetLookRotation(), common::Quat::LookRotation(Vec3::Right())), 0.0f,
+              0.05f);
+}
+
+TEST_F(ViewFixture, AnEmptyChainEmptiesTheMeshAndReportsTheMissingHeadNode) {
+  view->UpdateView(Chain(3), Vec3::Up());
+  EXPECT_THROW(view->UpdateView({}, Vec3::Up()), std::out_of_range);
+  EXPECT_EQ(view->BodyMesh()->VertexCount(), 0);
+}
+
+TEST_F(ViewFixture, SliceLeavesAFrozenTailUnderTheSnakesParent) {
+  const std::vector<SnakeNode> nodes = Chain(20);
+  view->Slice(nodes, -1);
+  view->Slice(nodes, 20);
+  EXPECT_TRUE(SlicedParts().empty());
+
+  snake.GetTransform().SetLocalPosition({0, 0, 2});
+  view->Slice(nodes, 5);
+  const auto parts = SlicedParts();
+  ASSERT_EQ(parts.size(), 1u);
+  engine::core::SceneObject& part = *parts.front();
+  EXPECT_EQ(part.GetTransform().Position(), snake.GetTransform().Position());
+  const auto mesh = part.GetComponent<engine::render::MeshHolder>()->GetMesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->VertexCount(), 15 * 9);
+  // Closed at the old tail (a fan over the last ring), open at the cut.
+  const auto triangles = mesh->Triangles();
+  const int lastRingTop = 14 * 9;
+  EXPECT_EQ(triangles[triangles.size() - 3], lastRingTop);
+  EXPECT_EQ(part.GetComponent<engine::render::MeshDrawer>()->GetMaterial(), material);
+  EXPECT_NE(mesh, view->BodyMesh());
+}
+
+TEST_F(ViewFixture, HeadScaleNeverGoesBelowZero) {
+  view->AddHeadScale({-2, -2, -2});
+  Frames(40);
+  EXPECT_EQ(head.GetTransform().LocalScale(), Vec3::Zero());
+}
+
+TEST_F(ViewFixture, TwoHeadScaleChangesInOneFrameBothTargetTheCurrentScalePlusTheirChange) {
+  view->AddHeadScale({0.5f, 0.5f, 0.5f});
+  view->AddHeadScale({0.5f, 0.5f, 0.5f});
+  Frames(60);
+  EXPECT_NEAR(head.GetTransform().LocalScale().x, 1.5f, 1e-4f);
+}
+
+TEST_F(ViewFixture, AChangeWhileTheSequencePlaysIsRefusedAndPlaysAloneFromTheCurrentScale) {
+  engine::core::LogCapture capture;
+  view->AddHeadScale({1, 1, 1});
+  Frames(13);  // about half way to 2
+  const float midway = head.GetTransform().LocalScale().x;
+  EXPECT_GT(midway, 1.2f);
+  EXPECT_LT(midway, 1.8f);
+  view->AddHeadScale({1, 1, 1});
+  EXPECT_EQ(capture.Warnings().size(), 1u);
+  Frames(60);
+  EXPECT_NEAR(head.GetTransform().LocalScale().x, midway + 1.0f, 0.05f);
+}
+
+TEST_F(ViewFixture, DisposeStopsTheHeadScaleTweens) {
+  view->AddHeadScale({1, 1, 1});
+  Frames(5);
+  const float before = head.GetTransform().LocalScale().x;
+  view->Dispose();
+  Frames(30);
+  EXPECT_FLOAT_EQ(head.GetTransform().LocalScale().x, before);
+}
+
+}  // namespace
