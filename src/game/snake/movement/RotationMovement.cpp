@@ -1,0 +1,91 @@
+#include "game/snake/movement/RotationMovement.h"
+
+#include "engine/core/World.h"
+
+namespace game::snake::movement {
+
+using common::Vec3;
+using engine::core::Handle;
+using engine::core::SceneObject;
+using engine::core::Space;
+
+namespace {
+
+// Copies an object's name, layer, active flag and local placement, and those of its
+// children, under `parent`. Components are not copied: the ride only needs the placement.
+SceneObject& CopyObjectTree(const SceneObject& source, SceneObject* parent) {
+  SceneObject& copy = source.GetWorld().CreateObject(source.Name(), parent);
+  copy.SetLayer(source.Layer());
+  const auto& from = source.GetTransform();
+  copy.GetTransform().SetLocalPlacement(from.LocalPosition(), from.LocalRotation(), from.LocalScale());
+  for (const SceneObject* child : source.Children()) CopyObjectTree(*child, &copy);
+  copy.SetActive(source.ActiveSelf());
+  return copy;
+}
+
+}  // namespace
+
+RotationMovement::RotationMovement(const Vec3& position, SceneObject& mainPoint, SceneObject& exitPoint, float radius,
+                                   float forwardSpeed, float rotationSpeed, float length)
+    : _mainPoint(CreateBufferForMainPoint(mainPoint)),
+      _exitPoint(&exitPoint),
+      _radius(radius),
+      _forwardSpeed(forwardSpeed),
+      _rotationSpeed(rotationSpeed),
+      _length(length),
+      _rotationDirection(position.x >= 0.0f ? 1.0f : -1.0f) {
+  const auto& axis = _mainPoint->GetTransform();
+  _entryPoint = axis.Position() + axis.Up() * _radius;
+}
+
+Handle<SceneObject> RotationMovement::CreateBufferForMainPoint(SceneObject& mainPoint) {
+  SceneObject& copy = CopyObjectTree(mainPoint, mainPoint.Parent());
+  const auto& original = mainPoint.GetTransform();
+  copy.GetTransform().SetPositionAndRotation(original.Position(), original.Rotation());
+  return Handle<SceneObject>(&copy);
+}
+
+void RotationMovement::GetMovementVector(float timeStep, const Vec3& /*input*/, Vec3& movement) {
+  movement = Vec3::Zero();
+  if (_isEntry) {
+    EntryStep(timeStep, movement);
+    return;
+  }
+  if (_isRotation) {
+    RotationStep(timeStep, movement);
+    return;
+  }
+  if (_isExit) {
+    ExitStep(timeStep, movement);
+    if (_isExit) return;
+  }
+  OnComplete.Raise();
+}
+
+Vec3 RotationMovement::StepTowards(const Vec3& target, float timeStep) const {
+  return common::Normalize(target - _position) * (_config.ForwardSpeed() * timeStep);
+}
+
+void RotationMovement::EntryStep(float timeStep, Vec3& movement) {
+  movement = StepTowards(_entryPoint, timeStep);
+  // Measured before this step's displacement, so the step that ends the entry still moves.
+  if (common::Distance(_entryPoint, _position) <= ARRIVAL_DISTANCE) _isEntry = false;
+}
+
+void RotationMovement::RotationStep(float timeStep, Vec3& movement) {
+  const float advance = _forwardSpeed * timeStep;
+  _currentLength += advance;
+  auto& axis = _mainPoint->GetTransform();
+  axis.Translate(Vec3::Forward() * advance, Space::Self);
+  axis.Rotate(Vec3::Forward(), _rotationDirection * _rotationSpeed * timeStep, Space::Self);
+  movement = axis.Position() + axis.Up() * _radius - _position;
+  if (_currentLength > _length) _isRotation = false;
+}
+
+void RotationMovement::ExitStep(float timeStep, Vec3& movement) {
+  const Vec3 exit = _exitPoint->GetTransform().Position();
+  movement = StepTowards(exit, timeStep);
+  if (common::Distance(exit, _position) <= ARRIVAL_DISTANCE) _isExit = false;
+}
+
+}  // namespace game::snake::movement

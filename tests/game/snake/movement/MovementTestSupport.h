@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "common/Vec3.h"
+#include "game/configs/MovementConfig.h"
+
+namespace movementtest {
+
+inline void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+}
+
+// Round numbers: a step of 0.1 s moves 0.5 forward; the head keeps 0.5 above the ground.
+inline game::configs::MovementConfig TestMovementConfig() {
+  game::configs::MovementConfig::Values values;
+  values.roadWidth = 4.0f;
+  values.raycastHeightOffset = 1.0f;
+  values.groundDistance = 0.5f;
+  values.gravityAcceleration = 10.0f;
+  values.forwardSpeed = 5.0f;
+  return game::configs::MovementConfig(values);
+}
+
+}  // namespace movementtest

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "MovementTestSupport.h"
+#include "engine/core/World.h"
+#include "common/MathRules.h"
+#include "game/snake/movement/RotationElement.h"
+#include "game/snake/movement/RotationMovement.h"
+
+namespace {
+
+using common::Vec3;
+using engine::core::SceneObject;
+using game::snake::movement::RotationElement;
+using game::snake::movement::RotationMovement;
+using movementtest::ExpectNear;
+
+constexpr float kStep = 0.125f;      // exact in binary, so lengths add up exactly
+constexpr float kEntryStep = 0.2f;   // the snake's ForwardSpeed (1.6) x kStep: at most 0.2 reaches within 0.1
+constexpr float kRadius = 1.0f;
+constexpr float kAdvance = 0.25f;    // the element's forward speed (2) x kStep
+constexpr float kTurn = 11.25f;      // the element's 90 degrees per second x kStep
+constexpr float kLength = 2.0f;      // reached exactly after 8 rotation steps
+
+game::configs::MovementConfig SnakeRecord() {
+  game::configs::MovementConfig::Values values;
+  values.forwardSpeed = 1.6f;
+  return game::configs::MovementConfig(values);
+}
+
+// An element whose axis runs along +z through (0, 1, 10), with the exit further on.
+struct RotationMovementTest : ::testing::Test {
+  engine::core::World world;
+  SceneObject& element = world.CreateObject("Element");
+  SceneObject& mainPoint = world.CreateObject("MainPoint", &element);
+  SceneObject& exitPoint = world.CreateObject("ExitPoint", &element);
+  RotationElement& rotationElement =
+      element.AddComponent<RotationElement>(mainPoint, exitPoint, kRadius, 2.0f, 90.0f, kLength);
+  const Vec3 entryPoint{0.0f, 2.0f, 10.0f};
+
+  void SetUp() override {
+    mainPoint.GetTransform().SetPosition({0.0f, 1.0f, 10.0f});
+    exitPoint.GetTransform().SetPosition({0.0f, 0.5f, 16.0f});
+  }
+
+  std::shared_ptr<RotationMovement> Ride(const Vec3& head) {
+    auto ride = std::dynamic_pointer_cast<RotationMovement>(rotationElement.GetMovement(head));
+    ride->SetConfig(SnakeRecord());
+    return ride;
+  }
+
+  // One step of the ride with the head at `head`, which then moves by the result.
+  static Vec3 Step(RotationMovement& ride, Vec3& head) {
+    ride.SetPosition(head);
+    Vec3 movement{99.0f, 99.0f, 99.0f};
+    ride.GetMovementVector(kStep, {5.0f, 5.0f, 5.0f}, movement);  // the input is ignored
+    head += movement;
+    return movement;
+  }
+};
+
+TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndCompletion) {
+  Vec3 head{0.5f, 0.5f, 6.0f};
+  auto ride = Ride(head);
+  int completions = 0;
+  auto onComplete = common::Delegate<void()>::FromCallable([&completions] { ++completions; });
+  ride->OnComplete.Subscribe(onComplete);
+  SceneObject& axis = *ride->AxisObject();
+  ExpectNear(axis.GetTransform().Position(), mainPoint.GetTransform().Position());
+  EXPECT_NE(&axis, &mainPoint);
+
+  // Entry: straight to the entry point at the snake's speed; the step that starts within
+  // 0.1 of it still moves the full step.
+  float before = 0.0f;
+  for (int i = 0;; ++i) {
+    ASSERT_LT(i, 50) << "the entry never ended";
+    before = common::Distance(head, entryPoint);
+    const Vec3 step = Step(*ride, head);
+    EXPECT_NEAR(step.Magnitude(), kEntryStep, 1e-4f);
+    EXPECT_EQ(ride->Progress(), 0.0f);
+    if (before <= RotationMovement::ARRIVAL_DISTANCE) break;
+  }
+
+  // Rotation: the head sits on the circle around the advancing axis at every step, and the
+  // phase goes on while the advance equals the length, ending only once it exceeds it.
+  for (int i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(testing::Message() << "rotation step " << i);
+    Step(*ride, head);
+    const Vec3 centre = axis.GetTransform().Position();
+    ExpectNear(centre, {0.0f, 1.0f, 10.0f + kAdvance * static_cast<float>(i)});
+    EXPECT_NEAR(common::Distance(head, centre), kRadius, 1e-4f);
+    EXPECT_NEAR(head.z, centre.z, 1e-4f);
+    EXPECT_FLOAT_EQ(ride->Progress(), kAdvance * static_cast<float>(i) / kLength);
+  }
+  EXPECT_EQ(completions, 0);
+
+  // Exit: straight to the exit point; OnComplete comes with the step that reaches it.
+  const Vec3 exit = exitPoint.GetTransform().Position();
+  for (int i = 0; completions == 0; ++i) {
+    ASSERT_LT(i, 50) << "the exit never completed";
+    before = common::Distance(head, exit);
+    const Vec3 step = Step(*ride, head);
+    EXPECT_NEAR(step.Magnitude(), kEntryStep, 1e-4f);
+    EXPECT_EQ(completions, before <= RotationMovement::ARRIVAL_DISTANCE ? 1 : 0);
+  }
+  EXPECT_FLOAT_EQ(ride->Progress(), 9.0f * kAdvance / kLength);
+
+  // Completed and still installed: zero steps, and OnComplete on every one of them.
+  for (int i = 2; i <= 4; ++i) {
+    EXPECT_EQ(Step(*ride, head), Vec3::Zero());
+    EXPECT_EQ(completions, i);
+  }
+  ExpectNear(mainPoint.GetTransform().Position(), {0.0f, 1.0f, 10.0f});  // the element's own point never moved
+}
+
+TEST_F(RotationMovementTest, SideOfTheHeadDecidesTheTurningDirection) {
+  struct Case {
+    float headX;
+    float direction;
+  };
+  // Heads within 0.1 of the entry point: one full entry step, then the rotation snaps the
+  // head onto the circle, turned by +11.25 degrees (towards -x) or -11.25 degrees.
+  const Case cases[] = {{0.05f, 1.0f}, {0.0f, 1.0f}, {-0.05f, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "head x " << c.headX);
+    Vec3 head = entryPoint + Vec3{c.headX, 0.0f, 0.0f};
+    auto ride = Ride(head);
+    EXPECT_EQ(ride->RotationDirection(), c.direction);
+
+    const Vec3 entryStep = Step(*ride, head);
+    if (c.headX != 0.0f) {
+      EXPECT_NEAR(entryStep.Magnitude(), kEntryStep, 1e-4f);
+    }
+    EXPECT_EQ(ride->Progress(), 0.0f);
+
+    Step(*ride, head);
+    const float turn = kTurn * common::kDegToRad;
+    ExpectNear(head, {-c.direction * std::sin(turn), 1.0f + std::cos(turn), 10.0f + kAdvance});
+  }
+}
+
+TEST_F(RotationMovementTest, EachRideHasItsOwnAxisCopyUnderTheMainPointsParent) {
+  Vec3 first{-1.0f, 2.0f, 10.0f};
+  Vec3 second{1.0f, 2.0f, 10.0f};
+  auto rideA = Ride(first);
+  auto rideB = Ride(second);
+  ASSERT_NE(rideA->AxisObject(), rideB->AxisObject());
+  EXPECT_EQ(rideA->AxisObject()->Parent(), &element);
+  EXPECT_EQ(rideB->AxisObject()->Parent(), &element);
+
+  for (int i = 0; i < 20; ++i) {
+    Step(*rideA, first);
+    Step(*rideB, second);
+  }
+  EXPECT_GT(rideA->AxisObject()->GetTransform().Position().z, 10.0f);
+  ExpectNear(rideA->AxisObject()->GetTransform().Position(), rideB->AxisObject()->GetTransform().Position());
+  ExpectNear(mainPoint.GetTransform().Position(), {0.0f, 1.0f, 10.0f});
+  ExpectNear(element.GetTransform().Position(), Vec3::Zero());
+}
+
+}  // namespace
