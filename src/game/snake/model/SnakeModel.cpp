@@ -1,5 +1,6 @@
 #include "game/snake/model/SnakeModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -187,7 +188,7 @@ void SnakeModel::AddNodes(int count) {
 
 void SnakeModel::AddNodesFromEnd(int count) {
   if (count <= 0) return;
-  if (_nodes.empty()) RequireNode(_nodes, 0, "AddNodesFromEnd");
+  RequireNode(_nodes, 0, "AddNodesFromEnd");
 
   const float distance = _config.NodesDistance();
   const float tailScale = _config.GetNodeScale(1.0f) * _nodeScaleMultiplier;
@@ -231,9 +232,8 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   // A removal reaching past the tail (a gate longer than the body) stops at the tail.
   const int end = std::min(startIndex + count, size);
 
-  engine::core::World& world = _transform->GetWorld();
   for (int i = startIndex; i < end; ++i) {
-    if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) world.Destroy(*part);
+    if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) part->GetWorld().Destroy(*part);
   }
   _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
