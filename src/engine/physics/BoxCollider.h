@@ -12,6 +12,9 @@ class BoxCollider : public Collider {
   BoxCollider() = default;
   explicit BoxCollider(const common::Vec3& size, bool trigger = false);
 
+  // Editor-set fields: those of Collider, then "size" [x, y, z].
+  static void DescribeFields(assets::FieldList<BoxCollider>& fields);
+
   ColliderShape Shape() const override { return ColliderShape::Box; }
 
   const common::Vec3& Size() const { return _size; }

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsBody.h"
@@ -10,6 +11,10 @@ namespace engine::physics {
 Collider::~Collider() {
   // Normally OnSwitchedOff has unregistered already; this covers a world torn down oddly.
   if (_registeredWith != nullptr) _registeredWith->Unregister(*this);
+}
+
+void Collider::DescribeFields(assets::FieldList<Collider>& fields) {
+  fields.Field("centre", &Collider::_centre).Field("isTrigger", &Collider::_trigger);
 }
 
 void Collider::SetCentre(const common::Vec3& centre) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Vec3.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 
 namespace engine::physics {
@@ -21,6 +22,9 @@ enum class ColliderShape { Box, Sphere, Mesh };
 class Collider : public core::Component {
  public:
   ~Collider() override;
+
+  // Editor-set fields: "centre" [x, y, z], "isTrigger".
+  static void DescribeFields(assets::FieldList<Collider>& fields);
 
   virtual ColliderShape Shape() const = 0;
 

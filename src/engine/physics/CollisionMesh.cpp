@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+
 namespace engine::physics {
 
 using common::Vec3;
@@ -45,26 +48,27 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::Ramp(float width, float leng
   return std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices));
 }
 
-std::shared_ptr<const CollisionMesh> CollisionMesh::Box(const Vec3& size) {
-  const Vec3 h = size * 0.5f;
-  std::vector<Vec3> vertices{{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
-                             {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
-  std::vector<int> indices{
-      0, 2, 1, 0, 3, 2,  // back
-      4, 5, 6, 4, 6, 7,  // front
-      0, 1, 5, 0, 5, 4,  // bottom
-      3, 7, 6, 3, 6, 2,  // top
-      0, 4, 7, 0, 7, 3,  // left
-      1, 2, 6, 1, 6, 5,  // right
-  };
-  return std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices));
+std::shared_ptr<const CollisionMesh> CollisionMesh::FromMesh(const render::Mesh& mesh) {
+  const auto positions = mesh.Positions();
+  const auto triangles = mesh.Triangles();
+  return std::make_shared<const CollisionMesh>(std::vector<Vec3>(positions.begin(), positions.end()),
+                                               std::vector<int>(triangles.begin(), triangles.end()));
 }
 
 std::shared_ptr<const CollisionMesh> CollisionMesh::Primitive(std::string_view name) {
-  if (name == "Quad") return Quad(1.0f, 1.0f);
-  if (name == "Ramp") return Ramp(1.0f, 1.0f, 1.0f);
-  if (name == "Box") return Box(Vec3::One());
-  return nullptr;
+  if (name == "Ramp") {
+    static const std::shared_ptr<const CollisionMesh> ramp = Ramp(1.0f, 1.0f, 1.0f);
+    return ramp;
+  }
+  const auto shape = render::Primitives::ShapeNamed(name);
+  if (!shape) return nullptr;
+  static std::vector<std::pair<render::PrimitiveShape, std::shared_ptr<const CollisionMesh>>> shared;
+  for (const auto& [known, mesh] : shared)
+    if (known == *shape) return mesh;
+  const auto drawable = render::Primitives::Shared(*shape);
+  if (!drawable) return nullptr;
+  shared.emplace_back(*shape, FromMesh(*drawable));
+  return shared.back().second;
 }
 
 namespace {

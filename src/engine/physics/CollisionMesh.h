@@ -7,6 +7,10 @@
 
 #include "common/Vec3.h"
 
+namespace engine::render {
+class Mesh;
+}
+
 namespace engine::physics {
 
 // Triangles for a MeshCollider: vertices in the collider's local space and three vertex
@@ -23,10 +27,10 @@ class CollisionMesh {
   // centred on the origin in x and z, base at y = 0: the sloped top, the base, the back and
   // the two sides.
   static std::shared_ptr<const CollisionMesh> Ramp(float width, float length, float height);
-  // The surface of an axis-aligned box of the given full size, centred on the origin.
-  static std::shared_ptr<const CollisionMesh> Box(const common::Vec3& size);
-  // A primitive by name ("Quad", "Ramp", "Box"), unit-sized (1 x 1, and a ramp 1 high);
-  // nullptr for an unknown name.
+  // The triangles of a drawable mesh.
+  static std::shared_ptr<const CollisionMesh> FromMesh(const render::Mesh& mesh);
+  // A built-in shape by name: "Ramp" (1 x 1, 1 high) or one of the drawable primitives
+  // ("Box", "Sphere", "Cylinder", "Plane"); one shared mesh per name. nullptr for any other name.
   static std::shared_ptr<const CollisionMesh> Primitive(std::string_view name);
 
   // A mesh file: {"vertices": [[x, y, z], ...], "triangles": [[i, j, k], ...]}. Throws

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMesh.h"
@@ -15,13 +16,23 @@ class MeshCollider : public Collider {
   MeshCollider() = default;
   explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh);
 
+  // Editor-set fields: those of Collider, then "mesh" (the resource path of a drawable mesh
+  // whose triangles to use) or "primitive" (a CollisionMesh::Primitive name such as "Ramp").
+  // They are turned into the collision mesh on creation, unless one was set in code.
+  static void DescribeFields(assets::FieldList<MeshCollider>& fields);
+
   ColliderShape Shape() const override { return ColliderShape::Mesh; }
 
   const std::shared_ptr<const CollisionMesh>& Mesh() const { return _mesh; }
   void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
 
+ protected:
+  void OnCreated() override;
+
  private:
   std::shared_ptr<const CollisionMesh> _mesh;
+  std::shared_ptr<const render::Mesh> _sourceMesh;
+  std::string _primitive;
 };
 
 }  // namespace engine::physics

@@ -10,16 +10,10 @@
 namespace engine::physics {
 
 using common::LayerMask;
-using common::LayerType;
 
 namespace {
 
 bool InRange(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount; }
-
-const std::string& EmptyName() {
-  static const std::string empty;
-  return empty;
-}
 
 [[noreturn]] void Fail(std::string_view source, const std::string& where, const std::string& problem) {
   throw std::runtime_error(std::string(source) + ": " + where + ": " + problem);
@@ -27,29 +21,22 @@ const std::string& EmptyName() {
 
 }  // namespace
 
-PhysicsLayers::PhysicsLayers() {
-  _matrix.fill(~LayerMask{0});
-  const std::pair<LayerType, const char*> known[] = {
-      {LayerType::Default, "Default"},     {LayerType::Snake, "Snake"},         {LayerType::InteractiveItems, "InteractiveItems"},
-      {LayerType::Obstacles, "Obstacles"}, {LayerType::SnakePart, "SnakePart"}, {LayerType::Ground, "Ground"},
-      {LayerType::Food, "Food"},
-  };
-  for (const auto& [layer, name] : known) _names[static_cast<std::size_t>(layer)] = name;
-}
+const std::string& PhysicsLayers::Name(int layer) const { return _names.NameOf(layer); }
 
-const std::string& PhysicsLayers::Name(int layer) const {
-  return InRange(layer) ? _names[static_cast<std::size_t>(layer)] : EmptyName();
-}
-
-int PhysicsLayers::NameToLayer(std::string_view name) const {
-  if (name.empty()) return -1;
-  for (int layer = 0; layer < kCount; ++layer)
-    if (_names[static_cast<std::size_t>(layer)] == name) return layer;
-  return -1;
-}
+int PhysicsLayers::NameToLayer(std::string_view name) const { return _names.IndexOf(name); }
 
 void PhysicsLayers::SetName(int layer, std::string name) {
-  if (InRange(layer)) _names[static_cast<std::size_t>(layer)] = std::move(name);
+  if (InRange(layer)) _names.Set(layer, std::move(name));
+}
+
+void PhysicsLayers::CopyNamesTo(assets::LayerNames& target) const {
+  for (int layer = 0; layer < kCount; ++layer) target.Set(layer, _names.NameOf(layer));
+}
+
+bool PhysicsLayers::operator==(const PhysicsLayers& other) const {
+  for (int layer = 0; layer < kCount; ++layer)
+    if (Name(layer) != other.Name(layer)) return false;
+  return _matrix == other._matrix && _queriesHitTriggers == other._queriesHitTriggers;
 }
 
 LayerMask PhysicsLayers::MaskOf(std::initializer_list<std::string_view> names) const {

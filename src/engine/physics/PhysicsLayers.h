@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/LayerType.h"
+#include "engine/assets/LayerNames.h"
 
 namespace engine::physics {
 
@@ -25,8 +26,9 @@ class PhysicsLayers {
  public:
   static constexpr int kCount = 32;
 
-  // The layer names of LayerType, every pair colliding, queries hitting triggers.
-  PhysicsLayers();
+  // The built-in layer names (those of LayerType), every pair colliding, queries hitting
+  // triggers.
+  PhysicsLayers() = default;
 
   // Throws std::runtime_error naming the file, the JSON path and the problem.
   static PhysicsLayers Load(const std::filesystem::path& file);
@@ -37,6 +39,9 @@ class PhysicsLayers {
   // -1 for an unknown name.
   int NameToLayer(std::string_view name) const;
   void SetName(int layer, std::string name);
+  const assets::LayerNames& Names() const { return _names; }
+  // Writes all 32 names into the table that data files are read with.
+  void CopyNamesTo(assets::LayerNames& target) const;
   // The mask of the named layers; unknown names add nothing.
   common::LayerMask MaskOf(std::initializer_list<std::string_view> names) const;
 
@@ -48,11 +53,15 @@ class PhysicsLayers {
   bool QueriesHitTriggers() const { return _queriesHitTriggers; }
   void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
 
-  bool operator==(const PhysicsLayers&) const = default;
+  bool operator==(const PhysicsLayers& other) const;
 
  private:
-  std::array<std::string, kCount> _names;
-  std::array<common::LayerMask, kCount> _matrix;
+  static constexpr common::LayerMask kAll = ~common::LayerMask{0};
+
+  assets::LayerNames _names;
+  std::array<common::LayerMask, kCount> _matrix{kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll,
+                                                kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll,
+                                                kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll, kAll};
   bool _queriesHitTriggers = true;
 };
 

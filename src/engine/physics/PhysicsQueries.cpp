@@ -68,6 +68,17 @@ class LeafCollector final : public btDbvt::ICollide {
   std::vector<int>& _out;
 };
 
+// Bullet reports a scaled mesh's normal as if it were unscaled; a normal transforms by the
+// inverse scale.
+btVector3 SurfaceNormal(const ColliderRecord& record, const btVector3& reported) {
+  if (record.collider->Shape() != ColliderShape::Mesh || record.shape == nullptr) return reported;
+  const btVector3& scale = record.shape->getLocalScaling();
+  if (scale.x() == 0.0f || scale.y() == 0.0f || scale.z() == 0.0f) return reported;
+  const btMatrix3x3& basis = record.object->getWorldTransform().getBasis();
+  const btVector3 local = (basis.transpose() * reported) / scale;
+  return basis * local;
+}
+
 }  // namespace
 
 bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direction, float maxDistance,
@@ -91,7 +102,7 @@ bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direc
   outHit.hit = true;
   outHit.distance = nearest.m_closestHitFraction * length;
   outHit.point = origin + unit * outHit.distance;
-  outHit.normal = common::Normalize(FromBullet(nearest.normal));
+  outHit.normal = common::Normalize(FromBullet(SurfaceNormal(*record, nearest.normal)));
   outHit.collider = record->collider;
   return true;
 }

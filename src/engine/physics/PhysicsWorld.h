@@ -49,7 +49,8 @@ class PhysicsWorld final : public core::WorldSystem {
   void RunStage(core::FrameStage stage) override;
 
   const PhysicsLayers& Layers() const;
-  // Takes effect at once; pairs the new matrix excludes end silently at the next contact pass.
+  // Takes effect at once for queries; touching pairs that the new matrix excludes end, with
+  // OnVolumeLeft, at the next contact pass.
   void SetLayers(const PhysicsLayers& layers);
 
   // The rule that TriggerRule::Global follows; true unless the layer file says otherwise.

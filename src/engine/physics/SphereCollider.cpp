@@ -1,8 +1,14 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/assets/Reflection.h"
+
 namespace engine::physics {
 
 SphereCollider::SphereCollider(float radius, bool trigger) : _radius(radius) { SetTrigger(trigger); }
+
+void SphereCollider::DescribeFields(assets::FieldList<SphereCollider>& fields) {
+  fields.Inherit<Collider>().Field("radius", &SphereCollider::_radius);
+}
 
 void SphereCollider::SetRadius(float radius) {
   if (radius == _radius) return;

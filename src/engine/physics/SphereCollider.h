@@ -11,6 +11,9 @@ class SphereCollider : public Collider {
   SphereCollider() = default;
   explicit SphereCollider(float radius, bool trigger = false);
 
+  // Editor-set fields: those of Collider, then "radius".
+  static void DescribeFields(assets::FieldList<SphereCollider>& fields);
+
   ColliderShape Shape() const override { return ColliderShape::Sphere; }
 
   float Radius() const { return _radius; }

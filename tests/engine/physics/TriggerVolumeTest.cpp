@@ -1,28 +1,254 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/LogCapture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace coiltest {
 namespace {
 
 using common::Vec3;
+using engine::core::SceneObject;
+using engine::physics::BoxCollider;
+using engine::physics::Collider;
+using engine::physics::PhysicsBody;
+using engine::physics::PhysicsLayers;
 using Log = std::vector<std::string>;
 
-TEST_F(PhysicsFixture, MovingBoxEntersAndLeavesATriggerOnceEach) {
+// Runs `action` with the collider it heard, the first time it hears anything; logs as "act+X".
+class ActingListener : public engine::core::Component, public engine::physics::IVolumeListener {
+ public:
+  ActingListener(Log& log, std::function<void(Collider&)> action) : _log(log), _action(std::move(action)) {}
+  void OnVolumeEntered(Collider& other) override {
+    _log.push_back("act+" + other.Object().Name());
+    if (_action) std::exchange(_action, nullptr)(other);
+  }
+
+ private:
+  Log& _log;
+  std::function<void(Collider&)> _action;
+};
+
+class TriggerVolumeTest : public PhysicsFixture {
+ protected:
+  Log StepAndTakeLog() {
+    world.Step();
+    return TakeLog();
+  }
+};
+
+TEST_F(TriggerVolumeTest, MovingBoxEntersAndLeavesATriggerOnceEach) {
   auto& gate = Box("Gate", {0, 0, 0}, {2, 2, 0.2f}, true);
   auto& mover = Box("Mover", {0, 0, -3}, {0.5f, 0.5f, 0.5f}, false);
   Listen(gate, "gate");
   Listen(mover, "mover");
 
-  std::vector<Log> frames;
+  Log all;
   for (int i = 0; i < 30; ++i) {
     mover.GetTransform().SetPosition({0, 0, -3.0f + 0.2f * static_cast<float>(i)});
-    world.Step();
-    frames.push_back(TakeLog());
+    const Log frame = StepAndTakeLog();
+    all.insert(all.end(), frame.begin(), frame.end());
   }
-  Log all;
-  for (const Log& f : frames) all.insert(all.end(), f.begin(), f.end());
   EXPECT_EQ(all, (Log{"gate+Mover", "mover+Gate", "gate-Mover", "mover-Gate"}));
+}
+
+TEST_F(TriggerVolumeTest, ContactsNeedATriggerAndRealPenetration) {
+  Box("SolidA", {0, 0, 0}, {1, 1, 1}, false);
+  Listen(Box("SolidB", {0.5f, 0, 0}, {1, 1, 1}, false), "solid");
+  // The sphere's bounding box reaches the box's corner, the sphere does not.
+  auto& ball = world.CreateObject("Ball");
+  ball.GetTransform().SetPosition({1.2f, 1.2f, 0});
+  ball.AddComponent<engine::physics::SphereCollider>(0.6f, true);
+  Listen(ball, "ball");
+  EXPECT_EQ(StepAndTakeLog(), Log{});
+
+  ball.GetTransform().SetPosition({1.2f, 0.5f, 0});
+  EXPECT_EQ(StepAndTakeLog(), (Log{"solid+Ball", "ball+SolidB"}));
+}
+
+TEST_F(TriggerVolumeTest, ContactsOfChildCollidersReachTheBodysObject) {
+  auto& snake = world.CreateObject("Snake");
+  snake.AddComponent<PhysicsBody>();
+  Listen(snake, "snake");
+  auto& head = Box("Head", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true, 6, &snake);
+  (void)head;
+  auto& part = Box("Part", {0, 0, -1}, {0.5f, 0.5f, 0.5f}, true, 9, &snake);
+  Listen(part, "part");
+  // The root's own collider is heard by the root once, not twice.
+  snake.AddComponent<BoxCollider>(Vec3{0.4f, 0.4f, 0.4f}, true);
+  auto& food = Box("Food", {0, 0, 5}, {0.5f, 0.5f, 0.5f}, true, 11);
+  Listen(food, "food");
+  EXPECT_EQ(StepAndTakeLog(), Log{});
+
+  food.GetTransform().SetPosition({0, 0, -1});
+  EXPECT_EQ(StepAndTakeLog(), (Log{"part+Food", "snake+Food", "food+Part"}));
+
+  food.GetTransform().SetPosition({0, 0, 0});
+  EXPECT_EQ(StepAndTakeLog(), (Log{"part-Food", "snake-Food", "food-Part", "snake+Food", "food+Head", "snake+Food",
+                                   "food+Snake"}));
+}
+
+TEST_F(TriggerVolumeTest, CollidersOfOneBodyNeverTouchEachOther) {
+  auto& snake = world.CreateObject("Snake");
+  auto& body = snake.AddComponent<PhysicsBody>();
+  Listen(Box("A", {0, 0, 0}, {1, 1, 1}, true, 0, &snake), "a");
+  Box("B", {0.5f, 0, 0}, {1, 1, 1}, true, 0, &snake);
+  EXPECT_EQ(StepAndTakeLog(), Log{});
+
+  // Without the body they are two volumes like any others.
+  body.SetEnabled(false);
+  EXPECT_EQ(StepAndTakeLog(), (Log{"a+B"}));
+}
+
+TEST_F(TriggerVolumeTest, CollisionMatrixSuppressesLayerPairs) {
+  PhysicsLayers layers;
+  layers.SetCollides(9, 9, false);
+  Physics().SetLayers(layers);
+  Listen(Box("PartA", {0, 0, 0}, {1, 1, 1}, true, 9), "a");
+  Box("PartB", {0.5f, 0, 0}, {1, 1, 1}, true, 9);
+  auto& food = Box("Food", {0, 0, 3}, {1, 1, 1}, true, 11);
+  EXPECT_EQ(StepAndTakeLog(), Log{});
+
+  food.GetTransform().SetPosition({0, 0, 0.5f});
+  EXPECT_EQ(StepAndTakeLog(), (Log{"a+Food"}));
+
+  // A matrix changed later ends pairs it now excludes.
+  layers.SetCollides(9, 11, false);
+  Physics().SetLayers(layers);
+  EXPECT_EQ(StepAndTakeLog(), (Log{"a-Food"}));
+}
+
+// What happens to a touching pair when one side is switched off between frames: the contact
+// ends without OnVolumeLeft, and switching back on enters anew.
+TEST_F(TriggerVolumeTest, SwitchingOffBetweenFramesEndsContactsSilently) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject&)> off;
+    std::function<void(SceneObject&)> on;  // empty: the object is gone
+  };
+  const Case cases[] = {
+      {"disable collider", [](SceneObject& o) { o.GetComponent<Collider>()->SetEnabled(false); },
+       [](SceneObject& o) { o.GetComponent<Collider>()->SetEnabled(true); }},
+      {"deactivate object", [](SceneObject& o) { o.SetActive(false); }, [](SceneObject& o) { o.SetActive(true); }},
+      {"deactivate parent", [](SceneObject& o) { o.Parent()->SetActive(false); },
+       [](SceneObject& o) { o.Parent()->SetActive(true); }},
+      {"destroy object", [this](SceneObject& o) { world.Destroy(o); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    Listen(volume, "vol");
+    auto& holder = world.CreateObject("Holder");
+    auto& mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, false, 0, &holder);
+    Listen(mover, "mover");
+    EXPECT_EQ(StepAndTakeLog(), (Log{"vol+Mover", "mover+Volume"}));
+
+    c.off(mover);
+    EXPECT_EQ(StepAndTakeLog(), Log{});
+    EXPECT_EQ(StepAndTakeLog(), Log{});
+    if (c.on) {
+      c.on(mover);
+      EXPECT_EQ(StepAndTakeLog(), (Log{"vol+Mover", "mover+Volume"}));
+    }
+    world.Destroy(volume);
+    world.Destroy(holder);
+    world.Step();
+    TakeLog();
+    EXPECT_EQ(Physics().ColliderCount(), 0);
+  }
+}
+
+// A collider switched off or destroyed inside a callback receives and causes no further
+// callbacks that frame, nor later: a gate fires once, a food item is eaten once.
+TEST_F(TriggerVolumeTest, SwitchingOffInsideACallbackStopsFurtherCallbacks) {
+  struct Case {
+    const char* name;
+    bool actOnOther;  // on the collider that entered instead of the volume itself
+    std::function<void(Collider&)> action;
+    Log expected;
+  };
+  const auto disable = [](Collider& c) { c.SetEnabled(false); };
+  const auto deactivate = [](Collider& c) { c.Object().SetActive(false); };
+  const auto destroy = [](Collider& c) { c.GetWorld().Destroy(c.Object()); };
+  const Log volumeGone{"act+Mover1"};
+  const Log firstMoverGone{"act+Mover1", "act+Mover2", "vol+Mover2", "mover2+Volume"};
+  const Case cases[] = {
+      {"volume disables its collider", false, disable, volumeGone},
+      {"volume deactivates itself", false, deactivate, volumeGone},
+      {"volume destroys itself", false, destroy, volumeGone},
+      {"volume disables the mover", true, disable, firstMoverGone},
+      {"volume deactivates the mover", true, deactivate, firstMoverGone},
+      {"volume destroys the mover", true, destroy, firstMoverGone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto* volumeCollider = volume.GetComponent<Collider>();
+    volume.AddComponent<ActingListener>(log, [&c, volumeCollider](Collider& other) {
+      c.action(c.actOnOther ? other : *volumeCollider);
+    });
+    Listen(volume, "vol");
+    auto& mover1 = Box("Mover1", {0, 0, 5}, {1, 1, 1}, false);
+    auto& mover2 = Box("Mover2", {0, 0, 5}, {1, 1, 1}, false);
+    Listen(mover1, "mover1");
+    Listen(mover2, "mover2");
+    EXPECT_EQ(StepAndTakeLog(), Log{});
+
+    mover1.GetTransform().SetPosition({0, 0, 0.5f});
+    mover2.GetTransform().SetPosition({0, 0, -0.5f});
+    EXPECT_EQ(StepAndTakeLog(), c.expected);
+    EXPECT_EQ(StepAndTakeLog(), Log{});
+
+    for (SceneObject* o : {&volume, &mover1, &mover2}) world.Destroy(*o);
+    world.Step();
+    TakeLog();
+  }
+}
+
+TEST_F(TriggerVolumeTest, QueriesInsideACallbackSeeObjectsWhereTheyAreNow) {
+  auto& wall = Box("Wall", {0, 0, 50}, {1, 1, 1}, false, 8);
+  bool rayHit = false;
+  auto& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+  volume.AddComponent<ActingListener>(log, [&](Collider&) {
+    wall.GetTransform().SetPosition({0, 0, 3});
+    rayHit = wall.GetWorld().System<engine::physics::PhysicsWorld>().CastRay({0, 0, 0}, Vec3::Forward(), 5.0f,
+                                                                            common::MaskOfLayer(8));
+  });
+  Box("Mover", {0, 0, 0}, {1, 1, 1}, false);
+  world.Step();
+  EXPECT_TRUE(rayHit);
+}
+
+TEST_F(TriggerVolumeTest, ListenerErrorsAreLoggedAndOthersStillHear) {
+  struct Thrower : engine::core::Component, engine::physics::IVolumeListener {
+    void OnVolumeEntered(Collider&) override { throw std::runtime_error("bad handler"); }
+  };
+  engine::core::LogCapture capture;
+  auto& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+  volume.AddComponent<Thrower>();
+  Listen(volume, "vol");
+  Listen(Box("Mover", {0, 0, 0}, {1, 1, 1}, false), "mover");
+  EXPECT_EQ(StepAndTakeLog(), (Log{"vol+Mover", "mover+Volume"}));
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_NE(capture.Lines()[0].message.find("bad handler"), std::string::npos);
+}
+
+TEST_F(TriggerVolumeTest, CollidersAddedInsideACallbackJoinTheNextFrame) {
+  auto& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+  volume.AddComponent<ActingListener>(log, [this](Collider&) {
+    // Enough new colliders to move the physics world's storage around mid-delivery.
+    for (int i = 0; i < 50; ++i) Box("Late" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, false);
+  });
+  Listen(volume, "vol");
+  Box("Mover", {0, 0, 0}, {1, 1, 1}, false);
+  EXPECT_EQ(StepAndTakeLog(), (Log{"act+Mover", "vol+Mover"}));
+  const Log next = StepAndTakeLog();
+  ASSERT_EQ(next.size(), 100u);  // both listeners of the volume hear each of them
+  EXPECT_EQ(next[0], "act+Late0");
+  EXPECT_EQ(next[1], "vol+Late0");
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace coiltest {
+namespace {
+
+using common::LayerMask;
+using common::MaskOfLayer;
+using common::Quat;
+using common::Vec3;
+using engine::core::Handle;
+using engine::physics::Collider;
+using engine::physics::TriggerRule;
+
+constexpr LayerMask kAll = ~LayerMask{0};
+
+class OverlapBoxTest : public PhysicsFixture {
+ protected:
+  int Overlap(const Vec3& centre, const Vec3& half, const Quat& orientation, std::span<Handle<Collider>> out,
+              LayerMask mask = kAll, TriggerRule rule = TriggerRule::Global) {
+    return Physics().OverlapBox(centre, half, orientation, out, mask, rule);
+  }
+};
+
+TEST_F(OverlapBoxTest, OrientationDecidesWhatTheBoxReaches) {
+  // A long thin query box along x misses a box sitting diagonally off its axis, until it is
+  // turned by 45 degrees about up.
+  auto& target = Box("Target", {2, 0, 2}, {0.5f, 0.5f, 0.5f}, false);
+  std::array<Handle<Collider>, 1> buffer;
+  EXPECT_EQ(Overlap({0, 0, 0}, {3, 0.1f, 0.1f}, Quat::Identity(), buffer), 0);
+  ASSERT_EQ(Overlap({0, 0, 0}, {3, 0.1f, 0.1f}, Quat::AngleAxis(-45.0f, Vec3::Up()), buffer), 1);
+  EXPECT_EQ(&buffer[0]->Object(), &target);
+
+  // The target turned instead: its corner reaches the unturned query box.
+  target.GetTransform().SetPosition({0, 0, 0.4f});
+  EXPECT_EQ(Overlap({0, 0, 0}, {3, 0.1f, 0.1f}, Quat::Identity(), buffer), 0);
+  target.GetTransform().SetRotation(Quat::AngleAxis(45.0f, Vec3::Up()));
+  EXPECT_EQ(Overlap({0, 0, 0}, {3, 0.1f, 0.1f}, Quat::Identity(), buffer), 1);
+}
+
+TEST_F(OverlapBoxTest, MasksAndTriggerRules) {
+  Box("Part", {0, 0, 0}, {1, 1, 1}, true, 9);
+  Box("Wall", {0.5f, 0, 0}, {1, 1, 1}, false, 8);
+  struct Case {
+    LayerMask mask;
+    TriggerRule rule;
+    int expected;
+  };
+  const Case cases[] = {
+      {kAll, TriggerRule::Global, 2},        {kAll, TriggerRule::Ignore, 1},
+      {MaskOfLayer(9), TriggerRule::Include, 1}, {MaskOfLayer(9), TriggerRule::Ignore, 0},
+      {MaskOfLayer(8), TriggerRule::Include, 1}, {MaskOfLayer(3), TriggerRule::Include, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mask " + std::to_string(c.mask) + ", rule " + std::to_string(static_cast<int>(c.rule)));
+    std::array<Handle<Collider>, 4> buffer;
+    EXPECT_EQ(Overlap({0, 0, 0}, {0.3f, 0.3f, 0.3f}, Quat::Identity(), buffer, c.mask, c.rule), c.expected);
+  }
+}
+
+TEST_F(OverlapBoxTest, FullBufferStopsAtItsLengthAndLaterSlotsKeepTheirContent) {
+  for (int i = 0; i < 5; ++i) Box("Item" + std::to_string(i), {static_cast<float>(i) * 0.1f, 0, 0}, {1, 1, 1}, true);
+  auto& leftover = Box("Leftover", {100, 0, 0}, {1, 1, 1}, false);
+  const Handle<Collider> old = leftover.GetComponent<Collider>();
+
+  std::array<Handle<Collider>, 3> small;
+  EXPECT_EQ(Overlap({0, 0, 0}, {1, 1, 1}, Quat::Identity(), small), 3);
+  for (const auto& slot : small) {
+    ASSERT_NE(slot.Get(), nullptr);
+    EXPECT_EQ(slot->Object().Name().rfind("Item", 0), 0u);
+  }
+
+  // Two hits in a buffer of four: slots 2 and 3 still hold what they held.
+  std::array<Handle<Collider>, 4> large{old, old, old, old};
+  EXPECT_EQ(Overlap({-0.55f, 0, 0}, {0.1f, 0.1f, 0.1f}, Quat::Identity(), large), 1);
+  EXPECT_NE(large[0], old);
+  EXPECT_EQ(large[1], old);
+  EXPECT_EQ(large[2], old);
+  EXPECT_EQ(large[3], old);
+  EXPECT_EQ(Overlap({50, 0, 0}, {0.1f, 0.1f, 0.1f}, Quat::Identity(), large), 0);
+  EXPECT_EQ(large[3], old);
+}
+
+TEST_F(OverlapBoxTest, OnlyRealOverlapCountsNotBoundingBoxes) {
+  // The query box's corner region reaches into the sphere's bounding box but not the sphere.
+  auto& ball = world.CreateObject("Ball");
+  ball.AddComponent<engine::physics::SphereCollider>(1.0f);
+  std::array<Handle<Collider>, 1> buffer;
+  EXPECT_EQ(Overlap({1.2f, 1.2f, 0}, {0.3f, 0.3f, 0.3f}, Quat::Identity(), buffer), 0);
+  EXPECT_EQ(Overlap({1.0f, 0.0f, 0}, {0.3f, 0.3f, 0.3f}, Quat::Identity(), buffer), 1);
+  // Faces touching exactly count as overlapping.
+  Box("Flush", {0, 0, 10}, {1, 1, 1}, false);
+  EXPECT_EQ(Overlap({0, 0, 11}, {0.5f, 0.5f, 0.5f}, Quat::Identity(), buffer), 1);
+}
+
+TEST_F(OverlapBoxTest, BufferSlotsReadAsAbsentOnceTheirColliderIsDestroyed) {
+  auto& item = Box("Item", {0, 0, 0}, {1, 1, 1}, true);
+  std::array<Handle<Collider>, 1> buffer;
+  ASSERT_EQ(Overlap({0, 0, 0}, {1, 1, 1}, Quat::Identity(), buffer), 1);
+  world.Destroy(item);
+  EXPECT_EQ(Overlap({0, 0, 0}, {1, 1, 1}, Quat::Identity(), buffer), 0);
+  world.Step();
+  EXPECT_EQ(buffer[0].Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace coiltest
