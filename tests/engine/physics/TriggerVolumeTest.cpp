@@ -195,6 +195,7 @@ TEST_F(TriggerVolumeTest, SwitchingOffInsideACallbackStopsFurtherCallbacks) {
     auto& mover2 = Box("Mover2", {0, 0, 5}, {1, 1, 1}, false);
     Listen(mover1, "mover1");
     Listen(mover2, "mover2");
+    const engine::core::Handle<SceneObject> alive[] = {&volume, &mover1, &mover2};
     EXPECT_EQ(StepAndTakeLog(), Log{});
 
     mover1.GetTransform().SetPosition({0, 0, 0.5f});
@@ -202,7 +203,8 @@ TEST_F(TriggerVolumeTest, SwitchingOffInsideACallbackStopsFurtherCallbacks) {
     EXPECT_EQ(StepAndTakeLog(), c.expected);
     EXPECT_EQ(StepAndTakeLog(), Log{});
 
-    for (SceneObject* o : {&volume, &mover1, &mover2}) world.Destroy(*o);
+    for (const engine::core::Handle<SceneObject>& o : alive)
+      if (o) world.Destroy(*o);
     world.Step();
     TakeLog();
   }
