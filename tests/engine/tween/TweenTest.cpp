@@ -134,6 +134,18 @@ TEST_F(TweenTest, KillByIdStopsEveryTweenWithThatIdWithoutCompleting) {
   EXPECT_FALSE(completed);
 }
 
+TEST_F(TweenTest, OfTwoTweensOnOnePropertyTheOneMadeLaterAppliesLast) {
+  core::SceneObject& part = MakeObject();
+  tweens.MoveLocal(part.GetTransform(), {0, 4, 0}, 1.0f).SetStart(Vec3::Zero());
+  tweens.MoveLocal(part.GetTransform(), {8, 0, 0}, 2.0f).SetStart(Vec3::Zero());
+  RunUntil(0.5);
+  ExpectNear(part.GetTransform().LocalPosition(), {2, 0, 0});
+  RunUntil(1.0);  // the earlier one writes its end value first, then the later one overrides it
+  ExpectNear(part.GetTransform().LocalPosition(), {4, 0, 0});
+  RunUntil(2.0);
+  ExpectNear(part.GetTransform().LocalPosition(), {8, 0, 0});
+}
+
 TEST_F(TweenTest, DestroyedTargetKillsTheTweenQuietly) {
   core::SceneObject& part = MakeObject();
   bool completed = false;
