@@ -315,6 +315,31 @@ std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::Load(
   return FromJson(parsed, source, errors);
 }
 
+namespace {
+
+void AppendMessages(const std::vector<assets::AssetError>& errors, std::vector<std::string>& messages) {
+  for (const assets::AssetError& error : errors) messages.push_back(error.Message());
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::FromJson(const nlohmann::json& json,
+                                                                                   std::string_view file,
+                                                                                   std::vector<std::string>& errors) {
+  std::vector<assets::AssetError> found;
+  auto asset = FromJson(json, file, found);
+  AppendMessages(found, errors);
+  return asset;
+}
+
+std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::Load(const std::filesystem::path& file,
+                                                                               std::vector<std::string>& errors) {
+  std::vector<assets::AssetError> found;
+  auto asset = Load(file, found);
+  AppendMessages(found, errors);
+  return asset;
+}
+
 int AnimationControllerAsset::FindParameter(int hash) const {
   for (std::size_t i = 0; i < parameters.size(); ++i)
     if (parameters[i].hash == hash) return static_cast<int>(i);

@@ -82,6 +82,12 @@ class AnimationControllerAsset {
   static std::shared_ptr<const AnimationControllerAsset> Load(const std::filesystem::path& file,
                                                               std::vector<assets::AssetError>& errors);
 
+  // The same, with each problem as its message line ("file: /path: problem").
+  static std::shared_ptr<const AnimationControllerAsset> FromJson(const nlohmann::json& json, std::string_view file,
+                                                                  std::vector<std::string>& errors);
+  static std::shared_ptr<const AnimationControllerAsset> Load(const std::filesystem::path& file,
+                                                              std::vector<std::string>& errors);
+
   int FindParameter(int hash) const;
   int FindState(std::string_view name) const;
 };

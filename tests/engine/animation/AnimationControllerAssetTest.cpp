@@ -80,11 +80,11 @@ TEST(AnimationControllerAssetTest, MissingOrMalformedFileIsReportedWithItsName) 
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].Message(), "/nonexistent/Head.json: cannot open the file");
 
-  errors.clear();
-  EXPECT_EQ(AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/AnimationControllerAssetTest.cpp", errors),
+  std::vector<std::string> messages;
+  EXPECT_EQ(AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/AnimationControllerAssetTest.cpp", messages),
             nullptr);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].Message().find("not valid JSON"), std::string::npos);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("AnimationControllerAssetTest.cpp: not valid JSON"), std::string::npos);
 }
 
 }  // namespace
