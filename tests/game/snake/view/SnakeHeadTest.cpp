@@ -6,6 +6,7 @@
 #include "common/Quat.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationControllerAsset.h"
+#include "engine/assets/AssetError.h"
 #include "engine/core/World.h"
 #include "game/snake/view/SnakeHead.h"
 #include "game/snake/view/SnakeHeadAnimationEvents.h"
@@ -20,9 +21,9 @@ using game::snake::view::SnakeHead;
 using game::snake::view::SnakeHeadAnimationEvents;
 
 std::shared_ptr<const AnimationControllerAsset> LoadHeadAnimation() {
-  std::vector<std::string> errors;
+  std::vector<engine::assets::AssetError> errors;
   auto asset = AnimationControllerAsset::Load(std::string(COIL_CONTENT_DIR) + "/Animations/SnakeHead.json", errors);
-  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front().Message());
   return asset;
 }
 
