@@ -173,6 +173,7 @@ void AnimationController::ApplyPose(const AnimationClip& clip, int clipIndex, fl
 void AnimationController::FireEvents(const AnimationClip& clip, double from, double to) {
   if (clip.events.empty()) return;
   const int state = _state;
+  const AnimationControllerAsset* playing = _asset.get();
   const double length = clip.length;
   const bool repeats = clip.loop && length > 0.0;
   const double firstLoop = repeats && from > 0.0 ? std::floor(from / length) : 0.0;
@@ -182,7 +183,7 @@ void AnimationController::FireEvents(const AnimationClip& clip, double from, dou
       const double at = loop * length + std::min(static_cast<double>(event.time), length);
       if (at <= from || at > to) continue;
       CallEvent(clip, event);
-      if (_state != state || _asset == nullptr) return;  // an event changed what plays
+      if (_state != state || _asset.get() != playing) return;  // an event changed what plays
     }
   }
 }
