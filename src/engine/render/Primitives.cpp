@@ -138,27 +138,43 @@ std::shared_ptr<Mesh> Primitives::Plane() {
   return b.Finish("Plane");
 }
 
+std::shared_ptr<Mesh> Primitives::Ramp() {
+  ShapeBuilder b;
+  AddQuad(b, {0.0f, 0.5f, 0.0f}, Vec3::Right() * 0.5f, Vec3{0.0f, 0.5f, 0.5f}, Vec3{0.0f, 1.0f, -1.0f});  // slope
+  AddQuad(b, Vec3::Zero(), Vec3::Right() * 0.5f, Vec3::Forward() * 0.5f, Vec3::Down());                // base
+  AddQuad(b, {0.0f, 0.5f, 0.5f}, Vec3::Right() * 0.5f, Vec3::Up() * 0.5f, Vec3::Forward());           // far end
+  for (const float x : {-0.5f, 0.5f}) {
+    const int low = b.AddVertex({x, 0.0f, -0.5f}, {0.0f, 0.0f});
+    const int far = b.AddVertex({x, 0.0f, 0.5f}, {1.0f, 0.0f});
+    const int top = b.AddVertex({x, 1.0f, 0.5f}, {1.0f, 1.0f});
+    b.AddTriangle(low, far, top, Vec3::Right() * x);
+  }
+  return b.Finish("Ramp");
+}
+
 std::shared_ptr<Mesh> Primitives::Make(PrimitiveShape shape) {
   switch (shape) {
     case PrimitiveShape::Box: return Box();
     case PrimitiveShape::Sphere: return Sphere();
     case PrimitiveShape::Cylinder: return Cylinder();
     case PrimitiveShape::Plane: return Plane();
+    case PrimitiveShape::Ramp: return Ramp();
     case PrimitiveShape::None: break;
   }
   return nullptr;
 }
 
 std::shared_ptr<const Mesh> Primitives::Shared(PrimitiveShape shape) {
-  static const std::array<std::shared_ptr<const Mesh>, 5> shared{
+  static const std::array<std::shared_ptr<const Mesh>, 6> shared{
       nullptr, Make(PrimitiveShape::Box), Make(PrimitiveShape::Sphere), Make(PrimitiveShape::Cylinder),
-      Make(PrimitiveShape::Plane)};
+      Make(PrimitiveShape::Plane), Make(PrimitiveShape::Ramp)};
   return shared[static_cast<std::size_t>(shape)];
 }
 
 std::optional<PrimitiveShape> Primitives::ShapeNamed(std::string_view name) {
   for (const PrimitiveShape shape :
-       {PrimitiveShape::None, PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Plane})
+       {PrimitiveShape::None, PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Plane,
+        PrimitiveShape::Ramp})
     if (NameOf(shape) == name) return shape;
   return std::nullopt;
 }
@@ -169,6 +185,7 @@ std::string_view Primitives::NameOf(PrimitiveShape shape) {
     case PrimitiveShape::Sphere: return "Sphere";
     case PrimitiveShape::Cylinder: return "Cylinder";
     case PrimitiveShape::Plane: return "Plane";
+    case PrimitiveShape::Ramp: return "Ramp";
     case PrimitiveShape::None: break;
   }
   return "None";

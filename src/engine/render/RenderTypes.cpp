@@ -14,7 +14,8 @@ void RegisterRenderTypes(assets::TypeRegistry& registry) {
                                                       {"Box", PrimitiveShape::Box},
                                                       {"Sphere", PrimitiveShape::Sphere},
                                                       {"Cylinder", PrimitiveShape::Cylinder},
-                                                      {"Plane", PrimitiveShape::Plane}});
+                                                      {"Plane", PrimitiveShape::Plane},
+                                                      {"Ramp", PrimitiveShape::Ramp}});
   registry.AddRecord<Material>("Material");
   registry.AddComponent<MeshHolder>("MeshHolder");
   registry.AddComponent<MeshDrawer>("MeshDrawer");

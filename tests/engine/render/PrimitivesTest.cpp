@@ -30,20 +30,22 @@ TEST(PrimitivesTest, BoxHasFlatOutwardFaces) {
 }
 
 TEST(PrimitivesTest, ClosedShapesFaceOutward) {
-  for (const PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder}) {
+  for (const PrimitiveShape shape :
+       {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Ramp}) {
     const auto mesh = Primitives::Make(shape);
     const std::string name(Primitives::NameOf(shape));
     ASSERT_TRUE(mesh->HasAttribute(VertexAttribute::Normal)) << name;
     ASSERT_TRUE(mesh->HasAttribute(VertexAttribute::TexCoord0)) << name;
+    const Vec3 inside = mesh->GetBounds().center;
     for (std::size_t t = 0; t < mesh->Triangles().size(); t += 3) {
       const int corner = static_cast<int>(t);
       const Vec3 a = At(*mesh, corner), b = At(*mesh, corner + 1), c = At(*mesh, corner + 2);
       const Vec3 face = common::Cross(b - a, c - a);
       EXPECT_GT(face.Magnitude(), 0.0f) << name << " triangle " << t / 3 << " has no area";
-      EXPECT_GT(common::Dot(face, (a + b + c) / 3.0f), 0.0f) << name << " triangle " << t / 3 << " faces inward";
+      EXPECT_GT(common::Dot(face, (a + b + c) / 3.0f - inside), 0.0f) << name << " triangle " << t / 3 << " faces inward";
     }
     for (const Vec3& p : mesh->Positions()) EXPECT_TRUE(mesh->GetBounds().Contains(p)) << name;
-    EXPECT_NEAR(mesh->GetBounds().Max().y, 0.5f, 1e-5f) << name;
+    EXPECT_NEAR(mesh->GetBounds().Size().y, 1.0f, 1e-5f) << name;
   }
 }
 
