@@ -3,8 +3,8 @@
 namespace engine::assets {
 
 std::string AssetError::Message() const {
-  std::string message = file.empty() ? std::string("(no file)") : file;
-  message += ": ";
+  if (file.empty()) return problem;
+  std::string message = file + ": ";
   if (!jsonPath.empty()) message += jsonPath + ": ";
   return message + problem;
 }

@@ -11,7 +11,8 @@ struct AssetError {
   std::string jsonPath;
   std::string problem;
 
-  // "Templates/Food.json: /components/0/fields/speed: expected a number, found a string"
+  // "Templates/Food.json: /components/0/fields/speed: expected a number, found a string";
+  // just the problem when it concerns no file of its own (a missing asset, a refused path).
   std::string Message() const;
 };
 

@@ -47,5 +47,6 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldList.h"
 #include "engine/assets/ReadContext.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/assets/WriteContext.h"

@@ -181,7 +181,7 @@ void World::DestroyObjectNow(SceneObject& object) {
   for (SceneObject* o : subtree)
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
       Component& c = *o->_components[i];
-      Guarded(c, "OnRemoved", [&] { c.OnRemoved(); });
+      if (c._created) Guarded(c, "OnRemoved", [&] { c.OnRemoved(); });
       _routines.StopAll(c);
     }
   DetachFromParent(object);
@@ -201,7 +201,8 @@ void World::DestroyObjectNow(SceneObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
   UpdateSwitch(component);
-  Guarded(component, "OnRemoved", [&] { component.OnRemoved(); });
+  // A component destroyed before its creation batch closed never started, so it is not ended.
+  if (component._created) Guarded(component, "OnRemoved", [&] { component.OnRemoved(); });
   _routines.StopAll(component);
   component._removed = true;
   auto& owned = component._object->_components;

@@ -1,0 +1,57 @@
+#include "engine/assets/ContentPath.h"
+
+#include <system_error>
+
+namespace engine::assets {
+
+namespace fs = std::filesystem;
+
+ContentPath::ContentPath(fs::path root) : _root(std::move(root)) {}
+
+std::string ContentPath::ProblemWith(std::string_view path) {
+  if (path.empty()) return "the resource path is empty";
+  if (path.front() == '/') return "the resource path \"" + std::string(path) + "\" is absolute";
+  if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos) {
+    return "the resource path \"" + std::string(path) + "\" contains a character that is not allowed (\\ : or NUL)";
+  }
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view segment = path.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..")
+      return "the resource path \"" + std::string(path) + "\" leaves or skips a folder (empty, \".\" or \"..\" part)";
+    start = end + 1;
+  }
+  return {};
+}
+
+std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std::string_view extension,
+                                             std::string& error) const {
+  error = ProblemWith(resourcePath);
+  if (!error.empty()) return std::nullopt;
+  fs::path file = _root / fs::path(std::string(resourcePath) + std::string(extension));
+  if (!StaysInside(file)) {
+    error = "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
+    return std::nullopt;
+  }
+  return file;
+}
+
+bool ContentPath::StaysInside(const fs::path& file) const {
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(_root, ec);
+  if (ec) return false;
+  // weakly_canonical follows every symbolic link that exists along the way.
+  const fs::path target = fs::weakly_canonical(file, ec);
+  if (ec) return false;
+  auto r = root.begin();
+  auto t = target.begin();
+  for (; r != root.end(); ++r, ++t) {
+    if (r->empty() && std::next(r) == root.end()) break;  // a trailing separator
+    if (t == target.end() || *r != *t) return false;
+  }
+  return true;
+}
+
+}  // namespace engine::assets

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::assets {
+
+// Turns resource paths ("Configs/GameConfig") into files under the content folder, refusing
+// every path that could leave it: absolute paths, drive letters, backslashes, empty, "." or
+// ".." segments, and files that a symbolic link resolves to outside the folder.
+class ContentPath {
+ public:
+  explicit ContentPath(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return _root; }
+
+  // The file for the resource path with the extension appended (".json"), or nullopt with
+  // `error` saying why the path is refused. The file need not exist.
+  std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string_view extension,
+                                               std::string& error) const;
+
+  // The reason a resource path is malformed, or empty when it is well formed.
+  static std::string ProblemWith(std::string_view resourcePath);
+
+ private:
+  bool StaysInside(const std::filesystem::path& file) const;
+
+  std::filesystem::path _root;
+};
+
+}  // namespace engine::assets

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/ContentPath.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/IAssetLoader.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
+
+namespace engine::assets {
+
+class ResourceStore;
+
+// What a loader gets besides the parsed document.
+struct AssetSource {
+  std::string path;  // the resource path, "Configs/GameConfig"
+  std::string file;  // the file as messages name it, "Configs/GameConfig.json"
+  ResourceStore& store;
+  std::vector<AssetError>& errors;  // a loader adds its problems here and returns nullptr
+};
+
+// Typed, cached assets by resource path from the content folder: every asset is
+// <content>/<path>.json. Records registered in the type registry (configurations) and
+// templates load without further set-up; other asset types add a loader.
+//
+// A missing or malformed asset gives nullptr, and Load writes each problem as one line to the
+// error log; a path that would leave the content folder is refused. An asset that includes
+// itself, directly or through others, is a problem, not a hang.
+// Make it with Create: templates keep a weak link to their store for instantiation.
+class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<ResourceStore> {
+ public:
+  template <class T>
+  using Loader = std::function<std::shared_ptr<const T>(const nlohmann::json& document, AssetSource& source)>;
+
+  static std::shared_ptr<ResourceStore> Create(std::shared_ptr<const TypeRegistry> registry,
+                                               std::filesystem::path contentRoot);
+  ResourceStore(std::shared_ptr<const TypeRegistry> registry, std::filesystem::path contentRoot);
+  ~ResourceStore() override;
+
+  // The asset, loaded once and then shared; nullptr after logging the problems.
+  template <class T>
+  std::shared_ptr<const T> Load(std::string_view path);
+  // The same without logging: the problems go to `errors`.
+  template <class T>
+  std::shared_ptr<const T> TryLoad(std::string_view path, std::vector<AssetError>& errors);
+
+  template <class T>
+  void AddLoader(Loader<T> loader);
+  // Loads T (a class with DescribeFields) as a record, without naming it in the registry.
+  template <class T>
+  void AddRecordLoader();
+
+  // A file inside the content folder for assets that are not JSON (images).
+  std::optional<std::filesystem::path> ResolveFile(std::string_view path, std::string_view extension,
+                                                   std::string& error) const {
+    return _content.Resolve(path, extension, error);
+  }
+  const std::filesystem::path& ContentRoot() const { return _content.Root(); }
+  const TypeRegistry& Registry() const { return *_registry; }
+  const std::shared_ptr<const TypeRegistry>& SharedRegistry() const { return _registry; }
+
+  // Forgets every loaded asset; holders keep theirs.
+  void ClearCache();
+
+  std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, std::string& error) override;
+  std::string PathOf(const void* asset) const override;
+  std::shared_ptr<const void> TryLoadErased(std::type_index type, std::string_view path,
+                                            std::vector<AssetError>& errors);
+
+ private:
+  using ErasedLoader = std::function<std::shared_ptr<const void>(const nlohmann::json&, AssetSource&)>;
+  using Key = std::pair<std::string, std::type_index>;
+
+  std::shared_ptr<const void> LoadUncached(std::type_index type, const std::string& path,
+                                           std::vector<AssetError>& errors);
+  const ErasedLoader* FindLoader(std::type_index type);
+  std::string CycleThrough(const Key& key) const;
+
+  std::shared_ptr<const TypeRegistry> _registry;
+  ContentPath _content;
+  std::map<Key, std::shared_ptr<const void>> _cache;
+  std::unordered_map<const void*, std::string> _pathsOf;
+  std::vector<Key> _loading;
+  std::vector<std::pair<std::type_index, ErasedLoader>> _loaders;
+  ErasedLoader _recordLoader;
+};
+
+template <class T>
+std::shared_ptr<const T> ResourceStore::TryLoad(std::string_view path, std::vector<AssetError>& errors) {
+  return std::static_pointer_cast<const T>(TryLoadErased(typeid(T), path, errors));
+}
+
+template <class T>
+std::shared_ptr<const T> ResourceStore::Load(std::string_view path) {
+  std::vector<AssetError> errors;
+  auto asset = TryLoad<T>(path, errors);
+  for (const auto& error : errors) core::Log::Error(error.Message());
+  return asset;
+}
+
+template <class T>
+void ResourceStore::AddLoader(Loader<T> loader) {
+  ErasedLoader erased = [loader = std::move(loader)](const nlohmann::json& document, AssetSource& source) {
+    return std::static_pointer_cast<const void>(loader(document, source));
+  };
+  for (auto& [type, existing] : _loaders)
+    if (type == typeid(T)) {
+      existing = std::move(erased);
+      return;
+    }
+  _loaders.emplace_back(std::type_index(typeid(T)), std::move(erased));
+}
+
+template <class T>
+void ResourceStore::AddRecordLoader() {
+  AddLoader<T>([](const nlohmann::json& document, AssetSource& source) -> std::shared_ptr<const T> {
+    if (!document.is_object()) {
+      source.errors.push_back({source.file, "", "expected an object with the fields of the record, found " +
+                                                    DescribeJson(document)});
+      return nullptr;
+    }
+    auto record = std::make_shared<T>();
+    ReadContext context(source.store.Registry(), &source.store, source.file);
+    ReadFieldsFrom(FieldsOf<T>(), record.get(), document, context, source.store.Registry().NameOf(typeid(T), "the record"));
+    if (context.HasErrors()) {
+      source.errors.insert(source.errors.end(), context.Errors().begin(), context.Errors().end());
+      return nullptr;
+    }
+    return record;
+  });
+}
+
+}  // namespace engine::assets

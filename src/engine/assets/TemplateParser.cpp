@@ -1,0 +1,284 @@
+#include "engine/assets/TemplateParser.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/ReferencePath.h"
+
+namespace engine::assets {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::initializer_list<const char*> kObjectKeys = {"name",  "active",     "layer",   "position",
+                                                            "rotation", "scale",   "components", "children"};
+constexpr std::initializer_list<const char*> kInstanceKeys = {"template", "name",  "active",     "layer",    "position",
+                                                              "rotation", "scale", "components", "children", "overrides"};
+constexpr std::initializer_list<const char*> kPlacementKeys = {"name", "active", "layer", "position", "rotation", "scale"};
+constexpr std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+}
+
+std::string ListOf(std::initializer_list<const char*> keys) {
+  std::string list;
+  for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+  return list;
+}
+
+// Records every key of `object` that is not one of `keys`.
+void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const char* what, ReadContext& context) {
+  for (const auto& [key, value] : object.items()) {
+    if (IsOneOf(key, keys)) continue;
+    auto at = context.At(key);
+    context.Fail("unknown key \"" + key + "\" of " + what + " (expected " + ListOf(keys) + ")");
+  }
+}
+
+std::string JoinMessages(const std::vector<AssetError>& errors) {
+  std::string joined;
+  for (const auto& error : errors) joined += (joined.empty() ? "" : "; ") + error.Message();
+  return joined;
+}
+
+}  // namespace
+
+TemplateParser::TemplateParser(AssetSource& source)
+    : _source(source), _context(source.store.Registry(), &source.store, source.file) {}
+
+std::shared_ptr<const Template> TemplateParser::Parse(const Json& document) {
+  if (!document.is_object()) {
+    _context.Fail("a template is an object with \"name\", \"components\" and \"children\", found " +
+                  DescribeJson(document));
+  } else {
+    const int root = document.contains("template") ? ExpandInstance(document, -1) : ParseObject(document, -1);
+    if (root == 0 && !document.contains("name") && !document.contains("template"))
+      _nodes[0].name = DefaultName(_source.path);
+  }
+  _source.errors.insert(_source.errors.end(), _context.Errors().begin(), _context.Errors().end());
+  if (_nodes.empty()) return nullptr;
+  // Field values are checked even after a structural problem, so one pass reports them all.
+  auto loaded = std::make_shared<Template>(_source.path, std::move(_nodes), _source.store.SharedRegistry(),
+                                           _source.store.weak_from_this());
+  std::vector<AssetError> problems = loaded->Check();
+  _source.errors.insert(_source.errors.end(), problems.begin(), problems.end());
+  return _source.errors.empty() ? loaded : nullptr;
+}
+
+std::string TemplateParser::DefaultName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int TemplateParser::AddNode(TemplateNode node, int parent) {
+  const int index = static_cast<int>(_nodes.size());
+  node.parent = parent;
+  _nodes.push_back(std::move(node));
+  if (parent >= 0) _nodes[static_cast<std::size_t>(parent)].children.push_back(index);
+  return index;
+}
+
+int TemplateParser::ParseObject(const Json& entry, int parent) {
+  CheckKeys(entry, kObjectKeys, "an object", _context);
+  TemplateNode node;
+  node.name = "Object";
+  ReadPlacement(entry, node);
+  const int index = AddNode(std::move(node), parent);
+  if (entry.contains("components")) {
+    auto at = _context.At("components");
+    ReadComponents(entry["components"], index);
+  }
+  if (entry.contains("children")) {
+    auto at = _context.At("children");
+    ReadChildren(entry["children"], index);
+  }
+  return index;
+}
+
+void TemplateParser::ReadPlacement(const Json& entry, TemplateNode& node) {
+  if (entry.contains("name")) {
+    auto at = _context.At("name");
+    FieldCodec<std::string>::Read(entry["name"], node.name, _context);
+  }
+  if (entry.contains("active")) {
+    auto at = _context.At("active");
+    FieldCodec<bool>::Read(entry["active"], node.active, _context);
+  }
+  if (entry.contains("layer")) {
+    auto at = _context.At("layer");
+    LayerIndexCodec::Read(entry["layer"], node.layer, _context);
+  }
+  if (entry.contains("position")) {
+    auto at = _context.At("position");
+    FieldCodec<common::Vec3>::Read(entry["position"], node.position, _context);
+  }
+  if (entry.contains("rotation")) {
+    auto at = _context.At("rotation");
+    FieldCodec<common::Quat>::Read(entry["rotation"], node.rotation, _context);
+  }
+  if (entry.contains("scale")) {
+    auto at = _context.At("scale");
+    FieldCodec<common::Vec3>::Read(entry["scale"], node.scale, _context);
+  }
+}
+
+void TemplateParser::ReadComponents(const Json& list, int node) {
+  if (!list.is_array()) {
+    _context.Fail("expected an array of components, found " + DescribeJson(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto at = _context.At(i);
+    const Json& entry = list[i];
+    if (!entry.is_object()) {
+      _context.Fail("expected a component {\"type\": ..., \"fields\": {...}}, found " + DescribeJson(entry));
+      continue;
+    }
+    CheckKeys(entry, kComponentKeys, "a component", _context);
+    TemplateComponent component;
+    {
+      auto typeAt = _context.At("type");
+      std::string typeName;
+      if (!entry.contains("type")) {
+        _context.Fail("the component has no \"type\"");
+        continue;
+      }
+      FieldCodec<std::string>::Read(entry["type"], typeName, _context);
+      component.type = _source.store.Registry().FindComponent(typeName);
+      if (component.type == nullptr) {
+        if (!typeName.empty()) _context.Fail("unknown component \"" + typeName + "\"");
+        continue;
+      }
+      if (component.type->IsAbstract()) {
+        _context.Fail("the component class \"" + typeName + "\" is abstract and cannot be added");
+        continue;
+      }
+    }
+    if (entry.contains("enabled")) {
+      auto enabledAt = _context.At("enabled");
+      FieldCodec<bool>::Read(entry["enabled"], component.enabled, _context);
+    }
+    if (entry.contains("fields")) {
+      auto fieldsAt = _context.At("fields");
+      if (!entry["fields"].is_object()) {
+        _context.Fail("expected an object of field values, found " + DescribeJson(entry["fields"]));
+      } else {
+        component.layers.push_back({entry["fields"], _context.File(), _context.JsonPath(), 0});
+      }
+    }
+    _nodes[static_cast<std::size_t>(node)].components.push_back(std::move(component));
+  }
+}
+
+void TemplateParser::ReadChildren(const Json& list, int node) {
+  if (!list.is_array()) {
+    _context.Fail("expected an array of child objects, found " + DescribeJson(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto at = _context.At(i);
+    const Json& child = list[i];
+    if (!child.is_object()) {
+      _context.Fail("expected a child object, found " + DescribeJson(child));
+    } else if (child.contains("template")) {
+      ExpandInstance(child, node);
+    } else {
+      ParseObject(child, node);
+    }
+  }
+}
+
+int TemplateParser::ExpandInstance(const Json& entry, int parent) {
+  CheckKeys(entry, kInstanceKeys, "a template instance", _context);
+  std::shared_ptr<const Template> nested;
+  {
+    auto at = _context.At("template");
+    std::string path;
+    const std::size_t problemsBefore = _context.Errors().size();
+    FieldCodec<std::string>::Read(entry["template"], path, _context);
+    if (_context.Errors().size() != problemsBefore) return -1;
+    std::vector<AssetError> errors;
+    nested = std::static_pointer_cast<const Template>(_source.store.TryLoadErased(typeid(Template), path, errors));
+    if (nested == nullptr) {
+      // A problem of the inclusion itself (a cycle, a bad path) has no file of its own.
+      const bool own = errors.size() == 1 && errors.front().file.empty();
+      _context.Fail(own ? errors.front().problem : "cannot load template \"" + path + "\": " + JoinMessages(errors));
+      return -1;
+    }
+  }
+  const int offset = static_cast<int>(_nodes.size());
+  for (const TemplateNode& source : nested->Nodes()) {
+    TemplateNode copy = source;
+    copy.parent = source.parent < 0 ? parent : source.parent + offset;
+    for (int& child : copy.children) child += offset;
+    for (auto& component : copy.components)
+      for (auto& layer : component.layers) layer.scope += offset;
+    _nodes.push_back(std::move(copy));
+  }
+  if (parent >= 0) _nodes[static_cast<std::size_t>(parent)].children.push_back(offset);
+  ReadPlacement(entry, _nodes[static_cast<std::size_t>(offset)]);
+  // Additions and overrides written here resolve their references from this file's root.
+  if (entry.contains("components")) {
+    auto at = _context.At("components");
+    ReadComponents(entry["components"], offset);
+  }
+  if (entry.contains("children")) {
+    auto at = _context.At("children");
+    ReadChildren(entry["children"], offset);
+  }
+  if (entry.contains("overrides")) {
+    auto at = _context.At("overrides");
+    ReadOverrides(entry["overrides"], offset, *nested);
+  }
+  return offset;
+}
+
+void TemplateParser::ReadOverrides(const Json& overrides, int instanceRoot, const Template& nested) {
+  if (!overrides.is_object()) {
+    _context.Fail("expected an object of overrides {\"Path#Component\": {...}}, found " + DescribeJson(overrides));
+    return;
+  }
+  for (const auto& [key, value] : overrides.items()) {
+    auto at = _context.At(key);
+    if (!value.is_object()) {
+      _context.Fail("expected an object of values to override, found " + DescribeJson(value));
+      continue;
+    }
+    ApplyOverride(key, value, instanceRoot, nested);
+  }
+}
+
+void TemplateParser::ApplyOverride(const std::string& key, const Json& value, int instanceRoot,
+                                   const Template& nested) {
+  const ReferencePath target = ReferencePath::Parse(key);
+  const int node = ReferencePath::FindNode(_nodes, instanceRoot, target.objectPath);
+  if (node < 0) {
+    _context.Fail("there is no object \"" + target.objectPath + "\" in template \"" + nested.Path() + "\"");
+    return;
+  }
+  TemplateNode& object = _nodes[static_cast<std::size_t>(node)];
+  if (target.component.empty()) {
+    CheckKeys(value, kPlacementKeys, "an object override", _context);
+    ReadPlacement(value, object);
+    return;
+  }
+  const ComponentType* named = _source.store.Registry().FindComponent(target.component);
+  if (named == nullptr) {
+    _context.Fail("unknown component \"" + target.component + "\"");
+    return;
+  }
+  for (auto& component : object.components) {
+    const core::Component* prototype = component.type->Prototype();
+    if (prototype != nullptr && named->IsInstance(*prototype)) {
+      component.layers.push_back({value, _context.File(), _context.JsonPath(), 0});
+      return;
+    }
+  }
+  const std::string where = target.objectPath.empty() ? "the root" : "\"" + target.objectPath + "\"";
+  _context.Fail(where + " of template \"" + nested.Path() + "\" has no " + named->Name() + " component");
+}
+
+}  // namespace engine::assets

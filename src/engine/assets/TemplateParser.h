@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ReadContext.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TemplateNode.h"
+
+namespace engine::assets {
+
+// Turns a template file into its node list, expanding nested template instances and their
+// overrides; then checks the result (Template::Check). The template file format is in
+// docs/content.md.
+class TemplateParser {
+ public:
+  explicit TemplateParser(AssetSource& source);
+
+  std::shared_ptr<const Template> Parse(const nlohmann::json& document);
+
+ private:
+  int ParseObject(const nlohmann::json& entry, int parent);
+  int ExpandInstance(const nlohmann::json& entry, int parent);
+  void ReadPlacement(const nlohmann::json& entry, TemplateNode& node);
+  void ReadComponents(const nlohmann::json& list, int node);
+  void ReadChildren(const nlohmann::json& list, int node);
+  void ReadOverrides(const nlohmann::json& overrides, int instanceRoot, const Template& nested);
+  void ApplyOverride(const std::string& key, const nlohmann::json& value, int instanceRoot, const Template& nested);
+  int AddNode(TemplateNode node, int parent);
+  static std::string DefaultName(const std::string& path);
+
+  AssetSource& _source;
+  ReadContext _context;
+  std::vector<TemplateNode> _nodes;
+};
+
+}  // namespace engine::assets

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FixtureTypes.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TemplateParser.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
+
+namespace engine::assets {
+namespace {
+
+using namespace fixtures;
+
+struct MalformedFile {
+  const char* path;
+  const char* message;  // the start of the one error line, up to and including the problem
+};
+
+// Each file has exactly one problem; loading reports it as one line naming the file, the
+// JSON path and the problem, and gives no template.
+const MalformedFile kMalformedFiles[] = {
+    {"Bad/InvalidJson", "Bad/InvalidJson.json: invalid JSON at line 3, column 14: syntax error"},
+    {"Bad/NotAnObject", "Bad/NotAnObject.json: a template is an object"},
+    {"Bad/UnknownKey", "Bad/UnknownKey.json: /postion: unknown key \"postion\" of an object"},
+    {"Bad/UnknownComponent", "Bad/UnknownComponent.json: /components/0/type: unknown component \"Markr\""},
+    {"Bad/AbstractComponent", "Bad/AbstractComponent.json: /components/0/type: the component class \"ScreenBase\" is abstract"},
+    {"Bad/UnknownField", "Bad/UnknownField.json: /components/0/fields/valeu: unknown field \"valeu\" of Marker"},
+    {"Bad/WrongType", "Bad/WrongType.json: /components/0/fields/value: expected a whole number, found a string \"three\""},
+    {"Bad/BadEnum",
+     "Bad/BadEnum.json: /children/0/components/0/fields/tuning/mood: \"Sleepy\" is not a value of Mood (Calm, Angry)"},
+    {"Bad/BadLayer", "Bad/BadLayer.json: /layer: unknown layer \"Lava\""},
+    {"Bad/BadMask", "Bad/BadMask.json: /components/0/fields/mask/1: unknown layer \"Lava\""},
+    {"Bad/UnresolvedReference",
+     "Bad/UnresolvedReference.json: /components/0/fields/target: the reference \"Head/Nose\" does not resolve"},
+    {"Bad/ReferenceToMissingComponent",
+     "Bad/ReferenceToMissingComponent.json: /components/0/fields/peer: the reference \"Head#Marker\" does not resolve: "
+     "\"Head\" has no Marker component"},
+    {"Bad/MissingAsset", "Bad/MissingAsset.json: /components/0/fields/config: missing asset \"Configs/Nope\""},
+    {"Bad/PathOutside", "Bad/PathOutside.json: /components/0/fields/config: the resource path \"../Outside\" leaves"},
+    {"Bad/MissingTemplate", "Bad/MissingTemplate.json: /children/0/template: missing asset \"Templates/Nope\""},
+    {"Bad/SelfInclude",
+     "Bad/SelfInclude.json: /children/0/template: \"Bad/SelfInclude\" includes itself (Bad/SelfInclude -> Bad/SelfInclude)"},
+    {"Bad/CycleA",
+     "Bad/CycleA.json: /children/0/template: cannot load template \"Bad/CycleB\": Bad/CycleB.json: /children/0/template: "
+     "\"Bad/CycleA\" includes itself (Bad/CycleA -> Bad/CycleB -> Bad/CycleA)"},
+    {"Bad/OverrideMissingObject",
+     "Bad/OverrideMissingObject.json: /children/0/overrides/Frame~1Nope#Marker: there is no object \"Frame/Nope\" in "
+     "template \"Templates/Gate\""},
+    {"Bad/OverrideMissingComponent",
+     "Bad/OverrideMissingComponent.json: /children/0/overrides/Frame~1Sensor#Marker: \"Frame/Sensor\" of template "
+     "\"Templates/Gate\" has no Marker component"},
+    {"Bad/OverrideUnknownField",
+     "Bad/OverrideUnknownField.json: /children/0/overrides/#Marker/valu: unknown field \"valu\" of Marker"},
+};
+
+TEST(MalformedContent, EachFileGetsOneClearMessageAndNoTemplate) {
+  auto store = ResourceStore::Create(MakeFixtureRegistry(), FixtureRoot());
+  for (const auto& file : kMalformedFiles) {
+    SCOPED_TRACE(file.path);
+    core::LogCapture log;
+    EXPECT_EQ(store->Load<Template>(file.path), nullptr);
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0] + " | " + errors.back());
+    EXPECT_EQ(errors[0].rfind(file.message, 0), 0u) << errors[0];
+  }
+}
+
+TEST(MalformedContent, AMalformedRecordNamesItsField) {
+  auto store = ResourceStore::Create(MakeFixtureRegistry(), FixtureRoot());
+  core::LogCapture log;
+  EXPECT_EQ(store->Load<Tuning>("Bad/BadTuning"), nullptr);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0], "Bad/BadTuning.json: /speed: expected a number, found a string \"fast\"");
+}
+
+TEST(MalformedContent, EveryProblemOfAFileIsReported) {
+  auto store = ResourceStore::Create(MakeFixtureRegistry(), FixtureRoot());
+  std::vector<AssetError> errors;
+  const auto text = R"({"postion": [0, 0, 0], "components": [{"type": "Marker", "fields": {"value": true, "labl": ""}}]})";
+  AssetSource source{"Inline", "Inline.json", *store, errors};
+  EXPECT_EQ(TemplateParser(source).Parse(nlohmann::json::parse(text)), nullptr);
+  std::vector<std::string> paths;
+  for (const auto& error : errors) paths.push_back(error.jsonPath);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"/components/0/fields/labl", "/components/0/fields/value", "/postion"}));
+}
+
+}  // namespace
+}  // namespace engine::assets
