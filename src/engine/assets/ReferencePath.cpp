@@ -60,17 +60,24 @@ bool ReferencePath::Resolve(const std::vector<TemplateNode>& nodes, const TypeRe
     }
   }
   const auto& components = nodes[node].components;
+  bool namedFound = false;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const core::Component* prototype = components[i].type->Prototype();
     if (prototype == nullptr) continue;
     if (named != nullptr && !named->IsInstance(*prototype)) continue;
+    namedFound = true;
     if (!reference.accepts(*prototype)) continue;
     component = static_cast<int>(i);
     return true;
   }
   const std::string where = parsed.objectPath.empty() ? "the root" : "\"" + parsed.objectPath + "\"";
-  problem = "the reference \"" + reference.path + "\" does not resolve: " + where + " has no " +
-            (named != nullptr ? named->Name() + " component" : "component") + " that is a " + reference.targetKind;
+  problem = "the reference \"" + reference.path + "\" does not resolve: " + where + " has no ";
+  if (named != nullptr && !namedFound) {
+    problem += named->Name() + " component";
+  } else {
+    problem += (named != nullptr ? named->Name() + " component" : std::string("component")) + " usable as " +
+               reference.targetKind;
+  }
   return false;
 }
 

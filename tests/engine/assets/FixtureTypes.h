@@ -18,6 +18,17 @@ struct Tuning {
   static void DescribeFields(FieldList<Tuning>& f) { f.Field("speed", &Tuning::speed).Field("mood", &Tuning::mood); }
 };
 
+class ITrigger {
+ public:
+  virtual ~ITrigger() = default;
+  virtual int Strength() const = 0;
+};
+
+class Sensor : public core::Component, public ITrigger {
+ public:
+  int Strength() const override { return 3; }
+};
+
 // Lifecycle lines ("created Gate", "on Gate") land here while a test points it at a list.
 inline std::vector<std::string>* g_events = nullptr;
 
@@ -32,6 +43,7 @@ class Marker : public core::Component {
         .Field("config", &Marker::config)
         .Field("spawn", &Marker::spawn)
         .Field("targets", &Marker::targets)
+        .Field("trigger", &Marker::trigger)
         .LayerMask("mask", &Marker::mask);
   }
 
@@ -43,6 +55,7 @@ class Marker : public core::Component {
   std::shared_ptr<const Tuning> config;
   std::shared_ptr<const Template> spawn;
   std::vector<core::Handle<core::SceneObject>> targets;
+  core::Handle<ITrigger> trigger;
   common::LayerMask mask = 0;
   bool targetSetWhenCreated = false;
 
@@ -76,6 +89,8 @@ inline std::shared_ptr<TypeRegistry> MakeFixtureRegistry() {
   auto registry = std::make_shared<TypeRegistry>();
   registry->AddComponent<Marker>("Marker");
   registry->AddComponent<ScreenBase>("ScreenBase");
+  registry->AddComponent<Sensor>("Sensor");
+  registry->AddComponent<ITrigger>("ITrigger");
   registry->AddComponent<LoseScreen>("LoseScreen");
   registry->AddRecord<Tuning>("Tuning");
   registry->AddEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});

@@ -37,6 +37,9 @@ const MalformedFile kMalformedFiles[] = {
     {"Bad/ReferenceToMissingComponent",
      "Bad/ReferenceToMissingComponent.json: /components/0/fields/peer: the reference \"Head#Marker\" does not resolve: "
      "\"Head\" has no Marker component"},
+    {"Bad/ReferenceWrongKind",
+     "Bad/ReferenceWrongKind.json: /components/0/fields/trigger: the reference \"Head\" does not resolve: \"Head\" has no "
+     "component usable as ITrigger"},
     {"Bad/MissingAsset", "Bad/MissingAsset.json: /components/0/fields/config: missing asset \"Configs/Nope\""},
     {"Bad/PathOutside", "Bad/PathOutside.json: /components/0/fields/config: the resource path \"../Outside\" leaves"},
     {"Bad/MissingTemplate", "Bad/MissingTemplate.json: /children/0/template: missing asset \"Templates/Nope\""},

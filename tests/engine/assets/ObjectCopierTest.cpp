@@ -37,6 +37,7 @@ TEST_F(ObjectCopierTest, ReferencesInsideTheCopyPointIntoItAndOthersStay) {
   ASSERT_TRUE(copiedFrame && copiedSensor);
   const Marker& marker = *copy.GetComponent<Marker>();
   EXPECT_EQ(marker.target.Get(), copiedSensor);
+  EXPECT_EQ(marker.trigger.Get(), copiedSensor->GetComponent<ITrigger>());
   EXPECT_EQ(copiedFrame->GetComponent<Marker>()->target.Get(), &copy);
   // The gate's peer is the level's exit, outside the copied tree.
   EXPECT_EQ(marker.peer.Get(), level->FindChild("Exit")->GetComponent<Marker>());

@@ -64,6 +64,9 @@ TEST_F(TemplateTest, NestedInstanceUnderAMovedAndTurnedParentLandsInPlaceWithRef
   EXPECT_TRUE(gateMarker.targetSetWhenCreated);
   EXPECT_EQ(frame->GetComponent<Marker>()->target.Get(), gate);     // "." is the gate's root
   EXPECT_EQ(exit->GetComponent<Marker>()->target.Get(), frame);
+  // Interfaces: by the interface's name, or the first component implementing it.
+  EXPECT_EQ(gateMarker.trigger.Get(), sensor->GetComponent<ITrigger>());
+  EXPECT_EQ(exit->GetComponent<Marker>()->trigger.Get(), sensor->GetComponent<ITrigger>());
 }
 
 TEST_F(TemplateTest, AllOnCreatedRunBeforeAnyOnSwitchedOnAndBothBeforeInstantiateReturns) {
