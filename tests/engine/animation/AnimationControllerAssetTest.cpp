@@ -13,7 +13,7 @@ namespace {
 
 TEST(AnimationControllerAssetTest, ReadsStatesClipsAndTransitionsWithAnyStateFirst) {
   std::vector<assets::AssetError> errors;
-  const auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Head.json", errors);
+  const auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Animations/Head.json", errors);
   ASSERT_NE(asset, nullptr);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(asset->states[asset->defaultState].name, "Idle");

@@ -43,7 +43,7 @@ class AnimationControllerTest : public ::testing::Test {
   AnimationControllerTest() {
     world.Clock().UseFixedStep(kStep);
     std::vector<assets::AssetError> errors;
-    auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Head.json", errors);
+    auto asset = AnimationControllerAsset::Load(std::string(COIL_TEST_SOURCE_DIR) + "/fixtures/Animations/Head.json", errors);
     EXPECT_TRUE(errors.empty()) << errors.front().Message();
     controller.SetController(asset);
   }
