@@ -139,7 +139,14 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument(Describe() + std::to_string(triangles.size()) + " triangle indices, not a multiple of 3");
   const int count = VertexCount();
-  for (std::size_t i = 0; i < triangles.size(); ++i) {
+  // One vectorisable pass finds whether any index is out of range; only then look for it.
+  int lowest = 0;
+  int highest = -1;
+  for (const int index : triangles) {
+    lowest = std::min(lowest, index);
+    highest = std::max(highest, index);
+  }
+  for (std::size_t i = 0; (lowest < 0 || highest >= count) && i < triangles.size(); ++i) {
     if (triangles[i] < 0 || triangles[i] >= count) {
       throw std::invalid_argument(Describe() + "triangle index " + std::to_string(triangles[i]) + " at " +
                                   std::to_string(i) + " is outside the " + std::to_string(count) + " vertices");

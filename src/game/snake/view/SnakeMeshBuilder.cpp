@@ -42,6 +42,29 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
   }
   // The seam point repeats the first one so the texture's u can run from 0 to 1.
   _nodeBaseVertices.push_back(_nodeBaseVertices.front());
+  _ringUs.clear();
+  for (int k = 0; k <= verticesInNode; ++k) _ringUs.push_back(GenerateVertexUV(0.0f, k).x);
+}
+
+void SnakeMeshBuilder::RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
+  // The shortest rotation from forward onto the unit direction d, as a matrix: with
+  // v = forward x d and c = d.z it is I + [v]x + [v]x^2 / (1 + c). Its first two columns are
+  // written out here, which costs a fraction of building and applying the quaternion.
+  const Vec3 d = common::Normalize(direction);
+  if (d == Vec3::Zero()) {  // coinciding nodes: the identity
+    outX = Vec3::Right();
+    outY = Vec3::Up();
+    return;
+  }
+  if (d.z < -0.9999f) {  // straight backward: the axis of the half turn is arbitrary
+    const Quat turn = Quat::FromToRotation(Vec3::Forward(), d);
+    outX = turn * Vec3::Right();
+    outY = turn * Vec3::Up();
+    return;
+  }
+  const float k = 1.0f / (1.0f + d.z);
+  outX = {1.0f - k * d.x * d.x, -k * d.x * d.y, -d.x};
+  outY = {-k * d.x * d.y, 1.0f - k * d.y * d.y, -d.y};
 }
 
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes) {
@@ -52,17 +75,25 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
 }
 
 void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes) {
-  _vertices.clear();
-  _uv0.clear();
-  const int n = PointsPerRing();
+  const std::size_t n = _nodeBaseVertices.size();
+  // Sized once per build and written by index: the hot loop does no capacity checks.
+  _vertices.resize(nodes.size() * n);
+  _uv0.resize(nodes.size() * n);
+  std::size_t out = 0;
   for (const model::SnakeNode& node : nodes) {
-    // A zero direction (coinciding nodes) turns into the identity rotation.
-    const Quat ringRotation = Quat::FromToRotation(Vec3::Forward(), node.Direction);
     const Vec3 centre = _worldToLocalMatrix.MultiplyPoint3x4(node.Position);
     const float scale = (node.NodeScale * node.EffectNodeScale) * _diameterMultiplier;
-    for (int k = 0; k < n; ++k) {
-      _vertices.push_back(centre + ringRotation * (_nodeBaseVertices[static_cast<std::size_t>(k)] * scale));
-      _uv0.push_back(GenerateVertexUV(node.NodeLength, k));
+    // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
+    Vec3 ringX;
+    Vec3 ringY;
+    RingAxes(node.Direction, ringX, ringY);
+    ringX *= scale;
+    ringY *= scale;
+    const float v = GenerateVertexUV(node.NodeLength, 0).y;
+    for (std::size_t k = 0; k < n; ++k, ++out) {
+      const Vec3& p = _nodeBaseVertices[k];
+      _vertices[out] = centre + ringX * p.x + ringY * p.y;
+      _uv0[out] = {_ringUs[k], v};
     }
   }
 }
@@ -74,9 +105,12 @@ Vec2 SnakeMeshBuilder::GenerateVertexUV(float nodeLength, int k) const {
 }
 
 void SnakeMeshBuilder::CreateTriangles() {
-  _triangles.clear();
   const int n = PointsPerRing();
   const int vertexCount = static_cast<int>(_vertices.size());
+  // The triangles depend only on the vertex count: a body that kept its length keeps them.
+  if (vertexCount == _trianglesVertexCount) return;
+  _trianglesVertexCount = vertexCount;
+  _triangles.clear();
   // Quads between consecutive rings; the quad at each seam point has no area (its seam and
   // first points coincide), which keeps the loop a single run over all vertices.
   for (int q = 0; q < vertexCount - n - 1; ++q) {

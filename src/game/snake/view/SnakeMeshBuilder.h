@@ -38,6 +38,9 @@ class SnakeMeshBuilder {
   std::span<const common::Vec3> NodeBaseVertices() const { return _nodeBaseVertices; }
 
  private:
+  // The images of the ring's x and y axes under the from-to rotation from forward onto
+  // `direction` (the identity for a zero direction).
+  static void RingAxes(const common::Vec3& direction, common::Vec3& outX, common::Vec3& outY);
   void GenerateNodeBaseVertices(int verticesInNode);
   void GenerateVertices(std::span<const model::SnakeNode> nodes);
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
@@ -48,6 +51,8 @@ class SnakeMeshBuilder {
   std::vector<common::Vec2> _uv0;
   std::vector<int> _triangles;
   std::vector<common::Vec3> _nodeBaseVertices;
+  std::vector<float> _ringUs;          // u of each ring point
+  int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
   float _diameterMultiplier = 0.0f;
   float _nodeCircleLength = 0.0f;
   float _textureTailPeriod = 0.0f;

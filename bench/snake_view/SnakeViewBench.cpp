@@ -1,0 +1,175 @@
+// The body mesh of a 500-node snake with 16 points per ring, rebuilt and uploaded as the view
+// does every frame, against a plain copy of the same number of bytes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/MeshHolder.h"
+#include "game/snake/view/SnakeHead.h"
+#include "game/snake/view/SnakeView.h"
+
+namespace {
+
+using common::Vec3;
+using game::snake::model::SnakeNode;
+
+constexpr int kNodes = 500;
+constexpr int kPointsPerRing = 16;
+
+game::configs::SnakeConfig BenchConfig() {
+  game::configs::SnakeConfig::Values v;
+  v.defaultLength = 250.0f;
+  v.nodeDistance = 0.5f;
+  v.diameter = 2.0f;
+  v.verticesInNode = kPointsPerRing;
+  v.textureSize = {2.0f, 1.0f};
+  v.lookDirectionLerpSpeed = 10.0f;
+  return game::configs::SnakeConfig(v);
+}
+
+// A winding body, so every ring has its own rotation.
+std::vector<SnakeNode> WindingBody() {
+  std::vector<SnakeNode> nodes;
+  Vec3 previous{0, 0, 0};
+  for (int i = 0; i < kNodes; ++i) {
+    const float z = -0.5f * static_cast<float>(i);
+    const Vec3 position{2.0f * std::sin(z * 0.2f), 0.0f, z};
+    SnakeNode node(position);
+    node.NodeLength = -z;
+    node.Direction = i == 0 ? Vec3::Forward() : common::Normalize(previous - position);
+    node.EffectNodeScale = 1.0f + 0.3f * std::sin(z);
+    nodes.push_back(node);
+    previous = position;
+  }
+  return nodes;
+}
+
+struct Snake {
+  engine::core::World world;
+  engine::core::SceneObject& root = world.CreateObject("Snake");
+  engine::core::SceneObject& head = world.CreateObject("Head", &root);
+  std::unique_ptr<game::snake::view::SnakeView> view;
+
+  Snake() {
+    root.AddComponent<engine::render::MeshHolder>();
+    root.AddComponent<engine::render::MeshDrawer>();
+    auto& h = head.AddComponent<game::snake::view::SnakeHead>();
+    h._animator = &head.AddComponent<engine::animation::AnimationController>();
+    h._animationsEvents = &head.AddComponent<game::snake::view::SnakeHeadAnimationEvents>();
+    view = std::make_unique<game::snake::view::SnakeView>(root);
+    view->Initialize(BenchConfig());
+  }
+};
+
+std::size_t OutputBytes(const engine::render::Mesh& mesh) {
+  return mesh.Positions().size_bytes() + mesh.UVs(0).size_bytes() + mesh.Triangles().size_bytes() +
+         mesh.Normals().size_bytes();
+}
+
+void BM_UpdateViewBody(benchmark::State& state) {
+  Snake snake;
+  const std::vector<SnakeNode> nodes = WindingBody();
+  for (int i = 0; i < 3; ++i) snake.view->UpdateView(nodes, Vec3::Up());  // warm-up
+  const bench::AllocationScope allocations;
+  for (auto _ : state) {
+    snake.view->UpdateView(nodes, Vec3::Up());
+    benchmark::DoNotOptimize(snake.view->BodyMesh()->GetBounds());
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+  state.counters["output_bytes"] = static_cast<double>(OutputBytes(*snake.view->BodyMesh()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OutputBytes(*snake.view->BodyMesh())));
+}
+
+void BM_BuildMeshOnly(benchmark::State& state) {
+  engine::core::World world;
+  auto& root = world.CreateObject("Snake");
+  game::snake::view::SnakeMeshBuilder builder(kPointsPerRing, 2.0f, 2.0f, 1.0f, root);
+  const std::vector<SnakeNode> nodes = WindingBody();
+  builder.BuildMesh(nodes);
+  for (auto _ : state) benchmark::DoNotOptimize(builder.BuildMesh(nodes).vertices.data());
+}
+
+// What the goal is about: building the tube and handing it to the mesh (positions, uvs,
+// triangles), without the normals and bounds the mesh then derives.
+void BM_BuildAndUpload(benchmark::State& state) {
+  engine::core::World world;
+  auto& root = world.CreateObject("Snake");
+  game::snake::view::SnakeMeshBuilder builder(kPointsPerRing, 2.0f, 2.0f, 1.0f, root);
+  const std::vector<SnakeNode> nodes = WindingBody();
+  engine::render::Mesh mesh;
+  const engine::render::VertexAttributeDescriptor position{};
+  const auto upload = [&] {
+    const auto built = builder.BuildMesh(nodes);
+    const int count = static_cast<int>(built.vertices.size());
+    mesh.SetVertexBufferParams(count, {&position, 1});
+    mesh.SetVertexBufferData(built.vertices, 0, 0, count, 0);
+    mesh.SetUVs(0, built.uv);
+    mesh.SetTriangles(built.triangles, 0);
+  };
+  upload();
+  const bench::AllocationScope allocations;
+  for (auto _ : state) {
+    upload();
+    benchmark::DoNotOptimize(mesh.Positions().data());
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+
+  // The same run copies as many bytes as the build hands to the mesh, for the ratio.
+  const std::size_t bytes = mesh.Positions().size_bytes() + mesh.UVs(0).size_bytes() + mesh.Triangles().size_bytes();
+  std::vector<unsigned char> source(bytes, 1);
+  std::vector<unsigned char> target(bytes);
+  const auto timeOf = [](auto&& work, int rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+  };
+  const double copySeconds = timeOf(
+      [&] {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+      },
+      2000);
+  const double buildSeconds = timeOf(upload, 500);
+  state.counters["copy_us"] = copySeconds * 1e6;
+  state.counters["ratio_to_copy"] = buildSeconds / copySeconds;
+}
+
+void BM_NormalsOnly(benchmark::State& state) {
+  Snake snake;
+  snake.view->UpdateView(WindingBody(), Vec3::Up());
+  auto& mesh = *snake.view->BodyMesh();
+  for (auto _ : state) mesh.RecalculateNormals();
+}
+
+void BM_PlainCopyOfTheSameBytes(benchmark::State& state) {
+  Snake snake;
+  snake.view->UpdateView(WindingBody(), Vec3::Up());
+  const std::size_t bytes = OutputBytes(*snake.view->BodyMesh());
+  std::vector<unsigned char> source(bytes, 1);
+  std::vector<unsigned char> target(bytes);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), bytes);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateViewBody)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildMeshOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NormalsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
