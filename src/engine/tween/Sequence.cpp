@@ -35,8 +35,8 @@ float Sequence::Duration() const {
 
 Sequence& Sequence::AppendWait(float seconds) {
   if (SequenceState* state = OpenState("the appended wait is ignored")) {
-    state->appendAt += std::max(seconds, 0.0f);
     state->lastStepAt = state->appendAt;
+    state->appendAt += std::max(seconds, 0.0f);
     state->duration = std::max(state->duration, state->appendAt);
   }
   return *this;

@@ -38,7 +38,8 @@ class Sequence {
   // The tween plays after the steps before it. A tween can belong to one sequence only, and
   // only before it has started on its own.
   Sequence& Append(const Tween& tween);
-  // The tween starts together with the step added last (at 0 in an empty sequence).
+  // The tween starts together with the step added last, be it a tween, a wait or a call
+  // (at 0 in an empty sequence).
   Sequence& Join(const Tween& tween);
   // Called when the timeline reaches this point.
   Sequence& AppendCall(std::function<void()> callback);

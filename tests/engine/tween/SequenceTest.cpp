@@ -86,6 +86,25 @@ TEST_F(SequenceTest, JoinedTweensRunTogetherAndEachCompletesAtItsOwnEnd) {
   EXPECT_FALSE(shrink.IsActive());
 }
 
+TEST_F(SequenceTest, JoinStartsWithTheStepAddedLastAndAppendAfterTheLongestOne) {
+  core::SceneObject& a = MakeObject("A");
+  core::SceneObject& b = MakeObject("B");
+  core::SceneObject& c = MakeObject("C");
+  Sequence timeline = tweens.NewSequence();
+  timeline.AppendWait(1.0f);
+  timeline.Join(tweens.MoveLocal(a.GetTransform(), {2, 0, 0}, 2.0f));  // alongside the wait: 0..2
+  timeline.Join(tweens.MoveLocal(b.GetTransform(), {1, 0, 0}, 1.0f));  // alongside that tween: 0..1
+  timeline.Append(tweens.MoveLocal(c.GetTransform(), {1, 0, 0}, 1.0f));  // after all of them: 2..3
+  EXPECT_FLOAT_EQ(timeline.Duration(), 3.0f);
+
+  RunUntil(1.0);
+  ExpectNear(a.GetTransform().LocalPosition(), {1, 0, 0});
+  ExpectNear(b.GetTransform().LocalPosition(), {1, 0, 0});
+  ExpectNear(c.GetTransform().LocalPosition(), Vec3::Zero());
+  RunUntil(2.5);
+  ExpectNear(c.GetTransform().LocalPosition(), {0.5f, 0, 0});
+}
+
 TEST_F(SequenceTest, StartsAtTheNextUpdateAndIsDiscardedWhenItsLastStepEnds) {
   core::SceneObject& part = MakeObject();
   int completions = 0;
