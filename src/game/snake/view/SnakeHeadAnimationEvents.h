@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Event.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 
 namespace game::snake::view {
@@ -9,6 +10,9 @@ namespace game::snake::view {
 // notification for the head.
 class SnakeHeadAnimationEvents : public engine::core::Component {
  public:
+  // No editor-set fields.
+  static void DescribeFields(engine::assets::FieldList<SnakeHeadAnimationEvents>&) {}
+
   SnakeHeadAnimationEvents();
 
   common::Event<> OnBiteCompleted;
