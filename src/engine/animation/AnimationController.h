@@ -22,7 +22,8 @@ namespace engine::animation {
 // FrameStage::Animation (after the per-frame callbacks, so parameters set in OnFrame are
 // seen in the same frame): first the transitions are tried (at most one is taken), then the
 // state's time advances by delta time x Speed() x the state's speed, the pose is applied and
-// the events passed are called.
+// the events passed are called. Track paths are looked up below the object once, at the
+// first step after an asset is set; a path that finds nothing is warned about and skipped.
 //
 // Editor-set fields: "controller", the resource path of the controller asset, and "speed".
 class AnimationController : public core::Component {
