@@ -1,11 +1,10 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFrame.h"
@@ -18,13 +17,15 @@ using Kind = ScriptedInputEvent::Kind;
 
 std::shared_ptr<ScriptedInputSource> ScriptedInputSource::LoadFile(const std::filesystem::path& file,
                                                                    std::string& outError) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    outError = file.string() + ": cannot be opened";
+  assets::AssetError error;
+  const auto root = assets::JsonFile::Read(file, file.string(), error);
+  if (!root) {
+    outError = error.Message();
     return nullptr;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return Parse(text, file.string(), outError);
+  auto source = std::make_shared<ScriptedInputSource>();
+  if (!ScriptedTimelineParser::Read(*root, file.string(), *source, outError)) return nullptr;
+  return source;
 }
 
 std::shared_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view text, std::string_view fileName,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/input/ScriptedInputSource.h"
 
 namespace engine::input {
@@ -133,13 +134,17 @@ void ReadTimeline(const json& root, ScriptedInputSource& out) {
 
 bool ScriptedTimelineParser::Parse(std::string_view text, std::string_view fileName, ScriptedInputSource& out,
                                    std::string& outError) {
-  json root;
-  try {
-    root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    outError = assets::AssetError{std::string(fileName), "", std::string("not valid JSON: ") + e.what()}.Message();
+  assets::AssetError error;
+  const auto root = assets::JsonFile::Parse(std::string(text), std::string(fileName), error);
+  if (!root) {
+    outError = error.Message();
     return false;
   }
+  return Read(*root, fileName, out, outError);
+}
+
+bool ScriptedTimelineParser::Read(const nlohmann::json& root, std::string_view fileName, ScriptedInputSource& out,
+                                  std::string& outError) {
   try {
     ReadTimeline(root, out);
   } catch (const Problem& p) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine::input {
 
 class ScriptedInputSource;
@@ -14,6 +16,9 @@ class ScriptedTimelineParser {
  public:
   static bool Parse(std::string_view text, std::string_view fileName, ScriptedInputSource& out,
                     std::string& outError);
+  // The same for a document already parsed.
+  static bool Read(const nlohmann::json& root, std::string_view fileName, ScriptedInputSource& out,
+                   std::string& outError);
 };
 
 }  // namespace engine::input

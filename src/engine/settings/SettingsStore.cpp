@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/settings/DataDirectory.h"
 
@@ -68,36 +70,38 @@ void SettingsStore::Load() {
   const auto status = std::filesystem::status(File(), ec);
   if (status.type() == std::filesystem::file_type::not_found) return;
   if (ec) {
-    MoveAside("cannot be inspected (" + ec.message() + ")");
+    MoveAside("", "the file cannot be inspected (" + ec.message() + ")");
     return;
   }
   if (status.type() != std::filesystem::file_type::regular) {
-    MoveAside("is not a regular file");
+    MoveAside("", "not a regular file");
     return;
   }
   std::ifstream in(File(), std::ios::binary);
   if (!in.is_open()) {
-    MoveAside("cannot be opened for reading");
+    MoveAside("", "the file cannot be opened for reading");
     return;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    MoveAside("cannot be read");
+    MoveAside("", "the file cannot be read");
     return;
   }
-  std::string problem;
-  if (!ParseInto(text.str(), problem)) MoveAside(problem);
+  assets::AssetError problem;
+  if (!ParseInto(text.str(), problem)) MoveAside(problem.jsonPath, problem.problem);
 }
 
-bool SettingsStore::ParseInto(const std::string& text, std::string& outProblem) {
-  const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
-    outProblem = text.empty() ? "is empty" : "is not valid JSON";
+bool SettingsStore::ParseInto(const std::string& text, assets::AssetError& outProblem) {
+  if (text.empty()) {
+    outProblem.problem = "the file is empty";
     return false;
   }
+  const auto parsed = assets::JsonFile::Parse(text, File().string(), outProblem);
+  if (!parsed) return false;
+  const nlohmann::json& json = *parsed;
   if (!json.is_object()) {
-    outProblem = "at \"\": expected an object of setting names to integers";
+    outProblem.problem = "expected an object of setting names to integers";
     return false;
   }
   std::map<std::string, std::int32_t, std::less<>> values;
@@ -106,7 +110,8 @@ bool SettingsStore::ParseInto(const std::string& text, std::string& outProblem) 
                       value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max() &&
                       !(value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max());
     if (!fits) {
-      outProblem = "at \"" + PointerTo(key) + "\": expected a 32-bit integer, found " + value.dump();
+      outProblem.jsonPath = PointerTo(key);
+      outProblem.problem = "expected a 32-bit integer, found " + value.dump();
       return false;
     }
     values.emplace(key, value.get<std::int32_t>());
@@ -115,8 +120,8 @@ bool SettingsStore::ParseInto(const std::string& text, std::string& outProblem) 
   return true;
 }
 
-void SettingsStore::MoveAside(const std::string& problem) {
-  const std::string file = File().string();
+void SettingsStore::MoveAside(const std::string& jsonPath, const std::string& problem) {
+  const std::string report = assets::AssetError{File().string(), jsonPath, problem}.Message();
   std::filesystem::path aside = File();
   aside += ".corrupt-" + UtcStamp();
   std::error_code ec;
@@ -126,12 +131,11 @@ void SettingsStore::MoveAside(const std::string& problem) {
   }
   std::filesystem::rename(File(), aside, ec);
   if (ec) {
-    core::Log::Error("Settings file \"" + file + "\" " + problem + "; it could not be moved aside (" + ec.message() +
-                     "), settings start empty");
+    core::Log::Error(report + "; the settings file could not be moved aside (" + ec.message() +
+                     "), the settings start empty");
     return;
   }
-  core::Log::Error("Settings file \"" + file + "\" " + problem + "; moved it to \"" + aside.string() +
-                   "\", settings start empty");
+  core::Log::Error(report + "; the settings file was moved to \"" + aside.string() + "\", the settings start empty");
 }
 
 bool SettingsStore::Save() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/AssetError.h"
 #include "engine/settings/AtomicFileWriter.h"
 
 namespace engine::settings {
@@ -41,8 +42,8 @@ class SettingsStore {
 
  private:
   void Load();
-  bool ParseInto(const std::string& text, std::string& outProblem);
-  void MoveAside(const std::string& problem);
+  bool ParseInto(const std::string& text, assets::AssetError& outProblem);
+  void MoveAside(const std::string& jsonPath, const std::string& problem);
   bool Save();
 
   AtomicFileWriter _writer;

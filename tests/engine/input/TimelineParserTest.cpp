@@ -54,7 +54,7 @@ TEST(TimelineParserTest, MalformedTimelinesNameTheFileThePathAndTheProblem) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"events": [ {"frame": 1, "press": [1, 2] )", "t.json: not valid JSON: "},
+      {R"({"events": [ {"frame": 1, "press": [1, 2] )", "t.json: invalid JSON at line 1, column "},
       {R"([])", "t.json: expected an object with an \"events\" list"},
       {R"({})", "t.json: missing the \"events\" list"},
       {R"({"events": [], "speed": 2})", "t.json: /speed: unknown field \"speed\""},
@@ -93,7 +93,7 @@ TEST(TimelineParserTest, LoadsFromAFileAndReportsAMissingOne) {
   EXPECT_EQ(source->Events().at(0).key, Key::F2);
 
   EXPECT_EQ(ScriptedInputSource::LoadFile(dir.Path() / "absent.json", error), nullptr);
-  EXPECT_EQ(error, (dir.Path() / "absent.json").string() + ": cannot be opened");
+  EXPECT_EQ(error, (dir.Path() / "absent.json").string() + ": the file cannot be read");
 }
 
 TEST(KeyNameTest, NamesRoundTripAndTemplatesUseTheSameNames) {

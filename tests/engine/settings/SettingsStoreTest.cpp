@@ -91,12 +91,12 @@ TEST_F(SettingsStoreTest, CorruptedFileIsReportedMovedAsideAndReadsAsEmpty) {
     const char* problem;
   };
   const Case cases[] = {
-      {"{\"CurrenLevelIndex\": 3", "is not valid JSON"},
-      {"", "is empty"},
-      {"[1, 2]", "expected an object"},
-      {"{\"CurrenLevelIndex\": \"three\"}", "at \"/CurrenLevelIndex\": expected a 32-bit integer, found \"three\""},
-      {"{\"CurrenLevelIndex\": 2147483648}", "at \"/CurrenLevelIndex\": expected a 32-bit integer"},
-      {"{\"a/b\": 1.5}", "at \"/a~1b\": expected a 32-bit integer, found 1.5"},
+      {"{\"CurrenLevelIndex\": 3", ": invalid JSON at line 1, column 23"},
+      {"", ": the file is empty"},
+      {"[1, 2]", ": expected an object of setting names to integers"},
+      {"{\"CurrenLevelIndex\": \"three\"}", "settings.json: /CurrenLevelIndex: expected a 32-bit integer, found \"three\""},
+      {"{\"CurrenLevelIndex\": 2147483648}", "settings.json: /CurrenLevelIndex: expected a 32-bit integer"},
+      {"{\"a/b\": 1.5}", "settings.json: /a~1b: expected a 32-bit integer, found 1.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -126,7 +126,7 @@ TEST_F(SettingsStoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
   const LogCapture log;
   SettingsStore store(file);
   ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_NE(log.Errors()[0].find("is not a regular file"), std::string::npos) << log.Errors()[0];
+  EXPECT_NE(log.Errors()[0].find("settings.json: not a regular file"), std::string::npos) << log.Errors()[0];
   EXPECT_EQ(FilesStartingWith(data.Path(), "settings.json.corrupt-").size(), 1u);
   EXPECT_TRUE(store.SetInt("CurrenLevelIndex", 1));
   EXPECT_EQ(SettingsStore(file).GetInt("CurrenLevelIndex"), 1);
