@@ -1,6 +1,10 @@
 // One road-movement step (three ray casts against the ground layer) on a level-sized scene:
 // 300 road pieces with 60 ramps over 3 km, and 2,000 colliders on other layers (food, gates,
 // body parts) that the rays must skip. Reports nanoseconds and heap allocations per step.
+//
+// The level is built twice: in authoring order, front to back along the road, as levels are
+// laid out, and in a scattered order. The gap between the two is what the broadphase tree's
+// shape costs the rays.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,7 +29,8 @@ constexpr int kRoadPieces = 300;
 constexpr float kPieceLength = 10.0f;
 constexpr int kOtherColliders = 2000;
 
-void BuildLevel(engine::core::World& world) {
+// `scattered` adds the items in a scrambled order instead of front to back.
+void BuildLevel(engine::core::World& world, bool scattered) {
   const auto ramp = engine::physics::CollisionMesh::Ramp(8.0f, kPieceLength, 2.0f);
   for (int i = 0; i < kRoadPieces; ++i) {
     auto& piece = world.CreateObject("Road" + std::to_string(i));
@@ -40,7 +45,8 @@ void BuildLevel(engine::core::World& world) {
     }
   }
   const LayerType others[] = {LayerType::Food, LayerType::InteractiveItems, LayerType::SnakePart, LayerType::Obstacles};
-  for (int i = 0; i < kOtherColliders; ++i) {
+  for (int k = 0; k < kOtherColliders; ++k) {
+    const int i = scattered ? (k * 7919) % kOtherColliders : k;  // 7919 is prime, so every i comes once
     auto& item = world.CreateObject("Item" + std::to_string(i));
     item.SetLayer(static_cast<int>(others[i % 4]));
     item.GetTransform().SetPosition({static_cast<float>(i % 7) - 3.0f, 0.5f, static_cast<float>(i) * 1.5f});
@@ -50,9 +56,10 @@ void BuildLevel(engine::core::World& world) {
 
 void BM_BaseMovementStep(benchmark::State& state) {
   engine::core::World world;
-  BuildLevel(world);
+  BuildLevel(world, state.range(0) != 0);
   auto& physics = world.System<engine::physics::PhysicsWorld>();
-  world.Step();
+  // A level runs frames before the snake gets far: the contact passes tidy the broadphase.
+  for (int i = 0; i < 300; ++i) world.Step();
 
   game::configs::MovementConfig::Values values;
   values.roadWidth = 4.0f;
@@ -89,5 +96,5 @@ void BM_BaseMovementStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BaseMovementStep)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BaseMovementStep)->ArgName("scattered")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 BENCHMARK_MAIN();
