@@ -1,5 +1,7 @@
 #include "game/snake/movement/RotationMovement.h"
 
+#include "engine/assets/AssetServices.h"
+#include "engine/assets/ObjectCopier.h"
 #include "engine/core/World.h"
 
 namespace game::snake::movement {
@@ -8,22 +10,6 @@ using common::Vec3;
 using engine::core::Handle;
 using engine::core::SceneObject;
 using engine::core::Space;
-
-namespace {
-
-// Copies an object's name, layer, active flag and local placement, and those of its
-// children, under `parent`. Components are not copied: the ride only needs the placement.
-SceneObject& CopyObjectTree(const SceneObject& source, SceneObject* parent) {
-  SceneObject& copy = source.GetWorld().CreateObject(source.Name(), parent);
-  copy.SetLayer(source.Layer());
-  const auto& from = source.GetTransform();
-  copy.GetTransform().SetLocalPlacement(from.LocalPosition(), from.LocalRotation(), from.LocalScale());
-  for (const SceneObject* child : source.Children()) CopyObjectTree(*child, &copy);
-  copy.SetActive(source.ActiveSelf());
-  return copy;
-}
-
-}  // namespace
 
 RotationMovement::RotationMovement(const Vec3& position, SceneObject& mainPoint, SceneObject& exitPoint, float radius,
                                    float forwardSpeed, float rotationSpeed, float length)
@@ -39,7 +25,8 @@ RotationMovement::RotationMovement(const Vec3& position, SceneObject& mainPoint,
 }
 
 Handle<SceneObject> RotationMovement::CreateBufferForMainPoint(SceneObject& mainPoint) {
-  SceneObject& copy = CopyObjectTree(mainPoint, mainPoint.Parent());
+  const auto& registry = mainPoint.GetWorld().System<engine::assets::AssetServices>().Registry();
+  SceneObject& copy = engine::assets::ObjectCopier(registry).Copy(mainPoint, mainPoint.Parent(), true);
   const auto& original = mainPoint.GetTransform();
   copy.GetTransform().SetPositionAndRotation(original.Position(), original.Rotation());
   return Handle<SceneObject>(&copy);
@@ -66,10 +53,17 @@ Vec3 RotationMovement::StepTowards(const Vec3& target, float timeStep) const {
   return common::Normalize(target - _position) * (_config.ForwardSpeed() * timeStep);
 }
 
+bool RotationMovement::Reaches(const Vec3& target, float timeStep) const {
+  // Measured before this step's displacement, so the step that ends a phase still moves the
+  // head in full. Within one step counts too: a step longer than twice the arrival distance
+  // could otherwise hop back and forth over the point for ever.
+  const float distance = common::Distance(target, _position);
+  return distance <= ARRIVAL_DISTANCE || distance <= _config.ForwardSpeed() * timeStep;
+}
+
 void RotationMovement::EntryStep(float timeStep, Vec3& movement) {
   movement = StepTowards(_entryPoint, timeStep);
-  // Measured before this step's displacement, so the step that ends the entry still moves.
-  if (common::Distance(_entryPoint, _position) <= ARRIVAL_DISTANCE) _isEntry = false;
+  if (Reaches(_entryPoint, timeStep)) _isEntry = false;
 }
 
 void RotationMovement::RotationStep(float timeStep, Vec3& movement) {
@@ -85,7 +79,7 @@ void RotationMovement::RotationStep(float timeStep, Vec3& movement) {
 void RotationMovement::ExitStep(float timeStep, Vec3& movement) {
   const Vec3 exit = _exitPoint->GetTransform().Position();
   movement = StepTowards(exit, timeStep);
-  if (common::Distance(exit, _position) <= ARRIVAL_DISTANCE) _isExit = false;
+  if (Reaches(exit, timeStep)) _isExit = false;
 }
 
 }  // namespace game::snake::movement

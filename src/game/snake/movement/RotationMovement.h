@@ -13,12 +13,14 @@ namespace game::snake::movement {
 // for a set length, then straight to the exit point. While installed as the snake's movement
 // modifier it alone decides where the head goes.
 //
-// The axis is a copy of the element's main point, made at construction under the same
-// parent, so the element's own main point never moves and the axis follows whatever carries
-// the element. The copy stays in the scene and goes away with the level.
+// The axis is a copy of the element's main point (with its children and components, made
+// through the world's asset services), put under the same parent at construction, so the
+// element's own main point never moves and the axis follows whatever carries the element.
+// The copy stays in the scene and goes away with the level.
 class RotationMovement final : public ISnakeMovement {
  public:
-  // Distance (world units) at which the entry and exit points count as reached.
+  // Distance (world units) at which the entry and exit points count as reached; a point
+  // within this step's reach counts as well.
   static constexpr float ARRIVAL_DISTANCE = 0.1f;
 
   // `position` is the head's position when the element was met: its side of the world's
@@ -53,6 +55,7 @@ class RotationMovement final : public ISnakeMovement {
       engine::core::SceneObject& mainPoint);
 
   common::Vec3 StepTowards(const common::Vec3& target, float timeStep) const;
+  bool Reaches(const common::Vec3& target, float timeStep) const;
   void EntryStep(float timeStep, common::Vec3& movement);
   void RotationStep(float timeStep, common::Vec3& movement);
   void ExitStep(float timeStep, common::Vec3& movement);

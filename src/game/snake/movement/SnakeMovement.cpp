@@ -18,9 +18,16 @@ void SnakeMovement::Initialize(engine::core::SceneObject& transform, const confi
 }
 
 void SnakeMovement::GetMovementVector(float timeStep, const common::Vec3& input, common::Vec3& movement) {
-  ISnakeMovement& active = _movementModifier ? *_movementModifier : static_cast<ISnakeMovement&>(*_baseMovement);
-  active.SetPosition(_transform->GetTransform().Position());
-  active.GetMovementVector(timeStep, input, movement);
+  const common::Vec3 head = _transform->GetTransform().Position();
+  if (_movementModifier) {
+    // Held for the step: a ride's completion handler removes the modifier from inside it.
+    const std::shared_ptr<ISnakeMovement> modifier = _movementModifier;
+    modifier->SetPosition(head);
+    modifier->GetMovementVector(timeStep, input, movement);
+    return;
+  }
+  _baseMovement->SetPosition(head);
+  _baseMovement->GetMovementVector(timeStep, input, movement);
 }
 
 void SnakeMovement::SetMovementModifier(std::shared_ptr<ISnakeMovement> snakeMovement) {

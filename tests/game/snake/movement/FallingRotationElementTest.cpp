@@ -34,6 +34,7 @@ struct FallingRotationElementTest : ::testing::Test {
   FallingRotationElement* element = nullptr;
 
   void SetUp() override {
+    movementtest::ProvideAssetServices(world);
     world.Clock().UseFixedStep(kStep);
     post.GetTransform().SetRotation(start);
     mainPoint.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/Vec3.h"
+#include "engine/assets/AssetServices.h"
+#include "engine/assets/EngineTypes.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "game/configs/MovementConfig.h"
+#include "game/snake/movement/MovementTypes.h"
 
 namespace movementtest {
 
@@ -22,6 +30,15 @@ inline game::configs::MovementConfig TestMovementConfig() {
   values.gravityAcceleration = 10.0f;
   values.forwardSpeed = 5.0f;
   return game::configs::MovementConfig(values);
+}
+
+// Gives the world the asset services a level has, so that rides can copy objects.
+inline void ProvideAssetServices(engine::core::World& world) {
+  auto registry = std::make_shared<engine::assets::TypeRegistry>();
+  engine::assets::RegisterEngineTypes(*registry);
+  game::snake::movement::RegisterMovementTypes(*registry);
+  world.System<engine::assets::AssetServices>().SetStore(
+      engine::assets::ResourceStore::Create(registry, COIL_TEST_SOURCE_DIR));
 }
 
 }  // namespace movementtest

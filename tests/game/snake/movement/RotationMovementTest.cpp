@@ -18,7 +18,7 @@ using game::snake::movement::RotationMovement;
 using movementtest::ExpectNear;
 
 constexpr float kStep = 0.125f;      // exact in binary, so lengths add up exactly
-constexpr float kEntryStep = 0.2f;   // the snake's ForwardSpeed (1.6) x kStep: at most 0.2 reaches within 0.1
+constexpr float kEntryStep = 0.2f;   // the snake's ForwardSpeed (1.6) x kStep
 constexpr float kRadius = 1.0f;
 constexpr float kAdvance = 0.25f;    // the element's forward speed (2) x kStep
 constexpr float kTurn = 11.25f;      // the element's 90 degrees per second x kStep
@@ -35,12 +35,14 @@ struct RotationMovementTest : ::testing::Test {
   engine::core::World world;
   SceneObject& element = world.CreateObject("Element");
   SceneObject& mainPoint = world.CreateObject("MainPoint", &element);
+  SceneObject& marker = world.CreateObject("Marker", &mainPoint);
   SceneObject& exitPoint = world.CreateObject("ExitPoint", &element);
   RotationElement& rotationElement =
       element.AddComponent<RotationElement>(mainPoint, exitPoint, kRadius, 2.0f, 90.0f, kLength);
   const Vec3 entryPoint{0.0f, 2.0f, 10.0f};
 
   void SetUp() override {
+    movementtest::ProvideAssetServices(world);
     mainPoint.GetTransform().SetPosition({0.0f, 1.0f, 10.0f});
     exitPoint.GetTransform().SetPosition({0.0f, 0.5f, 16.0f});
   }
@@ -70,9 +72,10 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
   SceneObject& axis = *ride->AxisObject();
   ExpectNear(axis.GetTransform().Position(), mainPoint.GetTransform().Position());
   EXPECT_NE(&axis, &mainPoint);
+  EXPECT_NE(axis.FindChild("Marker"), nullptr);  // copied with its children
 
   // Entry: straight to the entry point at the snake's speed; the step that starts within
-  // 0.1 of it still moves the full step.
+  // reach of it (0.2 here, more than the arrival distance of 0.1) still moves the full step.
   float before = 0.0f;
   for (int i = 0;; ++i) {
     ASSERT_LT(i, 50) << "the entry never ended";
@@ -80,7 +83,7 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
     const Vec3 step = Step(*ride, head);
     EXPECT_NEAR(step.Magnitude(), kEntryStep, 1e-4f);
     EXPECT_EQ(ride->Progress(), 0.0f);
-    if (before <= RotationMovement::ARRIVAL_DISTANCE) break;
+    if (before <= kEntryStep) break;
   }
 
   // Rotation: the head sits on the circle around the advancing axis at every step, and the
@@ -103,7 +106,7 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
     before = common::Distance(head, exit);
     const Vec3 step = Step(*ride, head);
     EXPECT_NEAR(step.Magnitude(), kEntryStep, 1e-4f);
-    EXPECT_EQ(completions, before <= RotationMovement::ARRIVAL_DISTANCE ? 1 : 0);
+    EXPECT_EQ(completions, before <= kEntryStep ? 1 : 0);
   }
   EXPECT_FLOAT_EQ(ride->Progress(), 9.0f * kAdvance / kLength);
 

@@ -4,6 +4,8 @@
 
 #include "GroundScene.h"
 #include "engine/core/LogCapture.h"
+#include "game/snake/movement/RotationElement.h"
+#include "game/snake/movement/RotationMovement.h"
 #include "game/snake/movement/SnakeMovement.h"
 
 namespace {
@@ -122,6 +124,46 @@ TEST_F(SnakeMovementTest, RemovingTheModifierHandsBackToTheRoadMovementWithItsFa
   movement.RemoveMovementModifier();  // nothing installed: nothing happens
   EXPECT_EQ(movement.MovementModifier(), nullptr);
   EXPECT_TRUE(log.Errors().empty());
+}
+
+// The snake's side of a ride: the ride is installed as the only owner's modifier, and its
+// completion removes it from inside the ride's own step. The snake's steps of 0.5 are longer
+// than twice the arrival distance of 0.1, so the entry and exit points are only ever passed
+// within a step, not within 0.1.
+struct RideThroughFrontEnd : SnakeMovementTest {
+  void OnRideComplete() {
+    ++completions;
+    movement.RemoveMovementModifier();
+  }
+  int completions = 0;
+};
+
+TEST_F(RideThroughFrontEnd, CompletionRemovesTheRideFromInsideItsStepAndTheRoadTakesOver) {
+  movementtest::ProvideAssetServices(world);
+  AddSlab(0.0f, 10.0f, 8.0f, 40.0f);
+  auto& element = world.CreateObject("Element");
+  auto& mainPoint = world.CreateObject("MainPoint", &element);
+  auto& exitPoint = world.CreateObject("ExitPoint", &element);
+  mainPoint.GetTransform().SetPosition({0.0f, 1.5f, 3.0f});
+  exitPoint.GetTransform().SetPosition({0.0f, 0.5f, 8.0f});
+  auto& rotationElement = element.AddComponent<game::snake::movement::RotationElement>(mainPoint, exitPoint, 1.0f,
+                                                                                       4.0f, 180.0f, 2.0f);
+  {
+    auto ride = std::dynamic_pointer_cast<game::snake::movement::RotationMovement>(
+        rotationElement.GetMovement(head.GetTransform().Position()));
+    ride->OnComplete.Subscribe<&RideThroughFrontEnd::OnRideComplete>(this);
+    movement.SetMovementModifier(ride);
+  }
+
+  for (int i = 0; i < 200 && movement.MovementModifier() != nullptr; ++i) {
+    head.GetTransform().SetPosition(head.GetTransform().Position() + Step({0.0f, 0.0f, 1.0f}));
+  }
+  ASSERT_EQ(movement.MovementModifier(), nullptr) << "the ride never completed";
+  EXPECT_EQ(completions, 1);
+  EXPECT_LE(common::Distance(head.GetTransform().Position(), exitPoint.GetTransform().Position()), 0.5f);
+  const Vec3 roadStep = Step({0.0f, 0.0f, 1.0f});  // on the road again, settling on its height
+  EXPECT_NEAR(roadStep.Magnitude(), 0.5f, 1e-3f);
+  EXPECT_GT(roadStep.z, 0.45f);
 }
 
 }  // namespace
