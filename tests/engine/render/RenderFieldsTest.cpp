@@ -57,9 +57,9 @@ TEST_F(RenderFieldsTest, BadMaterialValuesAreReportedAndIgnored) {
       {R"({"color": [1, 2, 0]})", "/color/1", "expected a channel from 0 to 1"},
       {R"({"color": [1, 0]})", "/color", "expected a colour"},
       {R"({"color": "#GG0000"})", "/color", "expected a colour \"#RRGGBB\""},
-      {R"({"texture": "../../etc/passwd"})", "/texture", "is not a resource path inside content/"},
-      {R"({"texture": "/etc/passwd"})", "/texture", "is not a resource path inside content/"},
-      {R"({"texture": "Textures\\..\\x"})", "/texture", "is not a resource path inside content/"},
+      {R"({"texture": "../../etc/passwd"})", "/texture", "leaves or skips a folder"},
+      {R"({"texture": "/etc/passwd"})", "/texture", "is absolute"},
+      {R"({"texture": "Textures\\..\\x"})", "/texture", "a character that is not allowed"},
       {R"({"texture": 3})", "/texture", "expected a string"},
   };
   for (const Case& c : cases) {
