@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "common/Vec3.h"
 #include "engine/assets/AssetServices.h"
@@ -10,6 +11,8 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/paths/PathTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "game/configs/MovementConfig.h"
 #include "game/snake/movement/MovementTypes.h"
 
@@ -32,13 +35,17 @@ inline game::configs::MovementConfig TestMovementConfig() {
   return game::configs::MovementConfig(values);
 }
 
-// Gives the world the asset services a level has, so that rides can copy objects.
-inline void ProvideAssetServices(engine::core::World& world) {
+// Gives the world the asset services a level has (rides copy objects through them), with
+// the content of the fixtures folder.
+inline std::shared_ptr<engine::assets::ResourceStore> ProvideAssetServices(engine::core::World& world) {
   auto registry = std::make_shared<engine::assets::TypeRegistry>();
   engine::assets::RegisterEngineTypes(*registry);
+  engine::paths::RegisterPathTypes(*registry);
+  engine::physics::RegisterPhysicsTypes(*registry);
   game::snake::movement::RegisterMovementTypes(*registry);
-  world.System<engine::assets::AssetServices>().SetStore(
-      engine::assets::ResourceStore::Create(registry, COIL_TEST_SOURCE_DIR));
+  auto store = engine::assets::ResourceStore::Create(registry, std::string(COIL_TEST_SOURCE_DIR) + "/fixtures");
+  world.System<engine::assets::AssetServices>().SetStore(store);
+  return store;
 }
 
 }  // namespace movementtest
