@@ -31,24 +31,35 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   return ref;
 }
 
-World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._batchDepth; }
-
-World::CreationBatch::~CreationBatch() {
-  if (--_world._batchDepth == 0) _world.CloseBatch();
+World::CreationBatch::CreationBatch(World& world) : _world(world), _start(world._batch.size()) {
+  ++_world._batchDepth;
 }
 
-void World::CloseBatch() {
-  // Index loops: OnCreated may add further components, which join this batch.
+World::CreationBatch::~CreationBatch() {
+  --_world._batchDepth;
+  _world.CloseBatch(_start);
+}
+
+void World::CloseBatch(std::size_t start) {
+  // Index loops: callbacks may add further components, which join this batch; one added
+  // while switching on is created on the spot, before its own switch.
   ++_batchDepth;
-  for (std::size_t i = 0; i < _batch.size(); ++i) {
+  for (std::size_t i = start; i < _batch.size(); ++i) {
     Component& c = *_batch[i];
     if (c._destroyRequested || c._created) continue;
     c._created = true;
     Guarded(c, "OnCreated", [&] { c.OnCreated(); });
   }
-  for (std::size_t i = 0; i < _batch.size(); ++i) UpdateSwitch(*_batch[i]);
+  for (std::size_t i = start; i < _batch.size(); ++i) {
+    Component& c = *_batch[i];
+    if (!c._destroyRequested && !c._created) {
+      c._created = true;
+      Guarded(c, "OnCreated", [&] { c.OnCreated(); });
+    }
+    UpdateSwitch(c);
+  }
   --_batchDepth;
-  _batch.clear();
+  _batch.resize(std::min(start, _batch.size()));
 }
 
 void World::RegisterComponent(Component& component) {

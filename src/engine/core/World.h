@@ -43,9 +43,12 @@ class World {
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
 
-  // While a batch is open, new components get no callbacks; when the outermost batch closes,
-  // all of them get OnCreated, then all the switched-on ones OnSwitchedOn. Template
-  // instantiation runs inside one batch.
+  // While a batch is open, new components get no callbacks; when it closes, all the
+  // components made in it get OnCreated, then all the switched-on ones OnSwitchedOn.
+  // Components added by those callbacks join it. A batch opened inside another (a template
+  // instantiated from a callback) runs its own components' callbacks when it closes, so
+  // instantiation always finishes them before it returns. Template instantiation runs
+  // inside one batch.
   class CreationBatch {
    public:
     explicit CreationBatch(World& world);
@@ -55,6 +58,7 @@ class World {
 
    private:
     World& _world;
+    std::size_t _start;  // this batch's components begin here in the world's batch list
   };
 
   void Step();
@@ -108,7 +112,7 @@ class World {
   void RunCreation(Component& component);
   void UpdateSwitch(Component& component);
   void UpdateSwitchInSubtree(SceneObject& object);
-  void CloseBatch();
+  void CloseBatch(std::size_t start);
   void RunStage(FrameStage stage);
   void RunFirstFrames();
   void RunFrames();

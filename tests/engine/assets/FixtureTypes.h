@@ -73,6 +73,33 @@ class Marker : public core::Component {
   }
 };
 
+// Instantiates a template from one of its callbacks, as game code does when a level starts
+// from a notification, and records what the new instance had been through by then.
+class Spawner : public core::Component {
+ public:
+  Spawner(std::shared_ptr<const Template> spawn, bool fromSwitchOn) : _spawn(std::move(spawn)), _fromSwitchOn(fromSwitchOn) {}
+
+  core::SceneObject* spawned = nullptr;
+  std::vector<std::string> eventsWhenReturned;
+
+ protected:
+  void OnCreated() override {
+    if (!_fromSwitchOn) Spawn();
+  }
+  void OnSwitchedOn() override {
+    if (_fromSwitchOn) Spawn();
+  }
+
+ private:
+  void Spawn() {
+    spawned = _spawn->Instantiate(GetWorld());
+    if (g_events != nullptr) eventsWhenReturned = *g_events;
+  }
+
+  std::shared_ptr<const Template> _spawn;
+  bool _fromSwitchOn;
+};
+
 class ScreenBase : public core::Component {
  public:
   virtual void Init() = 0;

@@ -78,6 +78,28 @@ TEST_F(TemplateTest, AllOnCreatedRunBeforeAnyOnSwitchedOnAndBothBeforeInstantiat
   EXPECT_EQ(events, expected);
 }
 
+TEST_F(TemplateTest, InstantiatingFromACallbackStillRunsTheNewCallbacksBeforeReturning) {
+  const auto gate = store->Load<Template>("Templates/Gate");
+  ASSERT_NE(gate, nullptr);
+  const std::vector<std::string> expected = {"created Gate", "created Frame", "on Gate", "on Frame"};
+  for (const bool fromSwitchOn : {false, true}) {
+    SCOPED_TRACE(fromSwitchOn ? "from OnSwitchedOn" : "from OnCreated");
+    events.clear();
+    Spawner* spawner = nullptr;
+    {
+      // The spawner comes to life with others, as it would inside a level.
+      core::World::CreationBatch batch(world);
+      spawner = &world.CreateObject("Spawner").AddComponent<Spawner>(gate, fromSwitchOn);
+      world.CreateObject("Other").AddComponent<Marker>();
+    }
+    ASSERT_NE(spawner->spawned, nullptr);
+    std::vector<std::string> seen;
+    for (const auto& e : spawner->eventsWhenReturned)
+      if (e.find("Gate") != std::string::npos || e.find("Frame") != std::string::npos) seen.push_back(e);
+    EXPECT_EQ(seen, expected);
+  }
+}
+
 TEST_F(TemplateTest, EachInstanceIsItsOwnTree) {
   const auto gate = store->Load<Template>("Templates/Gate");
   ASSERT_NE(gate, nullptr);
