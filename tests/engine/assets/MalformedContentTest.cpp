@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FixtureTypes.h"
+#include "engine/assets/ContentChecker.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateParser.h"
 #include "engine/core/LogCapture.h"
@@ -88,6 +89,30 @@ TEST(MalformedContent, EveryProblemOfAFileIsReported) {
   for (const auto& error : errors) paths.push_back(error.jsonPath);
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(paths, (std::vector<std::string>{"/components/0/fields/labl", "/components/0/fields/value", "/postion"}));
+}
+
+TEST(MalformedContent, AFolderIsCheckedFileByFile) {
+  auto store = ResourceStore::Create(MakeFixtureRegistry(), FixtureRoot());
+  ContentChecker good(*store);
+  EXPECT_EQ(good.CheckTemplates("Templates"),
+            (std::vector<std::string>{"Templates/Gate", "Templates/Level", "Templates/Screen", "Templates/WithConfig"}));
+  good.CheckAsset<Tuning>("Configs/Tuning");
+  EXPECT_TRUE(good.Errors().empty()) << good.Errors().front().Message();
+
+  ContentChecker bad(*store);
+  const auto checked = bad.CheckTemplates("Bad");
+  // Every file of the folder has its own problem (a record file read as a template too).
+  for (const auto& path : checked) {
+    const bool reported = std::any_of(bad.Errors().begin(), bad.Errors().end(), [&](const AssetError& e) {
+      return e.Message().find(path + ".json") != std::string::npos || e.Message().find("\"" + path + "\"") != std::string::npos;
+    });
+    EXPECT_TRUE(reported) << path;
+  }
+  EXPECT_GE(bad.Errors().size(), checked.size());
+  bad.CheckTemplates("../Bad");
+  bad.CheckTemplates("Nowhere");
+  EXPECT_NE(bad.Errors()[bad.Errors().size() - 2].problem.find("leaves"), std::string::npos);
+  EXPECT_EQ(bad.Errors().back().problem, "there is no folder \"Nowhere\" in the content folder");
 }
 
 }  // namespace
