@@ -101,6 +101,8 @@ class SnakeModel {
   const std::vector<engine::core::Handle<engine::core::SceneObject>>& SnakeParts() const { return _snakeParts; }
   // The trigger colliders of the body parts, index-aligned with Nodes().
   const std::vector<engine::core::Handle<engine::physics::BoxCollider>>& Colliders() const { return _colliders; }
+  // Expires when the model goes; routines that act on the model later watch it.
+  std::weak_ptr<const int> LifeToken() const { return _alive; }
 
  private:
   static engine::routines::Routine AddNodesRoutine(std::weak_ptr<const int> alive, SnakeModel* model, int count);

@@ -49,6 +49,8 @@ class SnakeView {
 
   const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _mesh; }
   SnakeHead* Head() const { return _head.Get(); }
+  // Expires when the view goes; routines that act on the view later watch it.
+  std::weak_ptr<const int> LifeToken() const { return _alive; }
 
  private:
   void UpdateMesh(std::span<const model::SnakeNode> nodes, engine::render::Mesh& mesh);
@@ -65,6 +67,7 @@ class SnakeView {
   std::unique_ptr<SnakeMeshBuilder> _meshBuilder;
   configs::SnakeConfig _config;
   std::shared_ptr<engine::render::Mesh> _mesh;
+  std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 
 }  // namespace game::snake::view

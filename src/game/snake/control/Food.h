@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/FieldList.h"
+#include "engine/core/Component.h"
+#include "game/snake/model/NodesScaleEffect.h"
+
+namespace game::snake::control {
+
+// A food item on the road. Its object carries the collider (on layer Food) that the snake
+// runs into; the snake controller grows the body by LengthEffect and sends the bulge made by
+// GetScaleEffect down it.
+class Food : public engine::core::Component {
+ public:
+  Food() = default;
+
+  // Editor-set fields: "_effectSpeed", "_maxEffectScale", "_effectDistance" (the bulge, in
+  // relative body units), "_lengthEffect" (world units of body added).
+  static void DescribeFields(engine::assets::FieldList<Food>& fields);
+
+  // Body length in world units that eating this item adds.
+  float LengthEffect() const { return _lengthEffect; }
+  // A fresh bulge for each call; the caller owns it.
+  std::shared_ptr<model::NodesScaleEffect> GetScaleEffect() const;
+
+  // Editor-set.
+  float _effectSpeed = 0.0f;
+  float _maxEffectScale = 0.0f;
+  float _effectDistance = 0.0f;
+  float _lengthEffect = 0.0f;
+};
+
+}  // namespace game::snake::control

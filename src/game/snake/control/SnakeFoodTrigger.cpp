@@ -1,0 +1,26 @@
+#include "game/snake/control/SnakeFoodTrigger.h"
+
+#include <span>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace game::snake::control {
+
+void SnakeFoodTrigger::DescribeFields(engine::assets::FieldList<SnakeFoodTrigger>& fields) {
+  fields.LayerMask("_layerMask", &SnakeFoodTrigger::_layerMask)
+      .Field("_detectionDistance", &SnakeFoodTrigger::_detectionDistance)
+      .Field("_overlapBox", &SnakeFoodTrigger::_overlapBox);
+}
+
+void SnakeFoodTrigger::OnCreated() { _physics = &GetWorld().System<engine::physics::PhysicsWorld>(); }
+
+void SnakeFoodTrigger::OnFrame() {
+  const common::Vec3 centre = _position + common::Vec3::Forward() * _detectionDistance;
+  const int count = _physics->OverlapBox(centre, _overlapBox * 0.5f, GetTransform().Rotation(),
+                                         std::span(_foodBuffer), _layerMask, engine::physics::TriggerRule::Include);
+  OnFoodInsideArea.Raise(count != 0);
+}
+
+}  // namespace game::snake::control

@@ -1,0 +1,53 @@
+#include "game/snake/control/SnakeRotationTrigger.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/snake/movement/RotationElement.h"
+
+namespace game::snake::control {
+
+namespace {
+// Elements met in one level; the list only grows, so room for a level's worth is made once.
+constexpr std::size_t kExpectedElements = 32;
+}  // namespace
+
+SnakeRotationTrigger::SnakeRotationTrigger() { _usedTriggers.reserve(kExpectedElements); }
+
+void SnakeRotationTrigger::DescribeFields(engine::assets::FieldList<SnakeRotationTrigger>& fields) {
+  fields.LayerMask("layerMask", &SnakeRotationTrigger::layerMask)
+      .Field("_detectionDistance", &SnakeRotationTrigger::_detectionDistance);
+}
+
+void SnakeRotationTrigger::OnCreated() { _physics = &GetWorld().System<engine::physics::PhysicsWorld>(); }
+
+void SnakeRotationTrigger::OnFrame() { Detect(); }
+
+void SnakeRotationTrigger::Detect() {
+  const engine::core::Transform& transform = GetTransform();
+  // One unit ahead whatever the box's length: the length only stretches the box both ways.
+  const common::Vec3 centre = transform.Position() + transform.Forward();
+  const common::Vec3 halfExtents{0.1f, 0.5f, _detectionDistance * 0.5f};
+  const int count = _physics->OverlapBox(centre, halfExtents, transform.Rotation(), std::span(_objectsBuffer),
+                                         layerMask, engine::physics::TriggerRule::Include);
+  if (count == 0) return;
+
+  engine::physics::Collider* hit = _objectsBuffer[0].Get();
+  if (hit == nullptr) return;
+  auto* element = hit->Object().GetComponent<movement::RotationElement>();
+  if (element == nullptr) return;
+
+  const int id = element->Object().InstanceId();
+  if (std::find(_usedTriggers.begin(), _usedTriggers.end(), id) != _usedTriggers.end()) return;
+  // Asking may change the element (a falling element starts to tip), so only ask when
+  // somebody will ride.
+  if (OnTriggered.SubscriberCount() > 0) OnTriggered.Raise(element->GetMovement(_position));
+  _usedTriggers.push_back(id);
+}
+
+}  // namespace game::snake::control
