@@ -1,8 +1,51 @@
 #include "game/infrastructure/ServicesHub.h"
 
+#include "engine/assets/AssetServices.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "game/infrastructure/EnginePointerSource.h"
+#include "game/infrastructure/GameObjectsService.h"
+#include "game/infrastructure/GameService.h"
+#include "game/infrastructure/ICoroutineRunnerService.h"
+#include "game/infrastructure/InputService.h"
+#include "game/infrastructure/LevelsMangerService.h"
+#include "game/infrastructure/ResourcesService.h"
+#include "game/infrastructure/SceneMangerService.h"
+#include "game/infrastructure/ScreenService.h"
+
 namespace game::infrastructure {
 
 ServicesHub::ServicesHub() { s_container = this; }
+
+// Delegating to the empty registry makes this a constructed object before any service is
+// built, so a failing service still runs the destructor and the Container never dangles.
+ServicesHub::ServicesHub(ICoroutineRunnerService& coroutineRunner, engine::core::World& world) : ServicesHub() {
+  RegisterServices(coroutineRunner, world);
+  InitServices();
+}
+
+void ServicesHub::RegisterServices(ICoroutineRunnerService& coroutineRunner, engine::core::World& world) {
+  s_container = this;
+  RegisterService<ICoroutineRunnerService>(coroutineRunner);
+  RegisterService<ResourcesService>(
+      std::make_unique<ResourcesService>(world.System<engine::assets::AssetServices>().Store()));
+  RegisterService<InputService>(std::make_unique<InputService>(
+      std::make_unique<EnginePointerSource>(world.System<engine::input::InputSystem>())));
+  RegisterService<GameObjectsService>(std::make_unique<GameObjectsService>(Container().Resolve<ResourcesService>()));
+  RegisterService<SceneMangerService>(std::make_unique<SceneMangerService>(world));
+  RegisterService<LevelsMangerService>(std::make_unique<LevelsMangerService>(
+      Container().Resolve<GameObjectsService>(), Container().Resolve<ResourcesService>()));
+  RegisterService<ScreenService>(std::make_unique<ScreenService>(Container().Resolve<GameObjectsService>()));
+  RegisterService<GameService>(std::make_unique<GameService>(Container().Resolve<InputService>(),
+                                                             Container().Resolve<LevelsMangerService>(),
+                                                             Container().Resolve<ScreenService>()));
+}
+
+std::vector<std::string_view> ServicesHub::RegisteredTypeNames() const {
+  std::vector<std::string_view> names;
+  for (const Entry& entry : _services) names.push_back(entry.key.Name());
+  return names;
+}
 
 ServicesHub::~ServicesHub() {
   if (s_container == this) s_container = nullptr;

@@ -11,7 +11,13 @@
 #include "game/infrastructure/IUpdateableService.h"
 #include "game/infrastructure/ServiceKey.h"
 
+namespace engine::core {
+class World;
+}
+
 namespace game::infrastructure {
+
+class ICoroutineRunnerService;
 
 template <class T>
 concept ServiceType = NamedServiceType<T> && std::derived_from<T, IService>;
@@ -24,6 +30,11 @@ concept ServiceType = NamedServiceType<T> && std::derived_from<T, IService>;
 // kept: Init runs in it, and so does the per-frame step of the updateable services.
 class ServicesHub {
  public:
+  // The game scene's registry: made the Container at once, then the routine runner and the
+  // seven game services registered in their fixed order (each built from the ones before it,
+  // resolved through the Container) and initialised in that order. `world` is the scene the
+  // services place levels and screens in and read the pointer and resources from.
+  ServicesHub(ICoroutineRunnerService& coroutineRunner, engine::core::World& world);
   // An empty registry, made the Container at once. Tools and tests register what they need.
   ServicesHub();
   ~ServicesHub();
@@ -64,6 +75,9 @@ class ServicesHub {
     return *typed;
   }
 
+  // The key types' names in registration order.
+  std::vector<std::string_view> RegisteredTypeNames() const;
+
   // Runs the per-frame step of every updateable service, in registration order.
   void Update();
 
@@ -78,6 +92,7 @@ class ServicesHub {
     std::unique_ptr<IService> owned;
   };
 
+  void RegisterServices(ICoroutineRunnerService& coroutineRunner, engine::core::World& world);
   ServicesHub& Register(ServiceKey key, IService* service, std::unique_ptr<IService> owned);
   const Entry* Find(ServiceKey key) const;
 

@@ -1,0 +1,56 @@
+#include "app/sim/SimCommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+namespace app::sim {
+
+SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) {
+  SimOptions options;
+  std::string contentDirectory;
+  std::string dataDirectory;
+  std::string inputFile;
+  std::string traceFile;
+  std::int32_t startLevel = 0;
+  double seconds = 0.0;
+
+  CLI::App app{"Runs the game without a window at a fixed step and prints a JSON summary.", "coil-sim"};
+  app.add_option("--content", contentDirectory, "Content folder to load instead of the bundled content")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", dataDirectory,
+                 "Data folder for settings and analytics reports (default: a temporary folder removed afterwards)");
+  auto* levelOption = app.add_option("--level", startLevel, "Level index to store before the game starts")
+                          ->check(CLI::NonNegativeNumber);
+  auto* framesOption = app.add_option("--frames", options.frames, "Number of frames to run")
+                           ->check(CLI::NonNegativeNumber);
+  auto* secondsOption = app.add_option("--seconds", seconds, "Seconds to run, at the fixed step")
+                            ->check(CLI::NonNegativeNumber)
+                            ->excludes(framesOption);
+  app.add_option("--step", options.fixedStep, "Fixed frame step in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--input", inputFile, "Scripted input timeline (JSON)")->check(CLI::ExistingFile);
+  app.add_option("--seed", options.seed, "Seed of everything random in the run");
+  app.add_option("--trace", traceFile, "Write the state of every snake as one JSON line per frame to this file");
+  app.add_option("--scene", options.sceneIndex, "Build index of the scene to load")->check(CLI::NonNegativeNumber);
+
+  Result result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out;
+    std::ostringstream err;
+    result.exitCode = app.exit(e, out, err);
+    result.message = out.str() + err.str();
+    return result;
+  }
+
+  options.contentDirectory = contentDirectory;
+  options.dataDirectory = dataDirectory;
+  options.inputFile = inputFile;
+  options.traceFile = traceFile;
+  if (levelOption->count() > 0) options.startLevelIndex = startLevel;
+  if (secondsOption->count() > 0) options.seconds = seconds;
+  result.options = options;
+  return result;
+}
+
+}  // namespace app::sim

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace app::sim {
+
+// What one headless run does; filled from the command line or by tests.
+struct SimOptions {
+  // The content folder (Configs/, Scenes/, Templates/ ...); empty means the bundled content.
+  std::filesystem::path contentDirectory;
+  // Where the settings and the analytics reports go; empty means a fresh temporary folder
+  // that is removed after the run, so a run never touches the player's own progress.
+  std::filesystem::path dataDirectory;
+  // Stored as the level index before the scene loads; unset keeps what the data folder holds.
+  std::optional<std::int32_t> startLevelIndex;
+  // How long to run: a number of frames, or seconds turned into frames at the fixed step.
+  std::int64_t frames = 600;
+  std::optional<double> seconds;
+  float fixedStep = 1.0f / 60.0f;
+  // A scripted input timeline (pointer presses, drags, button clicks by name); none is idle.
+  std::filesystem::path inputFile;
+  // Seeds everything random in the run, so a run repeats exactly.
+  std::uint64_t seed = 1;
+  // One JSON line per frame with the state of every snake; empty writes none.
+  std::filesystem::path traceFile;
+  // The build index of the scene to load.
+  int sceneIndex = 0;
+
+  // The number of frames the run lasts: frames, or seconds / fixedStep rounded up.
+  std::int64_t FrameBudget() const;
+};
+
+}  // namespace app::sim

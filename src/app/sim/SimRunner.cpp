@@ -1,0 +1,184 @@
+#include "app/sim/SimRunner.h"
+
+#include <utility>
+
+#include "app/sim/GameContent.h"
+#include "engine/analytics/AnalyticsSdk.h"
+#include "engine/analytics/AnalyticsSystem.h"
+#include "engine/assets/AssetServices.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/settings/DataDirectory.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/settings/TemporaryDataDirectory.h"
+#include "engine/ui/ButtonPointerSystem.h"
+#include "game/infrastructure/GameBootstrapper.h"
+#include "game/infrastructure/LevelsMangerService.h"
+#include "game/infrastructure/ResourcesService.h"
+
+namespace app::sim {
+
+namespace {
+
+constexpr std::string_view kLevelKey = game::infrastructure::LevelsMangerService::CURRENT_LEVEL_KEY;
+
+}  // namespace
+
+SimRunner::SimRunner(SimOptions options) : _options(std::move(options)), _log(true) {}
+
+SimRunner::~SimRunner() {
+  // The scene goes before the data folder it may still write to.
+  _world.reset();
+  _temporaryData.reset();
+  if (_overrodeData) {
+    if (_previousDataOverride) {
+      engine::settings::DataDirectory::Override(*_previousDataOverride);
+    } else {
+      engine::settings::DataDirectory::ClearOverride();
+    }
+  }
+}
+
+void SimRunner::SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input) { _input = std::move(input); }
+
+void SimRunner::SetSnakeStateReporter(SnakeStateReporter reporter) { _snakeReporter = std::move(reporter); }
+
+std::filesystem::path SimRunner::BundledContentDirectory() { return COIL_BUNDLED_CONTENT_DIR; }
+
+bool SimRunner::Boot() {
+  _contentDirectory = _options.contentDirectory.empty() ? BundledContentDirectory() : _options.contentDirectory;
+  if (!PrepareDataDirectory() || !PrepareInput()) return false;
+  if (!_options.traceFile.empty()) {
+    _trace.open(_options.traceFile, std::ios::out | std::ios::trunc);
+    if (!_trace) {
+      _loadError = _options.traceFile.string() + ": the trace file cannot be written";
+      return false;
+    }
+  }
+  engine::analytics::AnalyticsSdk::Reset();
+  _reportsSeen = 0;
+  if (!LoadScene()) return false;
+  CollectReports();
+  return true;
+}
+
+bool SimRunner::PrepareDataDirectory() {
+  _overrodeData = true;
+  if (engine::settings::DataDirectory::IsOverridden()) _previousDataOverride = engine::settings::DataDirectory::Path();
+  if (_options.dataDirectory.empty()) {
+    _temporaryData = std::make_unique<engine::settings::TemporaryDataDirectory>();
+    _dataDirectory = _temporaryData->Path();
+  } else {
+    _dataDirectory = _options.dataDirectory;
+    engine::settings::DataDirectory::Override(_dataDirectory);
+  }
+  if (_options.startLevelIndex) {
+    if (!engine::settings::SettingsStore::Shared()->SetInt(kLevelKey, *_options.startLevelIndex)) {
+      _loadError = (_dataDirectory / engine::settings::SettingsStore::kFileName).string() +
+                   ": the start level index cannot be stored";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SimRunner::PrepareInput() {
+  if (_input || _options.inputFile.empty()) return true;
+  _input = engine::input::ScriptedInputSource::LoadFile(_options.inputFile, _loadError);
+  return _input != nullptr;
+}
+
+bool SimRunner::LoadScene() {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(_contentDirectory, ignored)) {
+    _loadError = _contentDirectory.string() + ": the content folder does not exist";
+    return false;
+  }
+  auto store = GameContent::CreateStore(_contentDirectory);
+  // Problems of the configurations show up now rather than at the first level's end.
+  if (!store->Load<game::infrastructure::ScreensConfig>(game::infrastructure::ResourcesService::SCREENS_CONFIG_PATH)) {
+    _loadError = std::string(game::infrastructure::ResourcesService::SCREENS_CONFIG_PATH) + ": cannot be loaded";
+    return false;
+  }
+
+  _world = std::make_unique<engine::core::World>();
+  _world->Clock().UseFixedStep(_options.fixedStep);
+  _world->System<engine::assets::AssetServices>().SetStore(store);
+  auto& input = _world->System<engine::input::InputSystem>();
+  if (_input) input.SetSource(_input);
+  _world->System<engine::ui::ButtonPointerSystem>();
+  // The analytics stand-in reports that it has initialised in the first frame.
+  _world->System<engine::analytics::AnalyticsSystem>();
+
+  engine::assets::SceneLoader loader(store, *_world);
+  if (loader.LoadScene(_options.sceneIndex) == nullptr) {
+    _loadError = _contentDirectory.string() + ": the scene of build index " + std::to_string(_options.sceneIndex) +
+                 " cannot be loaded";
+    return false;
+  }
+  const auto* bootstrapper = _world->FindComponent<game::infrastructure::GameBootstrapper>();
+  if (bootstrapper == nullptr || bootstrapper->Services() == nullptr) {
+    _loadError = loader.ScenePath(_options.sceneIndex) +
+                 (bootstrapper == nullptr ? ": the scene has no GameBootstrapper" : ": the game services could not start");
+    return false;
+  }
+  return true;
+}
+
+void SimRunner::StepFrame() {
+  _world->Step();
+  ++_framesRun;
+  CollectReports();
+  if (_trace.is_open()) WriteTraceLine();
+}
+
+SimSummary SimRunner::Run() {
+  if (Boot()) {
+    const std::int64_t budget = _options.FrameBudget();
+    while (_framesRun < budget) StepFrame();
+  }
+  return Summary();
+}
+
+void SimRunner::CollectReports() {
+  const auto& reports = engine::analytics::AnalyticsSdk::Reports();
+  for (; _reportsSeen < reports.size(); ++_reportsSeen) {
+    const engine::analytics::AnalyticsReport& report = reports[_reportsSeen];
+    if (report.kind == engine::analytics::AnalyticsReport::Kind::LevelStart) {
+      _levelsStarted.push_back({_framesRun, report.levelIndex});
+    } else {
+      _levelsCompleted.push_back({_framesRun, report.levelIndex, report.isWon});
+    }
+  }
+}
+
+void SimRunner::WriteTraceLine() {
+  nlohmann::json snakes = nlohmann::json::array();
+  if (_snakeReporter) _snakeReporter(*_world, snakes);
+  const nlohmann::json line{{"frame", _framesRun}, {"time", _world->Now()}, {"snakes", std::move(snakes)}};
+  _trace << line.dump() << '\n';
+}
+
+SimSummary SimRunner::Summary() const {
+  SimSummary summary;
+  summary.contentDirectory = _contentDirectory;
+  summary.dataDirectory = _dataDirectory;
+  summary.seed = _options.seed;
+  summary.fixedStep = _options.fixedStep;
+  summary.framesRun = _framesRun;
+  summary.levelsStarted = _levelsStarted;
+  summary.levelsCompleted = _levelsCompleted;
+  if (!_dataDirectory.empty()) {
+    const auto settings = engine::settings::SettingsStore::Shared();
+    if (settings->HasKey(kLevelKey)) summary.storedLevelIndex = settings->GetInt(kLevelKey);
+  }
+  if (!_loadError.empty()) summary.errors.push_back(_loadError);
+  for (const std::string& line : _log.Errors()) summary.errors.push_back(line);
+  if (_world && _snakeReporter) _snakeReporter(*_world, summary.snakes);
+  return summary;
+}
+
+}  // namespace app::sim

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/sim/SimOptions.h"
+#include "app/sim/SimSummary.h"
+#include "app/sim/SnakeStateReporter.h"
+#include "engine/core/LogCapture.h"
+
+namespace engine::core {
+class World;
+}
+namespace engine::input {
+class ScriptedInputSource;
+}
+namespace engine::settings {
+class TemporaryDataDirectory;
+}
+
+namespace app::sim {
+
+// One headless run of the game: the content and data folders set up, the game scene loaded,
+// frames run at the fixed step with scripted input, and what happened gathered into a
+// summary. coil-sim is a thin command line over it; scenario tests boot through it too.
+class SimRunner {
+ public:
+  explicit SimRunner(SimOptions options);
+  ~SimRunner();
+  SimRunner(const SimRunner&) = delete;
+  SimRunner& operator=(const SimRunner&) = delete;
+
+  // A timeline built in code instead of the options' input file; before Boot.
+  void SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input);
+  void SetSnakeStateReporter(SnakeStateReporter reporter);
+
+  // Sets up the folders and the stored level index, reads the input file and loads the game
+  // scene. False when any of that failed; LoadError() then says what, naming the file.
+  bool Boot();
+  const std::string& LoadError() const { return _loadError; }
+
+  // One frame at the fixed step; appends to the trace when one is written.
+  void StepFrame();
+  // Boot, then the options' frame budget; the summary at the end.
+  SimSummary Run();
+
+  SimSummary Summary() const;
+  engine::core::World& World() const { return *_world; }
+  bool IsBooted() const { return _world != nullptr; }
+  std::int64_t FramesRun() const { return _framesRun; }
+  const std::filesystem::path& ContentDirectory() const { return _contentDirectory; }
+  const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+
+  // The content bundled with the game: the build's content folder.
+  static std::filesystem::path BundledContentDirectory();
+
+ private:
+  bool PrepareDataDirectory();
+  bool PrepareInput();
+  bool LoadScene();
+  void CollectReports();
+  void WriteTraceLine();
+
+  SimOptions _options;
+  engine::core::LogCapture _log;
+  std::filesystem::path _contentDirectory;
+  std::filesystem::path _dataDirectory;
+  std::unique_ptr<engine::settings::TemporaryDataDirectory> _temporaryData;
+  std::optional<std::filesystem::path> _previousDataOverride;
+  bool _overrodeData = false;
+  std::shared_ptr<engine::input::ScriptedInputSource> _input;
+  SnakeStateReporter _snakeReporter;
+  std::unique_ptr<engine::core::World> _world;
+  std::ofstream _trace;
+  std::string _loadError;
+  std::int64_t _framesRun = 0;
+  std::size_t _reportsSeen = 0;
+  std::vector<SimSummary::LevelStart> _levelsStarted;
+  std::vector<SimSummary::LevelCompletion> _levelsCompleted;
+};
+
+}  // namespace app::sim

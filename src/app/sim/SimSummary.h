@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app::sim {
+
+// What a headless run did, printed as JSON at its end (docs/headless-runner.md lists the fields).
+struct SimSummary {
+  struct LevelStart {
+    std::int64_t frame = 0;  // the frame in which the report was made; 0 before the first frame
+    std::int32_t levelIndex = 0;
+  };
+  struct LevelCompletion {
+    std::int64_t frame = 0;
+    std::int32_t levelIndex = 0;
+    bool won = false;
+  };
+
+  std::filesystem::path contentDirectory;
+  std::filesystem::path dataDirectory;
+  std::uint64_t seed = 0;
+  float fixedStep = 0.0f;
+  std::int64_t framesRun = 0;
+  // Level starts and completions as the analytics stand-in received them, in order.
+  std::vector<LevelStart> levelsStarted;
+  std::vector<LevelCompletion> levelsCompleted;
+  // The level index in the settings store after the run; absent when nothing is stored.
+  std::optional<std::int32_t> storedLevelIndex;
+  // Every error-log line of the run, loading problems included.
+  std::vector<std::string> errors;
+  // One entry per snake of the level at the end of the run (filled by the snakes' reporter).
+  nlohmann::json snakes = nlohmann::json::array();
+
+  bool Clean() const { return errors.empty(); }
+  nlohmann::json ToJson() const;
+};
+
+}  // namespace app::sim

@@ -1,0 +1,30 @@
+// coil-sim: runs the game headless and prints a JSON summary (docs/headless-runner.md).
+#include <iostream>
+
+#include "app/sim/SimCommandLine.h"
+#include "app/sim/SimRunner.h"
+
+namespace {
+
+constexpr int kExitRunHadErrors = 1;
+constexpr int kExitContentNotLoaded = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::sim::SimCommandLine::Result command = app::sim::SimCommandLine::Parse(argc, argv);
+  if (!command.options) {
+    (command.exitCode == 0 ? std::cout : std::cerr) << command.message;
+    return command.exitCode;
+  }
+
+  app::sim::SimRunner runner(*command.options);
+  const app::sim::SimSummary summary = runner.Run();
+  std::cout << summary.ToJson().dump(2) << '\n';
+  if (!runner.IsBooted() || !runner.LoadError().empty()) {
+    std::cerr << "coil-sim: the content cannot be loaded:\n";
+    for (const std::string& error : summary.errors) std::cerr << "  " << error << '\n';
+    return kExitContentNotLoaded;
+  }
+  return summary.Clean() ? 0 : kExitRunHadErrors;
+}

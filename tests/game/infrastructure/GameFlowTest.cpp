@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "common/Vec3.h"
+#include "engine/ui/Button.h"
+#include "game/ui/screens/LoseScreen.h"
+#include "game/ui/screens/VictoryScreen.h"
+
+namespace {
+
+using coiltest::GameSceneFixture;
+using Names = std::vector<std::string>;
+
+class GameFlow : public GameSceneFixture {
+ protected:
+  // Boots, lets the analytics stand-in start the game and forgets nothing of it.
+  void StartPlaying() {
+    ASSERT_TRUE(Boot());
+    StartAnalytics();
+    Step();
+    ASSERT_EQ(Reports().size(), 1u);
+  }
+};
+
+TEST_F(GameFlow, AWinAdvancesAndStoresTheIndexAndTheNextButtonPlaysTheNextLevel) {
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"LevelA"}));
+  EXPECT_EQ(StoredLevelIndex(), -1);
+
+  Game().EndLevel(true);
+  EXPECT_FALSE(Input().IsActive());
+  EXPECT_EQ(ScreenNames(), (Names{"VictoryScreen"}));
+  EXPECT_EQ(LevelNames(), (Names{"LevelA"}));  // the level stays under the screen
+  EXPECT_EQ(Levels().CurrentLevelIndex(), 1);
+  EXPECT_EQ(StoredLevelIndex(), 1);
+
+  ASSERT_TRUE(ClickButton("NextButton"));
+  Step();
+  EXPECT_EQ(LevelNames(), (Names{"LevelB"}));
+  EXPECT_TRUE(ScreenNames().empty());
+  EXPECT_TRUE(Input().IsActive());
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(0), Completed(0, true), Start(1)}));
+}
+
+TEST_F(GameFlow, ALossKeepsTheIndexAndRestartReplaysTheSameLevel) {
+  StoreLevelIndex(1);
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"LevelB"}));
+
+  Game().EndLevel(false);
+  EXPECT_EQ(ScreenNames(), (Names{"LoseScreen"}));
+  EXPECT_FALSE(Input().IsActive());
+  ASSERT_TRUE(ClickButton("RestartButton"));
+  Step();
+  EXPECT_EQ(LevelNames(), (Names{"LevelB"}));
+  EXPECT_EQ(StoredLevelIndex(), 1);
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(1), Completed(1, false), Start(1)}));
+}
+
+TEST_F(GameFlow, AResetUnderTheLoseScreenLoadsAFreshLevelAndLeavesScreenAndInputAlone) {
+  StartPlaying();
+  engine::core::Handle<engine::core::SceneObject> first(world->FindObject("GameRoot")->FindChild("LevelA"));
+  Game().EndLevel(false);
+  Game().ResetLevel();
+  Step();
+  EXPECT_FALSE(first.IsAlive());
+  EXPECT_EQ(LevelNames(), (Names{"LevelA"}));
+  EXPECT_EQ(ScreenNames(), (Names{"LoseScreen"}));
+  EXPECT_FALSE(Input().IsActive());
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(0), Completed(0, false), Start(0)}));
+}
+
+TEST_F(GameFlow, PastTheBaseLevelsTheLoopLevelsRepeat) {
+  StoreLevelIndex(2);  // two base levels, one loop level
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"LevelC"}));
+  Game().EndLevel(true);
+  ASSERT_TRUE(ClickButton("NextButton"));
+  EXPECT_EQ(LevelNames(), (Names{"LevelC"}));
+  EXPECT_EQ(Reports().back(), Start(3));
+}
+
+TEST_F(GameFlow, DebugModeAlwaysPlaysTheDebugLevelAndNeverMovesTheIndex) {
+  WriteContent("Configs/GameConfig.json",
+               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "isDebugMode": true,
+                   "DebugLevel": "Levels/DebugLevel"})");
+  StoreLevelIndex(4);
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"DebugLevel"}));
+
+  Game().EndLevel(true);
+  EXPECT_EQ(ScreenNames(), (Names{"VictoryScreen"}));
+  ASSERT_TRUE(ClickButton("NextButton"));
+  Step();
+  EXPECT_EQ(LevelNames(), (Names{"DebugLevel"}));
+  EXPECT_EQ(StoredLevelIndex(), 4);
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(4), Completed(4, true), Start(4)}));
+}
+
+TEST_F(GameFlow, ASecondEndShowsOnlyTheNewScreenAndASecondWinAdvancesAgain) {
+  StartPlaying();
+  Game().EndLevel(false);
+  engine::ui::Button* restart = world->FindObject("UI")->FindChild("LoseScreen/RestartButton")->GetComponent<engine::ui::Button>();
+  ASSERT_EQ(restart->ClickListenerCount(), 1u);
+
+  Game().EndLevel(true);
+  Game().EndLevel(true);
+  EXPECT_EQ(ScreenNames(), (Names{"VictoryScreen"}));
+  EXPECT_EQ(restart->ClickListenerCount(), 0u);  // disposed before it went
+  Step();
+  EXPECT_EQ(world->FindObject("UI")->ChildCount(), 1);
+  EXPECT_EQ(StoredLevelIndex(), 2);
+  // Each report carries the index as it is when the level ends.
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(0), Completed(0, false), Completed(0, true), Completed(1, true)}));
+}
+
+TEST_F(GameFlow, EndingALevelSwitchesInputOffAndZeroesIt) {
+  input->Press(2, {300.0f, 900.0f}).Move(3, {408.0f, 900.0f});
+  StartPlaying();
+  Step(2);
+  ASSERT_NEAR(Input().InputVector().x, 0.1f, 1e-6f);
+  Game().EndLevel(false);
+  EXPECT_EQ(Input().InputVector(), common::Vec3::Zero());
+}
+
+TEST_F(GameFlow, WithNoLevelForTheIndexTheOldLevelGoesAndNothingIsReported) {
+  WriteContent("Configs/GameConfig.json",
+               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "DebugLevel": "Levels/DebugLevel"})");
+  StartPlaying();
+  Game().EndLevel(true);
+  EXPECT_THROW(Game().StartGame(), std::out_of_range);
+  Step();
+  EXPECT_TRUE(LevelNames().empty());
+  EXPECT_TRUE(ScreenNames().empty());
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(0), Completed(0, true)}));
+}
+
+TEST_F(GameFlow, AScreenMissingFromTheConfigurationFailsAndLeavesNoScreen) {
+  WriteContent("Configs/ScreensConfig.json", R"({"_screens": ["Templates/UI/LoseScreen"]})");
+  StartPlaying();
+  Game().EndLevel(false);
+  try {
+    Game().EndLevel(true);
+    FAIL() << "there is no victory screen";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "There is no screen with TScreenType");
+  }
+  EXPECT_TRUE(ScreenNames().empty());
+  EXPECT_FALSE(Screens().CurrentScreen().IsAlive());
+}
+
+}  // namespace
