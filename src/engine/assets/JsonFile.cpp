@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace engine::assets {
 
@@ -31,6 +33,22 @@ std::string Reason(const std::string& what) {
   return colon != std::string::npos ? what.substr(colon + 2) : what;
 }
 
+// Copying and walking a document recurse once per level; a file nested absurdly deep would
+// exhaust the stack, so it is refused here. Content never comes close.
+constexpr int kMaxDepth = 256;
+
+bool NestedTooDeep(const nlohmann::json& document) {
+  std::vector<std::pair<const nlohmann::json*, int>> pending{{&document, 1}};
+  while (!pending.empty()) {
+    const auto [value, depth] = pending.back();
+    pending.pop_back();
+    if (!value->is_structured()) continue;
+    if (depth > kMaxDepth) return true;
+    for (const auto& child : *value) pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& file, const std::string& displayName,
@@ -48,7 +66,10 @@ std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& file, 
 std::optional<nlohmann::json> JsonFile::Parse(const std::string& text, const std::string& displayName,
                                               AssetError& error) {
   try {
-    return nlohmann::json::parse(text, nullptr, true, true);
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, true, true);
+    if (!NestedTooDeep(document)) return document;
+    error = {displayName, "", "the file nests objects and arrays deeper than " + std::to_string(kMaxDepth) + " levels"};
+    return std::nullopt;
   } catch (const nlohmann::json::parse_error& e) {
     int line = 0;
     int column = 0;

@@ -4,6 +4,7 @@
 
 #include "FixtureTypes.h"
 #include "engine/assets/ContentChecker.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateParser.h"
 #include "engine/core/LogCapture.h"
@@ -89,6 +90,13 @@ TEST(MalformedContent, EveryProblemOfAFileIsReported) {
   for (const auto& error : errors) paths.push_back(error.jsonPath);
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(paths, (std::vector<std::string>{"/components/0/fields/labl", "/components/0/fields/value", "/postion"}));
+}
+
+TEST(MalformedContent, AFileNestedAbsurdlyDeepIsRefusedWithoutCrashing) {
+  const std::string deep = "{\"children\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  AssetError error;
+  EXPECT_FALSE(JsonFile::Parse(deep, "Levels/Deep.json", error).has_value());
+  EXPECT_EQ(error.Message(), "Levels/Deep.json: the file nests objects and arrays deeper than 256 levels");
 }
 
 TEST(MalformedContent, AFolderIsCheckedFileByFile) {
