@@ -3,6 +3,8 @@
 
 #include "FixtureTypes.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/TemplateParser.h"
+#include "engine/assets/TemplateWriter.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 
@@ -144,6 +146,25 @@ TEST_F(TemplateTest, FieldsWriteBackAsTheyWereWritten) {
   EXPECT_EQ(fields["peer"], "Exit#Marker");
   EXPECT_EQ(fields["tuning"]["mood"], "Angry");
   EXPECT_EQ(fields["mask"], nlohmann::json::parse(R"(["Snake", "SnakePart"])"));
+}
+
+TEST_F(TemplateTest, ALiveTreeWrittenAsATemplateBuildsTheSameTreeAgain) {
+  const auto level = store->Load<Template>("Templates/Level");
+  core::SceneObject* original = level->Instantiate(world);
+  const TemplateWriter writer(store->Registry(), store.get());
+  const nlohmann::json written = writer.Write(*original);
+
+  std::vector<AssetError> errors;
+  AssetSource source{"Written", "Written.json", *store, errors};
+  const auto reread = TemplateParser(source).Parse(written);
+  ASSERT_NE(reread, nullptr) << errors.front().Message();
+  core::SceneObject* copy = reread->Instantiate(world);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(writer.Write(*copy), written);
+  const Marker& marker = *copy->FindChild("Gate1")->GetComponent<Marker>();
+  EXPECT_EQ(marker.peer.Get(), copy->FindChild("Exit")->GetComponent<Marker>());
+  EXPECT_EQ(marker.spawn, nullptr);
+  EXPECT_EQ(written["children"][0]["components"][0]["fields"]["target"], "Gate1/Frame/Sensor");
 }
 
 TEST_F(TemplateTest, AFailedInstantiationLeavesNothingAndRunsNoCallbacks) {
