@@ -11,7 +11,11 @@
 #include "engine/render/RenderTypes.h"
 #include "game/configs/ConfigTypes.h"
 #include "game/infrastructure/InfrastructureTypes.h"
+#include "game/level/LevelHelperTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/snake/control/ControlTypes.h"
 #include "game/snake/movement/MovementTypes.h"
+#include "game/snake/view/ViewTypes.h"
 #include "game/ui/screens/ScreenTypes.h"
 
 namespace app::sim {
@@ -25,7 +29,11 @@ void GameContent::RegisterTypes(engine::assets::TypeRegistry& registry) {
   engine::render::RegisterRenderTypes(registry);
   game::configs::RegisterConfigTypes(registry);
   game::infrastructure::RegisterInfrastructureTypes(registry);
+  game::level::RegisterLevelTypes(registry);
+  game::level::RegisterLevelHelperTypes(registry);
+  game::snake::control::RegisterControlTypes(registry);
   game::snake::movement::RegisterMovementTypes(registry);
+  game::snake::view::RegisterViewTypes(registry);
   game::ui::screens::RegisterScreenTypes(registry);
 }
 

@@ -129,6 +129,8 @@ bool SimRunner::LoadScene() {
 }
 
 void SimRunner::StepFrame() {
+  // Reports made between frames (by a test, a tool) belong to the frame before.
+  CollectReports();
   _world->Step();
   ++_framesRun;
   CollectReports();
@@ -160,6 +162,7 @@ void SimRunner::WriteTraceLine() {
   if (_snakeReporter) _snakeReporter(*_world, snakes);
   const nlohmann::json line{{"frame", _framesRun}, {"time", _world->Now()}, {"snakes", std::move(snakes)}};
   _trace << line.dump() << '\n';
+  _trace.flush();  // so a designer can follow a run as it goes
 }
 
 SimSummary SimRunner::Summary() const {

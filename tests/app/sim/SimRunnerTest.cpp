@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/SimRunner.h"
+#include "engine/core/World.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/settings/TemporaryDataDirectory.h"
+#include "game/infrastructure/GameService.h"
+#include "game/infrastructure/ServicesHub.h"
+
+namespace {
+
+using app::sim::SimOptions;
+using app::sim::SimRunner;
+using app::sim::SimSummary;
+
+class SimRunnerTest : public ::testing::Test {
+ protected:
+  SimRunnerTest() {
+    options.contentDirectory = COIL_GAME_FIXTURE_CONTENT;
+    options.dataDirectory = scratch.Path() / "data";
+  }
+
+  std::vector<std::string> LevelNames(const SimRunner& runner) const {
+    std::vector<std::string> names;
+    for (const auto* child : runner.World().FindObject("GameRoot")->Children())
+      if (!child->IsBeingDestroyed()) names.push_back(child->Name());
+    return names;
+  }
+
+  // Owns a folder for the run's data and traces; removed afterwards.
+  engine::settings::TemporaryDataDirectory scratch;
+  SimOptions options;
+};
+
+TEST_F(SimRunnerTest, AWonLevelAndTheVictoryButtonLeadToTheNextLevelStoredOnDisk) {
+  SimRunner runner(options);
+  auto input = std::make_shared<engine::input::ScriptedInputSource>();
+  input->Click(3, "NextButton");
+  runner.SetInput(input);
+  ASSERT_TRUE(runner.Boot()) << runner.LoadError();
+
+  // The scene is up, but the game waits for the analytics stand-in.
+  EXPECT_TRUE(LevelNames(runner).empty());
+  EXPECT_TRUE(runner.Summary().levelsStarted.empty());
+
+  runner.StepFrame();
+  EXPECT_EQ(LevelNames(runner), (std::vector<std::string>{"LevelA"}));
+  game::infrastructure::ServicesHub::Container().Resolve<game::infrastructure::GameService>().EndLevel(true);
+  runner.StepFrame();
+  runner.StepFrame();  // the scripted click on the victory screen's button
+  EXPECT_EQ(LevelNames(runner), (std::vector<std::string>{"LevelB"}));
+
+  const SimSummary summary = runner.Summary();
+  ASSERT_EQ(summary.levelsStarted.size(), 2u);
+  EXPECT_EQ(summary.levelsStarted[0].frame, 1);
+  EXPECT_EQ(summary.levelsStarted[0].levelIndex, 0);
+  EXPECT_EQ(summary.levelsStarted[1].frame, 3);
+  EXPECT_EQ(summary.levelsStarted[1].levelIndex, 1);
+  ASSERT_EQ(summary.levelsCompleted.size(), 1u);
+  EXPECT_EQ(summary.levelsCompleted[0].frame, 1);
+  EXPECT_EQ(summary.levelsCompleted[0].levelIndex, 0);
+  EXPECT_TRUE(summary.levelsCompleted[0].won);
+  EXPECT_EQ(summary.storedLevelIndex, 1);
+  EXPECT_EQ(summary.framesRun, 3);
+  EXPECT_TRUE(summary.Clean()) << summary.errors.front();
+
+  engine::settings::SettingsStore onDisk(options.dataDirectory / engine::settings::SettingsStore::kFileName);
+  EXPECT_EQ(onDisk.GetInt("CurrenLevelIndex", -1), 1);
+}
+
+TEST_F(SimRunnerTest, RunPlaysTheFrameBudgetFromTheStartLevelAndSummarisesAsJson) {
+  options.startLevelIndex = 2;
+  options.seconds = 0.5;
+  options.fixedStep = 0.1f;
+  options.seed = 9;
+  const nlohmann::json summary = SimRunner(options).Run().ToJson();
+  EXPECT_EQ(summary["framesRun"], 5);
+  EXPECT_EQ(summary["seed"], 9);
+  EXPECT_EQ(summary["levelsStarted"], nlohmann::json::parse(R"([{"frame": 1, "levelIndex": 2}])"));
+  EXPECT_EQ(summary["levelsCompleted"], nlohmann::json::array());
+  EXPECT_EQ(summary["storedLevelIndex"], 2);
+  EXPECT_EQ(summary["snakes"], nlohmann::json::array());
+  EXPECT_EQ(summary["clean"], true);
+}
+
+TEST_F(SimRunnerTest, TheTraceHasOneLinePerFrameWithTheSnakesOfTheReporter) {
+  options.frames = 3;
+  options.traceFile = scratch.Path() / "trace.jsonl";
+  SimRunner runner(options);
+  runner.SetSnakeStateReporter([](const engine::core::World& world, nlohmann::json& snakes) {
+    snakes.push_back({{"frame", world.Clock().FrameCount()}});
+  });
+  const SimSummary summary = runner.Run();
+  EXPECT_EQ(summary.snakes, nlohmann::json::parse(R"([{"frame": 3}])"));
+
+  std::ifstream trace(options.traceFile);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[i]["frame"], i + 1);
+    EXPECT_EQ(lines[i]["snakes"], nlohmann::json::parse("[{\"frame\": " + std::to_string(i + 1) + "}]"));
+  }
+}
+
+TEST_F(SimRunnerTest, ContentThatCannotBeLoadedIsNamedAndNothingRuns) {
+  struct Case {
+    const char* what;
+    std::filesystem::path content;
+    std::filesystem::path input;
+    const char* named;
+  };
+  const std::filesystem::path broken = std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures/broken";
+  const std::filesystem::path badInput = scratch.Path() / "input.json";
+  std::ofstream(badInput) << "{\"events\": [";
+  for (const Case& c : {Case{"no folder", scratch.Path() / "nowhere", {}, "nowhere"},
+                        Case{"broken configuration", broken, {}, "Configs/GameConfig.json"},
+                        Case{"broken input", COIL_GAME_FIXTURE_CONTENT, badInput, "input.json"}}) {
+    options.contentDirectory = c.content;
+    options.inputFile = c.input;
+    SimRunner runner(options);
+    const SimSummary summary = runner.Run();
+    EXPECT_FALSE(runner.LoadError().empty()) << c.what;
+    EXPECT_EQ(summary.framesRun, 0) << c.what;
+    bool named = false;
+    for (const std::string& error : summary.errors) named = named || error.find(c.named) != std::string::npos;
+    EXPECT_TRUE(named) << c.what << ": " << ::testing::PrintToString(summary.errors);
+  }
+}
+
+}  // namespace
