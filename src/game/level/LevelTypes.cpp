@@ -6,6 +6,7 @@
 #include "game/level/DisableWithScale.h"
 #include "game/level/HeadScaleTrigger.h"
 #include "game/level/IScaleTrigger.h"
+#include "game/level/LevelController.h"
 #include "game/level/ScaleSettings.h"
 #include "game/level/TriggersSequence.h"
 
@@ -20,6 +21,7 @@ void RegisterLevelTypes(engine::assets::TypeRegistry& registry) {
   registry.AddComponent<DisableWithScale>("DisableWithScale");
   registry.AddComponent<TriggersSequence>("TriggersSequence");
   registry.AddComponent<CollisionHandler>("CollisionHandler");
+  registry.AddComponent<LevelController>("LevelController");
 }
 
 }  // namespace game::level
