@@ -17,6 +17,12 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   _world.RegisterComponent(ref);
 }
 
+void SceneObject::SetLayer(int layer) {
+  if (layer == _layer) return;
+  _layer = layer;
+  ++_world._sceneChangeSerial;
+}
+
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;

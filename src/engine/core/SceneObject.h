@@ -29,7 +29,7 @@ class SceneObject : public Tracked {
   void SetName(std::string name) { _name = std::move(name); }
 
   int Layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return _activeSelf; }
   // Active itself and every ancestor active.

@@ -38,7 +38,7 @@ void Transform::SetLocalPlacement(const Vec3& position, const Quat& rotation, co
 
 void Transform::MarkDirty() {
   ++_version;
-  ++_owner.GetWorld()._placementSerial;
+  ++_owner.GetWorld()._sceneChangeSerial;
   // Invariant: below a dirty transform everything is dirty, so the walk can stop there.
   if (_dirty) return;
   _dirty = true;

@@ -61,7 +61,7 @@ void AddMesh(const btTransform& t, const CollisionMesh& mesh, const btVector3& s
 
 void PhysicsWorld::CollectOutlines(std::vector<DebugLine>& out) {
   Impl& impl = *_impl;
-  impl.SyncIfMoved();
+  impl.SyncIfChanged();
   for (const ColliderRecord& record : impl.records) {
     if (record.collider == nullptr || record.shape == nullptr) continue;
     const btTransform& t = record.object->getWorldTransform();

@@ -37,7 +37,8 @@ struct ColliderRecord {
   // Last mirrored state; ~0u forces the first sync.
   unsigned placementVersion = ~0u;
   unsigned shapeVersion = ~0u;
-  bool inBroadphase = false;  // false for a mesh collider without a mesh
+  int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh
+  int spaceLayer = 0;   // the layer it was counted under there
   bool needsRefilter = false;
 };
 

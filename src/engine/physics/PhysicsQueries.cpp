@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine::physics {
 
@@ -79,6 +80,27 @@ btVector3 SurfaceNormal(const ColliderRecord& record, const btVector3& reported)
   return basis * local;
 }
 
+// Whether the query box (impl.queryBox at impl.queryObject's placement) touches the collider.
+bool Touches(PhysicsWorld::Impl& impl, const ColliderRecord& record) {
+  const btTransform& queryPlacement = impl.queryObject.getWorldTransform();
+  const btVector3 queryHalf = impl.queryBox.getImplicitShapeDimensions();
+  const btTransform& placement = record.object->getWorldTransform();
+  switch (record.collider->Shape()) {
+    case ColliderShape::Box:
+      return BoxesOverlap(queryPlacement, queryHalf, placement,
+                          static_cast<const btBoxShape&>(*record.shape).getImplicitShapeDimensions());
+    case ColliderShape::Sphere:
+      return BoxOverlapsSphere(queryPlacement, queryHalf, placement.getOrigin(),
+                               static_cast<const btSphereShape&>(*record.shape).getRadius());
+    case ColliderShape::Mesh: {
+      TouchTest touch;
+      impl.spaces[kContactSpace]->World().contactPairTest(&impl.queryObject, record.object.get(), touch);
+      return touch.touching;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direction, float maxDistance,
@@ -89,13 +111,15 @@ bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direc
   const float length = std::min(maxDistance, kMaxRayLength);
 
   Impl& impl = *_impl;
-  impl.SyncIfMoved();
+  impl.SyncIfChanged();
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
   NearestRayHit nearest(impl, mask, triggers);
   nearest.m_collisionFilterGroup = -1;
   nearest.m_collisionFilterMask = -1;
-  impl.collisionWorld.rayTest(from, to, nearest);
+  // The callback keeps the nearest hit across both spaces.
+  for (auto& space : impl.spaces)
+    if (space->HasAnyOf(mask)) space->World().rayTest(from, to, nearest);
   const ColliderRecord* record = nearest.m_collisionObject != nullptr ? impl.RecordOf(nearest.m_collisionObject) : nullptr;
   if (record == nullptr) return false;
 
@@ -118,7 +142,7 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
                              common::LayerMask mask, TriggerRule triggers) {
   if (out.empty() || mask == 0) return 0;
   Impl& impl = *_impl;
-  impl.SyncIfMoved();
+  impl.SyncIfChanged();
 
   const btVector3 half(std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z));
   impl.queryBox.setImplicitShapeDimensions(half);
@@ -131,8 +155,11 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
 
   impl.candidates.clear();
   LeafCollector collector(impl.candidates);
-  for (btDbvt& tree : impl.broadphase.m_sets)
-    if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.treeStack, collector);
+  for (auto& space : impl.spaces) {
+    if (!space->HasAnyOf(mask)) continue;
+    for (btDbvt& tree : space->Broadphase().m_sets)
+      if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.treeStack, collector);
+  }
 
   int written = 0;
   for (const int slot : impl.candidates) {
@@ -140,9 +167,7 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
                                        ? &impl.records[static_cast<std::size_t>(slot)]
                                        : nullptr;
     if (record == nullptr || !impl.IsQueryable(*record, mask, triggers)) continue;
-    TouchTest touch;
-    impl.collisionWorld.contactPairTest(&impl.queryObject, record->object.get(), touch);
-    if (!touch.touching) continue;
+    if (!Touches(impl, *record)) continue;
     out[static_cast<std::size_t>(written)] = record->collider;
     if (++written == static_cast<int>(out.size())) break;
   }

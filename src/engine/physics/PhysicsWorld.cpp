@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -32,9 +33,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
 }
 
 PhysicsWorld::Impl::Impl(core::World& inWorld) : world(inWorld) {
-  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  // Only moved colliders get new boxes, by our own sync.
-  collisionWorld.setForceUpdateAllAabbs(false);
+  for (auto& space : spaces) space = std::make_unique<CollisionSpace>(dispatcher, configuration, filter);
   queryBox.setMargin(0.0f);
   queryObject.setCollisionShape(&queryBox);
   queryObject.setUserIndex(-1);
@@ -43,8 +42,7 @@ PhysicsWorld::Impl::Impl(core::World& inWorld) : world(inWorld) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-  for (ColliderRecord& record : records)
-    if (record.inBroadphase) collisionWorld.removeCollisionObject(record.object.get());
+  for (ColliderRecord& record : records) LeaveSpace(record);
 }
 
 int PhysicsWorld::Impl::Add(Collider& collider) {
@@ -76,7 +74,7 @@ void PhysicsWorld::Impl::Remove(int slot) {
   if (slot < 0 || slot >= static_cast<int>(records.size())) return;
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
   if (record.collider == nullptr) return;
-  if (record.inBroadphase) collisionWorld.removeCollisionObject(record.object.get());
+  LeaveSpace(record);
   record = ColliderRecord{};
   freeSlots.push_back(slot);
   --liveCount;
@@ -85,12 +83,12 @@ void PhysicsWorld::Impl::Remove(int slot) {
 void PhysicsWorld::Impl::SyncAll() {
   for (ColliderRecord& record : records)
     if (record.collider != nullptr) SyncRecord(record);
-  syncedPlacementSerial = world.PlacementSerial();
+  syncedSceneSerial = world.SceneChangeSerial();
   shapesChanged = false;
 }
 
-void PhysicsWorld::Impl::SyncIfMoved() {
-  if (shapesChanged || world.PlacementSerial() != syncedPlacementSerial) SyncAll();
+void PhysicsWorld::Impl::SyncIfChanged() {
+  if (shapesChanged || world.SceneChangeSerial() != syncedSceneSerial) SyncAll();
 }
 
 void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
@@ -121,19 +119,33 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     record.shapeVersion = shapeVersion;
   }
 
-  const bool wantsBroadphase = record.shape != nullptr;
-  if (wantsBroadphase && !record.inBroadphase) {
-    collisionWorld.addCollisionObject(record.object.get(), -1, -1);
-    record.inBroadphase = true;
-    record.needsRefilter = false;
-  } else if (!wantsBroadphase && record.inBroadphase) {
-    collisionWorld.removeCollisionObject(record.object.get());
-    record.inBroadphase = false;
-  } else if (record.inBroadphase) {
-    if (record.needsRefilter) Refilter(record);
-    else if (moved || reshaped) collisionWorld.updateSingleAabb(record.object.get());
+  const int space = SpaceFor(record);
+  if (record.needsRefilter || space != record.space) {
+    // Re-adding runs the proxy through the pair filter against everything it overlaps.
+    LeaveSpace(record);
+    EnterSpace(record, space);
+  } else if (record.space >= 0 && (moved || reshaped)) {
+    spaces[static_cast<std::size_t>(record.space)]->World().updateSingleAabb(record.object.get());
   }
   record.needsRefilter = false;
+}
+
+void PhysicsWorld::Impl::LeaveSpace(ColliderRecord& record) {
+  if (record.space < 0) return;
+  spaces[static_cast<std::size_t>(record.space)]->Remove(*record.object, record.spaceLayer);
+  record.space = -1;
+}
+
+void PhysicsWorld::Impl::EnterSpace(ColliderRecord& record, int space) {
+  if (space < 0) return;
+  spaces[static_cast<std::size_t>(space)]->Add(*record.object, record.layer);
+  record.space = space;
+  record.spaceLayer = record.layer;
+}
+
+int PhysicsWorld::Impl::SpaceFor(const ColliderRecord& record) const {
+  if (record.shape == nullptr) return -1;
+  return layers.CollisionMask(record.layer) == 0 ? kQuerySpace : kContactSpace;
 }
 
 void PhysicsWorld::Impl::UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale) {
@@ -162,10 +174,7 @@ void PhysicsWorld::Impl::UpdateShape(ColliderRecord& record, const common::Vec3&
       const auto& meshCollider = static_cast<const MeshCollider&>(collider);
       if (meshCollider.Mesh() != record.mesh) {
         // A new mesh is a new shape: Bullet caches per-pair algorithms for the old one.
-        if (record.inBroadphase) {
-          collisionWorld.removeCollisionObject(record.object.get());
-          record.inBroadphase = false;
-        }
+        LeaveSpace(record);
         record.shape.reset();
         record.meshShape.reset();
         record.meshArray.reset();
@@ -187,12 +196,6 @@ void PhysicsWorld::Impl::UpdateShape(ColliderRecord& record, const common::Vec3&
   }
   if (record.shape && record.object->getCollisionShape() != record.shape.get())
     record.object->setCollisionShape(record.shape.get());
-}
-
-void PhysicsWorld::Impl::Refilter(ColliderRecord& record) {
-  // Re-adding runs the new proxy through the pair filter against everything it overlaps.
-  collisionWorld.removeCollisionObject(record.object.get());
-  collisionWorld.addCollisionObject(record.object.get(), -1, -1);
 }
 
 void PhysicsWorld::Impl::RefilterAll() {
@@ -246,9 +249,11 @@ void PhysicsWorld::RunStage(core::FrameStage stage) {
   Impl& impl = *_impl;
   impl.SyncAll();
   // Our own sync has already moved the boxes that changed; skip the world's all-object pass.
-  impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
-  impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(),
-                                            impl.collisionWorld.getDispatchInfo(), &impl.dispatcher);
+  // The query space has no pairs; its pass only keeps its tree in shape.
+  for (auto& space : impl.spaces) space->Broadphase().calculateOverlappingPairs(&impl.dispatcher);
+  CollisionSpace& contacts = *impl.spaces[kContactSpace];
+  impl.dispatcher.dispatchAllCollisionPairs(contacts.Broadphase().getOverlappingPairCache(),
+                                            contacts.World().getDispatchInfo(), &impl.dispatcher);
   impl.contacts.Gather(impl);
   impl.contacts.Deliver(impl);
 }
@@ -265,7 +270,7 @@ void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->layers.SetQueriesHit
 
 int PhysicsWorld::ColliderCount() const { return _impl->liveCount; }
 
-void PhysicsWorld::SyncColliders() { _impl->SyncIfMoved(); }
+void PhysicsWorld::SyncColliders() { _impl->SyncIfChanged(); }
 
 void PhysicsWorld::Register(Collider& collider) {
   if (collider._registeredWith != nullptr) return;

@@ -4,11 +4,13 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/ColliderRecord.h"
+#include "engine/physics/CollisionSpace.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,6 +28,12 @@ class LayerPairFilter final : public btOverlapFilterCallback {
   const PhysicsWorld::Impl& _impl;
 };
 
+// Colliders live in one of two spaces: those whose layer may produce contacts, and those on
+// layers the matrix pairs with nothing (the ground). The second are reached by queries only,
+// so they cost the contact pass nothing, and ground probes never walk the tree of a long
+// snake's parts.
+enum SpaceIndex : int { kContactSpace = 0, kQuerySpace = 1, kSpaceCount = 2 };
+
 struct PhysicsWorld::Impl {
   explicit Impl(core::World& world);
   ~Impl();
@@ -34,10 +42,12 @@ struct PhysicsWorld::Impl {
   int Add(Collider& collider);
   void Remove(int slot);
   void SyncAll();
-  void SyncIfMoved();
+  void SyncIfChanged();
   void SyncRecord(ColliderRecord& record);
   void UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale);
-  void Refilter(ColliderRecord& record);
+  void LeaveSpace(ColliderRecord& record);
+  void EnterSpace(ColliderRecord& record, int space);
+  int SpaceFor(const ColliderRecord& record) const;
   void RefilterAll();
 
   // Rules shared by the pair filter, the contact pass and the queries.
@@ -50,14 +60,13 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld collisionWorld{&dispatcher, &broadphase, &configuration};
   LayerPairFilter filter{*this};
+  std::array<std::unique_ptr<CollisionSpace>, kSpaceCount> spaces;
 
   std::vector<ColliderRecord> records;
   std::vector<int> freeSlots;
   std::uint64_t nextSerial = 0;
-  std::uint64_t syncedPlacementSerial = ~std::uint64_t{0};
+  std::uint64_t syncedSceneSerial = ~std::uint64_t{0};
   int liveCount = 0;
   bool shapesChanged = true;  // a collider changed its own settings since the last sync
 

@@ -1,0 +1,60 @@
+#include "engine/physics/ShapeOverlap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+
+namespace {
+
+// Keeps the edge-edge axes of nearly parallel edges from reporting a false separation.
+constexpr btScalar kParallelSlack = 1e-6f;
+
+}  // namespace
+
+bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
+  const btMatrix3x3& ra = a.getBasis();
+  const btMatrix3x3& rb = b.getBasis();
+  // B's axes in A's frame, and the centre offset in A's frame.
+  btScalar r[3][3];
+  btScalar absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
+    }
+  const btVector3 d = b.getOrigin() - a.getOrigin();
+  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+
+  for (int i = 0; i < 3; ++i) {  // A's face axes
+    const btScalar extentB = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];
+    if (std::abs(t[i]) > halfA[i] + extentB) return false;
+  }
+  for (int j = 0; j < 3; ++j) {  // B's face axes
+    const btScalar extentA = halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j];
+    const btScalar distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::abs(distance) > extentA + halfB[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {  // edge-edge axes: A's axis i crossed with B's axis j
+    const int i1 = (i + 1) % 3;
+    const int i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3;
+      const int j2 = (j + 2) % 3;
+      const btScalar extentA = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j];
+      const btScalar extentB = halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
+      const btScalar distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      if (std::abs(distance) > extentA + extentB) return false;
+    }
+  }
+  return true;
+}
+
+bool BoxOverlapsSphere(const btTransform& box, const btVector3& half, const btVector3& centre, btScalar radius) {
+  const btVector3 local = box.invXform(centre);
+  const btVector3 closest(std::clamp(local.x(), -half.x(), half.x()), std::clamp(local.y(), -half.y(), half.y()),
+                          std::clamp(local.z(), -half.z(), half.z()));
+  return (local - closest).length2() <= radius * radius;
+}
+
+}  // namespace engine::physics
