@@ -9,17 +9,21 @@ if(COIL_SANITIZE)
   target_link_options(coil_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds a GoogleTest executable and registers its cases with CTest.
+# Adds a GoogleTest executable and registers its cases with CTest. ENVIRONMENT adds one
+# VAR=value setting for its cases.
 function(coil_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main coil_options)
   target_compile_definitions(${name} PRIVATE COIL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              COIL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   # Tests that reach the player's data directory without choosing their own land in the
   # build tree, never in the developer's real saves.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
+  set(environment "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
+  if(ARG_ENVIRONMENT)
+    list(APPEND environment "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
 endfunction()
 
 # Adds a Google Benchmark program.

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libcli11-dev libstb-dev
-  libsdl2-dev libglew-dev libimgui-dev
+  libsdl2-dev libglew-dev libimgui-dev fonts-dejavu-core
 )
 
 missing=()

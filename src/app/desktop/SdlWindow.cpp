@@ -1,0 +1,77 @@
+#include "app/desktop/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "render/GlFunctions.h"
+
+namespace app::desktop {
+
+namespace {
+
+std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SdlError("the video system cannot start");
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, flags);
+  if (window == nullptr) {
+    error = SdlError("the window cannot be opened");
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    error = SdlError("no OpenGL 3.3 core context");
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (!render::GlFunctions::Load(error)) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_GL_DeleteContext(_context);
+  SDL_DestroyWindow(_window);
+  SDL_Quit();
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+void SdlWindow::PixelScale(float& x, float& y) const {
+  int pixelsWide = 0, pixelsHigh = 0, pointsWide = 0, pointsHigh = 0;
+  SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
+  SDL_GetWindowSize(_window, &pointsWide, &pointsHigh);
+  x = pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f;
+  y = pointsHigh > 0 ? static_cast<float>(pixelsHigh) / static_cast<float>(pointsHigh) : 1.0f;
+}
+
+void SdlWindow::Present() const { SDL_GL_SwapWindow(_window); }
+
+std::string SdlWindow::VideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
+}
+
+}  // namespace app::desktop

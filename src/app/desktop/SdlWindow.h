@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace app::desktop {
+
+// The game's window with its OpenGL 3.3 core context: resizable and high-DPI aware, so the
+// drawable size (in pixels) may exceed the window size (in screen points). SDL's video is
+// started with the window and shut down with it; only one window exists at a time.
+class SdlWindow {
+ public:
+  struct Settings {
+    std::string title = "coil";
+    int width = 540;
+    int height = 960;
+    bool hidden = false;
+    bool vsync = true;
+  };
+
+  // The window, or null with `error` saying what failed (no display, no GL 3.3).
+  static std::unique_ptr<SdlWindow> Open(const Settings& settings, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* Handle() const { return _window; }
+  void* GlContext() const { return _context; }
+  // Pixels of the drawable area.
+  void DrawableSize(int& width, int& height) const;
+  // Drawable pixels per window point along x and y (2 on a typical high-DPI screen).
+  void PixelScale(float& x, float& y) const;
+  void Present() const;
+  // The video driver in use ("x11", "wayland", "offscreen").
+  static std::string VideoDriver();
+
+ private:
+  SdlWindow(SDL_Window* window, void* context) : _window(window), _context(context) {}
+
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+};
+
+}  // namespace app::desktop

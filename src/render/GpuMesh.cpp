@@ -1,0 +1,93 @@
+#include "render/GpuMesh.h"
+
+#include <GL/glew.h>
+
+#include "engine/render/Mesh.h"
+
+namespace render {
+
+namespace {
+constexpr GLuint kPositionSlot = 0;
+constexpr GLuint kNormalSlot = 1;
+constexpr GLuint kUvSlot = 2;
+}  // namespace
+
+GpuMesh::GpuMesh() {
+  glGenVertexArrays(1, &_vertexArray);
+  glGenBuffers(1, &_positions.id);
+  glGenBuffers(1, &_normals.id);
+  glGenBuffers(1, &_uvs.id);
+  glGenBuffers(1, &_indices.id);
+}
+
+GpuMesh::~GpuMesh() {
+  const GLuint buffers[] = {_positions.id, _normals.id, _uvs.id, _indices.id};
+  glDeleteBuffers(4, buffers);
+  glDeleteVertexArrays(1, &_vertexArray);
+}
+
+void GpuMesh::Sync(const engine::render::Mesh& mesh) {
+  if (_uploaded && mesh.Version() == _version) return;
+  Upload(mesh);
+  _version = mesh.Version();
+  _uploaded = true;
+}
+
+void GpuMesh::Write(Buffer& buffer, unsigned target, const void* data, std::size_t bytes) {
+  glBindBuffer(target, buffer.id);
+  if (bytes > buffer.capacity) {
+    // Room for some growth, so a body that gains a node does not reallocate every frame.
+    const std::size_t capacity = bytes + bytes / 2;
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    buffer.capacity = capacity;
+    ++_storageAllocations;
+  }
+  if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GpuMesh::Upload(const engine::render::Mesh& mesh) {
+  glBindVertexArray(_vertexArray);
+
+  const auto positions = mesh.Positions();
+  Write(_positions, GL_ARRAY_BUFFER, positions.data(), positions.size_bytes());
+  glEnableVertexAttribArray(kPositionSlot);
+  glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
+
+  const auto normals = mesh.Normals();
+  _hasNormals = !normals.empty();
+  if (_hasNormals) {
+    Write(_normals, GL_ARRAY_BUFFER, normals.data(), normals.size_bytes());
+    glEnableVertexAttribArray(kNormalSlot);
+    glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
+  } else {
+    glDisableVertexAttribArray(kNormalSlot);
+  }
+
+  const auto uvs = mesh.UVs(0);
+  _hasUVs = !uvs.empty();
+  if (_hasUVs) {
+    Write(_uvs, GL_ARRAY_BUFFER, uvs.data(), uvs.size_bytes());
+    glEnableVertexAttribArray(kUvSlot);
+    glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(common::Vec2), nullptr);
+  } else {
+    glDisableVertexAttribArray(kUvSlot);
+  }
+
+  const auto triangles = mesh.Triangles(0);
+  static_assert(sizeof(int) == sizeof(GLuint));
+  Write(_indices, GL_ELEMENT_ARRAY_BUFFER, triangles.data(), triangles.size_bytes());
+  _indexCount = static_cast<int>(triangles.size());
+
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GpuMesh::Draw() const {
+  if (_indexCount == 0) return;
+  glBindVertexArray(_vertexArray);
+  if (!_hasNormals) glVertexAttrib3f(kNormalSlot, 0.0f, 0.0f, 0.0f);
+  if (!_hasUVs) glVertexAttrib2f(kUvSlot, 0.0f, 0.0f);
+  glDrawElements(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace render

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/DebugLine.h"
+#include "render/GpuMeshCache.h"
+#include "render/LineBatch.h"
+#include "render/SceneLighting.h"
+#include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
+
+namespace engine::assets {
+class ResourceStore;
+}
+namespace engine::core {
+class World;
+}
+
+namespace render {
+
+// Draws a world as its main camera sees it: every switched-on mesh drawer that the last
+// visibility pass found visible, with its material (colour times a repeating texture), lit by
+// the scene's light and fogged toward the sky colour, over a clear to the camera's background
+// colour. Meshes are uploaded when their version changes, into buffers that are reused.
+// Needs a current GL 3.3 context for its whole life.
+class SceneRenderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int lines = 0;
+  };
+
+  // Textures load through `store`; without one every texture draws white.
+  explicit SceneRenderer(std::shared_ptr<engine::assets::ResourceStore> store);
+
+  // False when the shaders did not build; Error() says why and Draw only clears.
+  bool Ready() const { return _program.Id() != 0; }
+  const std::string& Error() const { return _error; }
+
+  // Into the bound framebuffer, `width` x `height` pixels. Sets the main camera's aspect.
+  void Draw(engine::core::World& world, int width, int height);
+
+  // Collider outlines from the physics debug drawing, over the scene.
+  void SetShowColliders(bool show) { _showColliders = show; }
+  bool ShowsColliders() const { return _showColliders; }
+
+  SceneLighting& Lighting() { return _lighting; }
+  const Stats& LastStats() const { return _stats; }
+  GpuMeshCache& Meshes() { return _meshes; }
+
+ private:
+  struct Uniforms {
+    int model = -1;
+    int normalMatrix = -1;
+    int viewProjection = -1;
+    int color = -1;
+    int texture = -1;
+    int tiling = -1;
+    int toLight = -1;
+    int lightColor = -1;
+    int ambient = -1;
+    int cameraPosition = -1;
+    int fogColor = -1;
+    int fogRange = -1;
+  };
+  void FindUniforms();
+  void DrawColliders(engine::core::World& world, const common::Mat4& viewProjection);
+
+  ShaderProgram _program;
+  Uniforms _uniforms;
+  std::string _error;
+  GpuMeshCache _meshes;
+  TextureCache _textures;
+  SceneLighting _lighting;
+  LineBatch _lines;
+  std::vector<engine::physics::DebugLine> _outlines;
+  bool _showColliders = false;
+  int _framesSinceSweep = 0;
+  Stats _stats;
+};
+
+}  // namespace render
