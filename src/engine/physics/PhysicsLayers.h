@@ -25,6 +25,8 @@ namespace engine::physics {
 class PhysicsLayers {
  public:
   static constexpr int kCount = 32;
+  // Where the game's table lives in the content folder.
+  static constexpr const char* kResourcePath = "Configs/PhysicsLayers";
 
   // The built-in layer names (those of LayerType), every pair colliding, queries hitting
   // triggers.

@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 
+#include "engine/assets/AssetServices.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -232,7 +235,21 @@ const ColliderRecord* PhysicsWorld::Impl::RecordOf(const btCollisionObject* obje
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(core::World& world) : _impl(std::make_unique<Impl>(world)) {}
+PhysicsWorld::PhysicsWorld(core::World& world) : _impl(std::make_unique<Impl>(world)) { LoadLayersOfTheContent(); }
+
+void PhysicsWorld::LoadLayersOfTheContent() {
+  const auto* services = _impl->world.FindSystem<assets::AssetServices>();
+  if (services == nullptr || services->Store() == nullptr) return;
+  std::string refused;
+  const auto file = services->Store()->ResolveFile(PhysicsLayers::kResourcePath, ".json", refused);
+  std::error_code ignored;
+  if (!file || !std::filesystem::exists(*file, ignored)) return;  // content without its own layers
+  try {
+    _impl->layers = PhysicsLayers::Load(*file);
+  } catch (const std::exception& e) {
+    core::Log::Error(std::string(e.what()) + "; the built-in physics layers are used");
+  }
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (ColliderRecord& record : _impl->records)

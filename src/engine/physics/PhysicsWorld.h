@@ -35,6 +35,10 @@ class PhysicsBody;
 // started, each to both sides, in the order the colliders registered. A pair whose collider
 // was switched off or destroyed meanwhile ends silently (see IVolumeListener).
 //
+// When made, it takes its layers from the content file PhysicsLayers::kResourcePath of the
+// world's resource store (AssetServices), if there is one; a malformed file is reported to the
+// error log and the built-in layers are used instead.
+//
 // Queries are allowed at any time, also inside contact callbacks, and see every object where
 // it is at that moment. Colliders being destroyed are not found by queries. Nothing here
 // allocates once the world has warmed up.
@@ -91,6 +95,7 @@ class PhysicsWorld final : public core::WorldSystem {
   void ColliderChanged();
   // A body was switched on or off: the colliders below it pair differently now.
   void BodyChanged(PhysicsBody& body);
+  void LoadLayersOfTheContent();
 
   std::unique_ptr<Impl> _impl;
 };

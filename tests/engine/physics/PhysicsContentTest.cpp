@@ -1,9 +1,14 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "PhysicsFixture.h"
+#include "engine/assets/AssetServices.h"
 #include "engine/assets/Reflection.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/LogCapture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -168,6 +173,51 @@ TEST_F(PhysicsFixture, OutlinesFollowTheColliders) {
   lines.clear();
   Physics().CollectOutlines(lines);
   for (const auto& line : lines) EXPECT_NEAR(line.from.x, line.from.x > 10 ? 11.0f : 9.0f, 1e-5f);
+}
+
+// A world whose resource store reads a content folder made for the test.
+class ContentLayersTest : public ::testing::Test {
+ protected:
+  ContentLayersTest() : root(std::filesystem::path(::testing::TempDir()) / "physics_layers_content") {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Configs");
+  }
+  ~ContentLayersTest() override { std::filesystem::remove_all(root); }
+
+  void WriteLayers(const std::string& text) { std::ofstream(root / "Configs/PhysicsLayers.json") << text; }
+
+  engine::physics::PhysicsWorld& MakePhysics() {
+    auto registry = std::make_shared<engine::assets::TypeRegistry>();
+    world.System<engine::assets::AssetServices>().SetStore(engine::assets::ResourceStore::Create(registry, root));
+    return world.System<engine::physics::PhysicsWorld>();
+  }
+
+  std::filesystem::path root;
+  engine::core::World world;
+};
+
+TEST_F(ContentLayersTest, PhysicsTakesTheLayersOfItsWorldsContent) {
+  WriteLayers(R"({"ignoredPairs": [["Food", "Food"]], "queriesHitTriggers": false})");
+  const auto& physics = MakePhysics();
+  EXPECT_FALSE(physics.Layers().Collides(11, 11));
+  EXPECT_FALSE(physics.QueriesHitTriggers());
+}
+
+TEST_F(ContentLayersTest, MalformedLayerFileIsReportedAndTheBuiltInLayersServe) {
+  WriteLayers(R"({"ignoredPairs": [["Food", "Lava"]]})");
+  engine::core::LogCapture capture;
+  const auto& physics = MakePhysics();
+  EXPECT_EQ(physics.Layers(), PhysicsLayers());
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_NE(capture.Lines()[0].message.find("PhysicsLayers.json: /ignoredPairs/0/1: unknown layer \"Lava\""),
+            std::string::npos)
+      << capture.Lines()[0].message;
+}
+
+TEST_F(ContentLayersTest, ContentWithoutALayerFileKeepsTheBuiltInLayers) {
+  engine::core::LogCapture capture;
+  EXPECT_EQ(MakePhysics().Layers(), PhysicsLayers());
+  EXPECT_TRUE(capture.Lines().empty());
 }
 
 }  // namespace
