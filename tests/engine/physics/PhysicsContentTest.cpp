@@ -178,7 +178,10 @@ TEST_F(PhysicsFixture, OutlinesFollowTheColliders) {
 // A world whose resource store reads a content folder made for the test.
 class ContentLayersTest : public ::testing::Test {
  protected:
-  ContentLayersTest() : root(std::filesystem::path(::testing::TempDir()) / "physics_layers_content") {
+  // One folder per test: CTest runs the tests of this fixture side by side.
+  ContentLayersTest()
+      : root(std::filesystem::path(::testing::TempDir()) /
+             (std::string("physics_layers_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Configs");
   }
