@@ -17,6 +17,13 @@ class GameSceneReferences : public engine::core::Component {
 
   // Publishes the three references; the bootstrapper calls it first thing on creation.
   void Init();
+  // What a scene built in code (tests, tools) sets instead of the editor fields.
+  void SetReferences(engine::core::SceneObject* gameRootObject, engine::core::SceneObject* uiRootObject,
+                     engine::cameras::CameraBlender* cameraBrain) {
+    gameRoot = gameRootObject;
+    uiRoot = uiRootObject;
+    _cameraBrain = cameraBrain;
+  }
 
   static const engine::core::Handle<engine::core::SceneObject>& GameRoot() { return s_gameRoot; }
   static const engine::core::Handle<engine::core::SceneObject>& UiRoot() { return s_uiRoot; }

@@ -1,0 +1,177 @@
+#include "game/snake/control/SnakeController.h"
+
+#include "common/LayerType.h"
+#include "common/MathRules.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/infrastructure/GameService.h"
+#include "game/infrastructure/InputService.h"
+#include "game/infrastructure/ServicesHub.h"
+#include "game/level/CollisionHandler.h"
+#include "game/level/TriggersSequence.h"
+#include "game/snake/control/Food.h"
+#include "game/snake/control/SnakeTriggers.h"
+#include "game/snake/movement/EnemyInputHandler.h"
+#include "game/snake/movement/PathCreatorHandler.h"
+#include "game/snake/movement/PlayerInputHandler.h"
+#include "game/snake/movement/RotationMovement.h"
+
+namespace game::snake::control {
+
+using common::Vec3;
+using infrastructure::ServicesHub;
+
+void SnakeController::DescribeFields(engine::assets::FieldList<SnakeController>& fields) {
+  fields.Field("_triggers", &SnakeController::_triggers)
+      .Field("_collisionHandler", &SnakeController::_collisionHandler)
+      .Field("_gameConfig", &SnakeController::_gameConfig)
+      .Field("_snakeType", &SnakeController::_snakeType)
+      .Field("_visualizeDeathByLength", &SnakeController::_visualizeDeathByLength);
+}
+
+SnakeController::SnakeController() = default;
+SnakeController::~SnakeController() = default;
+
+void SnakeController::OnCreated() {
+  _coroutineRunner = &ServicesHub::Container().Resolve<infrastructure::ICoroutineRunnerService>();
+  _model = std::make_unique<model::SnakeModel>(GetTransform(), _coroutineRunner);
+  _view = std::make_unique<view::SnakeView>(Object());
+  _movement = std::make_shared<movement::SnakeMovement>();
+  if (_snakeType == common::SnakeType::Player) {
+    _inputHandler = std::make_unique<movement::PlayerInputHandler>(
+        _movement, ServicesHub::Container().Resolve<infrastructure::InputService>(), GetWorld().Clock());
+    _snakeConfig = _gameConfig->SnakeConfig();
+    _movementConfig = _gameConfig->MovementConfig();
+    Init();
+  } else {
+    // The path input always scales by the game's own movement record, even for an enemy
+    // with records of its own.
+    _inputHandler = std::make_unique<movement::EnemyInputHandler>(
+        _movement, Object(), *GetComponent<movement::PathCreatorHandler>(), _gameConfig->MovementConfig());
+  }
+}
+
+void SnakeController::Init() {
+  _model->Initialize(_snakeConfig);
+  _movement->Initialize(Object(), _movementConfig, _snakeConfig.Diameter() * 0.5f);
+  _view->Initialize(_snakeConfig);
+  _triggers->Initialize();
+}
+
+void SnakeController::OverrideConfigs(const configs::SnakeConfig& snakeConfig,
+                                      const configs::MovementConfig& movementConfig) {
+  _snakeConfig = snakeConfig;
+  _movementConfig = movementConfig;
+}
+
+void SnakeController::DisableInput() { _inputHandler->SetActive(false); }
+
+void SnakeController::OnSwitchedOn() {
+  _triggers->OnTriggered.Subscribe<&SnakeController::OnTriggered_Handler>(this);
+  _triggers->OnFoodInsideArea.Subscribe<&SnakeController::OnFoodInsideArea_Handler>(this);
+  _collisionHandler->OnEnter.Subscribe<&SnakeController::OnCollisionEnter_Handler>(this);
+  _model->OnSnakeDeath.Subscribe<&SnakeController::OnSnakeDeath_Handler>(this);
+}
+
+void SnakeController::OnSwitchedOff() {
+  // The sensors and the relay may already be gone when the whole level goes.
+  if (SnakeTriggers* triggers = _triggers.Get()) {
+    triggers->OnTriggered.Unsubscribe<&SnakeController::OnTriggered_Handler>(this);
+    triggers->OnFoodInsideArea.Unsubscribe<&SnakeController::OnFoodInsideArea_Handler>(this);
+  }
+  if (level::CollisionHandler* relay = _collisionHandler.Get())
+    relay->OnEnter.Unsubscribe<&SnakeController::OnCollisionEnter_Handler>(this);
+  _model->OnSnakeDeath.Unsubscribe<&SnakeController::OnSnakeDeath_Handler>(this);
+  _view->Dispose();
+}
+
+void SnakeController::OnFrame() {
+  Vec3 movement;
+  if (_inputHandler->HandleInput(movement)) ApplyMovement(movement);
+  _model->Simulate(GetWorld().DeltaTime());
+  // A body cut away completely this frame has no head left to draw or to sense from; the
+  // controller goes at the end of the frame.
+  if (_model->Nodes().empty()) return;
+  _view->UpdateView(_model->Nodes(), _model->GetUpVector());
+  _triggers->UpdatePosition(GetTransform().Position());
+  _triggers->UpdateDirection(_model->Direction());
+}
+
+void SnakeController::ApplyMovement(const Vec3& movement) {
+  engine::core::Transform& root = GetTransform();
+  root.SetPosition(root.Position() + movement);
+  _model->ApplyMovement(root.Position());
+}
+
+void SnakeController::OnCollisionEnter_Handler(engine::physics::Collider& other) {
+  switch (static_cast<common::LayerType>(other.Object().Layer())) {
+    case common::LayerType::InteractiveItems:
+      HandleTrigger(other);
+      break;
+    case common::LayerType::Obstacles:
+      HandleObstacles(other);
+      break;
+    case common::LayerType::Food:
+      HandleEat(other);
+      break;
+    default:
+      break;
+  }
+}
+
+void SnakeController::HandleTrigger(engine::physics::Collider& other) {
+  if (auto* sequence = other.Object().GetComponent<level::TriggersSequence>()) sequence->Execute(*_model, *_view);
+}
+
+void SnakeController::HandleObstacles(engine::physics::Collider& other) {
+  const int index = _model->FindPartIndex(&other.GetTransform());
+  // The cut-off copy is made while the body is still whole, so it keeps its shape.
+  _view->Slice(_model->Nodes(), index);
+  _model->StartSlicing(index);
+}
+
+void SnakeController::HandleEat(engine::physics::Collider& other) {
+  Food* food = other.Object().GetComponent<Food>();
+  if (food == nullptr) return;
+  // Growth is counted in the game's own spacing, also for an enemy with a shape of its own.
+  const int count = common::FloorToInt(food->LengthEffect() / _gameConfig->SnakeConfig().NodesDistance());
+  _model->AddNodes(count);
+  _model->AddNodesEffect(food->GetScaleEffect());
+  _movement->RemoveMovementModifier();
+  food->Object().SetActive(false);
+}
+
+void SnakeController::OnTriggered_Handler(std::shared_ptr<movement::ISnakeMovement> snakeMovement) {
+  auto rotation = std::dynamic_pointer_cast<movement::RotationMovement>(snakeMovement);
+  if (!rotation) return;
+  _movement->SetMovementModifier(rotation);
+  // Weak: the movement holds the ride, and the ride's handler must not hold the movement.
+  std::weak_ptr<movement::SnakeMovement> weakMovement = _movement;
+  rotation->OnComplete.Subscribe(common::Event<>::Handler::FromCallable([weakMovement] {
+    if (auto m = weakMovement.lock()) m->RemoveMovementModifier();
+  }));
+}
+
+void SnakeController::OnFoodInsideArea_Handler(bool isShouldOpenMouth) {
+  if (isShouldOpenMouth) {
+    _view->OpenMouth();
+  } else {
+    _view->CloseMouth();
+  }
+}
+
+void SnakeController::OnSnakeDeath_Handler(common::TriggerType triggerType) {
+  if (triggerType == common::TriggerType::Width || _visualizeDeathByLength) _view->StartFail();
+  SnakeDied();
+}
+
+void SnakeController::SnakeDied() {
+  if (_snakeType == common::SnakeType::Player) {
+    ServicesHub::Container().Resolve<infrastructure::GameService>().EndLevel(false);
+  }
+  GetWorld().Destroy(*this);
+}
+
+}  // namespace game::snake::control
