@@ -73,58 +73,82 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::Primitive(std::string_view n
 
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& where, const std::string& problem) {
-  throw std::runtime_error(file.generic_string() + ": " + where + ": " + problem);
+// A problem at a place in a mesh document.
+struct MeshProblem {
+  std::string where;
+  std::string problem;
+};
+
+[[noreturn]] void Fail(std::string where, std::string problem) { throw MeshProblem{std::move(where), std::move(problem)}; }
+
+float ReadNumber(const nlohmann::json& value, const std::string& where) {
+  if (!value.is_number()) Fail(where, "expected a number");
+  return value.get<float>();
 }
 
-float ReadNumber(const nlohmann::json& value, const std::filesystem::path& file, const std::string& where) {
-  if (!value.is_number()) Fail(file, where, "expected a number");
-  return value.get<float>();
+std::vector<Vec3> ReadVertices(const nlohmann::json& list) {
+  std::vector<Vec3> vertices;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = "/vertices/" + std::to_string(i);
+    const auto& v = list[i];
+    if (!v.is_array() || v.size() != 3) Fail(where, "expected [x, y, z]");
+    vertices.push_back({ReadNumber(v[0], where + "/0"), ReadNumber(v[1], where + "/1"), ReadNumber(v[2], where + "/2")});
+  }
+  return vertices;
+}
+
+std::vector<int> ReadTriangles(const nlohmann::json& list, std::size_t vertexCount) {
+  std::vector<int> indices;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = "/triangles/" + std::to_string(i);
+    const auto& t = list[i];
+    if (!t.is_array() || t.size() != 3) Fail(where, "expected [i, j, k]");
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::string at = where + "/" + std::to_string(k);
+      if (!t[k].is_number_integer()) Fail(at, "expected a vertex index");
+      const auto index = t[k].get<long long>();
+      if (index < 0 || index >= static_cast<long long>(vertexCount))
+        Fail(at, "vertex index " + std::to_string(index) + " is outside the " + std::to_string(vertexCount) +
+                     " vertices");
+      indices.push_back(static_cast<int>(index));
+    }
+  }
+  return indices;
 }
 
 }  // namespace
 
+std::shared_ptr<const CollisionMesh> CollisionMesh::FromDocument(const nlohmann::json& document, std::string_view file,
+                                                                 std::vector<assets::AssetError>& errors) {
+  try {
+    if (!document.is_object()) Fail("", "expected an object with \"vertices\" and \"triangles\"");
+    if (!document.contains("vertices") || !document["vertices"].is_array()) Fail("/vertices", "expected an array");
+    if (!document.contains("triangles") || !document["triangles"].is_array()) Fail("/triangles", "expected an array");
+    std::vector<Vec3> vertices = ReadVertices(document["vertices"]);
+    std::vector<int> indices = ReadTriangles(document["triangles"], vertices.size());
+    return std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices));
+  } catch (const MeshProblem& p) {
+    errors.push_back({std::string(file), p.where, p.problem});
+    return nullptr;
+  }
+}
+
 std::shared_ptr<const CollisionMesh> CollisionMesh::Load(const std::filesystem::path& file) {
+  const std::string name = file.generic_string();
   std::ifstream in(file);
-  if (!in) Fail(file, "/", "cannot be read");
+  if (!in) throw std::runtime_error(name + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json root;
+  nlohmann::json document;
   try {
-    root = nlohmann::json::parse(text.str(), nullptr, true, true);
+    document = nlohmann::json::parse(text.str(), nullptr, true, true);
   } catch (const nlohmann::json::parse_error& e) {
-    Fail(file, "/", std::string("not valid JSON (") + e.what() + ")");
+    throw std::runtime_error(name + ": not valid JSON (" + e.what() + ")");
   }
-  if (!root.is_object()) Fail(file, "/", "expected an object with \"vertices\" and \"triangles\"");
-  if (!root.contains("vertices") || !root["vertices"].is_array()) Fail(file, "/vertices", "expected an array");
-  if (!root.contains("triangles") || !root["triangles"].is_array()) Fail(file, "/triangles", "expected an array");
-
-  std::vector<Vec3> vertices;
-  const auto& jsonVertices = root["vertices"];
-  for (std::size_t i = 0; i < jsonVertices.size(); ++i) {
-    const std::string where = "/vertices/" + std::to_string(i);
-    const auto& v = jsonVertices[i];
-    if (!v.is_array() || v.size() != 3) Fail(file, where, "expected [x, y, z]");
-    vertices.push_back({ReadNumber(v[0], file, where + "/0"), ReadNumber(v[1], file, where + "/1"),
-                        ReadNumber(v[2], file, where + "/2")});
-  }
-  std::vector<int> indices;
-  const auto& triangles = root["triangles"];
-  for (std::size_t i = 0; i < triangles.size(); ++i) {
-    const std::string where = "/triangles/" + std::to_string(i);
-    const auto& t = triangles[i];
-    if (!t.is_array() || t.size() != 3) Fail(file, where, "expected [i, j, k]");
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (!t[k].is_number_integer()) Fail(file, where + "/" + std::to_string(k), "expected a vertex index");
-      const auto index = t[k].get<long long>();
-      if (index < 0 || index >= static_cast<long long>(vertices.size()))
-        Fail(file, where + "/" + std::to_string(k),
-             "vertex index " + std::to_string(index) + " is outside the " + std::to_string(vertices.size()) +
-                 " vertices");
-      indices.push_back(static_cast<int>(index));
-    }
-  }
-  return std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices));
+  std::vector<assets::AssetError> errors;
+  auto mesh = FromDocument(document, name, errors);
+  if (!mesh) throw std::runtime_error(errors.front().Message());
+  return mesh;
 }
 
 }  // namespace engine::physics

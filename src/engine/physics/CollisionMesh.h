@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "common/Vec3.h"
+#include "engine/assets/AssetError.h"
 
 namespace engine::render {
 class Mesh;
@@ -36,6 +39,9 @@ class CollisionMesh {
   // A mesh file: {"vertices": [[x, y, z], ...], "triangles": [[i, j, k], ...]}. Throws
   // std::runtime_error naming the file and the problem.
   static std::shared_ptr<const CollisionMesh> Load(const std::filesystem::path& file);
+  // The same from a parsed document; nullptr with the problem added to `errors`.
+  static std::shared_ptr<const CollisionMesh> FromDocument(const nlohmann::json& document, std::string_view file,
+                                                           std::vector<assets::AssetError>& errors);
 
   const std::vector<common::Vec3>& Vertices() const { return _vertices; }
   const std::vector<int>& Indices() const { return _indices; }

@@ -16,9 +16,9 @@ class MeshCollider : public Collider {
   MeshCollider() = default;
   explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh);
 
-  // Editor-set fields: those of Collider, then "mesh" (the resource path of a drawable mesh
-  // whose triangles to use) or "primitive" (a CollisionMesh::Primitive name such as "Ramp").
-  // They are turned into the collision mesh on creation, unless one was set in code.
+  // Editor-set fields: those of Collider, then "mesh" (the resource path of a collision mesh
+  // file, see CollisionMesh::Load) or "primitive" (a CollisionMesh::Primitive name such as
+  // "Ramp", used on creation when there is no mesh).
   static void DescribeFields(assets::FieldList<MeshCollider>& fields);
 
   ColliderShape Shape() const override { return ColliderShape::Mesh; }
@@ -31,7 +31,6 @@ class MeshCollider : public Collider {
 
  private:
   std::shared_ptr<const CollisionMesh> _mesh;
-  std::shared_ptr<const render::Mesh> _sourceMesh;
   std::string _primitive;
 };
 

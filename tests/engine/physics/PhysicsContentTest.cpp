@@ -12,6 +12,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsLoaders.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -105,21 +106,32 @@ TEST(CollisionMeshTest, MeshFilesAndPrimitives) {
 
 class ColliderContentTest : public PhysicsFixture {
  protected:
-  ColliderContentTest() { engine::physics::RegisterPhysicsTypes(registry); }
+  ColliderContentTest() {
+    engine::physics::RegisterPhysicsTypes(*registry);
+    engine::physics::AddPhysicsLoaders(*store);
+  }
 
-  // Adds a component of the registered class and reads its fields from `fields`.
-  engine::core::Component& AddFromData(engine::core::SceneObject& object, const char* type, const nlohmann::json& fields) {
-    const engine::assets::ComponentType* entry = registry.FindComponent(type);
+  // Adds a component of the registered class and reads its fields from `fields`; assets come
+  // from this folder's fixtures.
+  engine::core::Component& AddFromData(engine::core::SceneObject& object, const char* type, const nlohmann::json& fields,
+                                       std::vector<engine::assets::AssetError>* errors = nullptr) {
+    const engine::assets::ComponentType* entry = registry->FindComponent(type);
     EXPECT_NE(entry, nullptr) << type;
     engine::core::World::CreationBatch batch(world);
     engine::core::Component& component = entry->AddTo(object);
-    engine::assets::ReadContext context(registry, nullptr, "Templates/Test.json", "/components/0/fields");
+    engine::assets::ReadContext context(*registry, store.get(), "Templates/Test.json", "/components/0/fields");
     engine::assets::ReadFieldsFrom(entry->Fields(), entry->FieldOwner(component), fields, context, type);
-    EXPECT_TRUE(context.Errors().empty()) << context.Errors().front().Message();
+    if (errors != nullptr) {
+      *errors = context.Errors();
+    } else {
+      EXPECT_TRUE(context.Errors().empty()) << context.Errors().front().Message();
+    }
     return component;
   }
 
-  engine::assets::TypeRegistry registry;
+  std::shared_ptr<engine::assets::TypeRegistry> registry = std::make_shared<engine::assets::TypeRegistry>();
+  std::shared_ptr<engine::assets::ResourceStore> store =
+      engine::assets::ResourceStore::Create(registry, COIL_TEST_SOURCE_DIR "/fixtures");
 };
 
 TEST_F(ColliderContentTest, CollidersReadTheirFieldsFromData) {
@@ -141,8 +153,25 @@ TEST_F(ColliderContentTest, CollidersReadTheirFieldsFromData) {
   auto& ball = world.CreateObject("Ball");
   auto& sphere = static_cast<engine::physics::SphereCollider&>(AddFromData(ball, "SphereCollider", {{"radius", 2}}));
   EXPECT_EQ(sphere.Radius(), 2.0f);
-  EXPECT_NE(registry.FindComponent("PhysicsBody"), nullptr);
-  EXPECT_TRUE(registry.FindComponent("Collider")->IsAbstract());
+  EXPECT_NE(registry->FindComponent("PhysicsBody"), nullptr);
+  EXPECT_TRUE(registry->FindComponent("Collider")->IsAbstract());
+}
+
+TEST_F(ColliderContentTest, MeshFieldLoadsACollisionMeshFile) {
+  auto& slope = world.CreateObject("Slope");
+  AddFromData(slope, "MeshCollider", {{"mesh", "Wedge"}});
+  engine::physics::RayHit hit;
+  ASSERT_TRUE(Physics().CastRay({0.5f, 5, 0.25f}, Vec3::Down(), 10.0f, ~0u, hit));
+  EXPECT_NEAR(hit.distance, 4.75f, 1e-4f);
+
+  std::vector<engine::assets::AssetError> errors;
+  auto& broken = world.CreateObject("Broken");
+  AddFromData(broken, "MeshCollider", {{"mesh", "BadIndex"}}, &errors);
+  ASSERT_FALSE(errors.empty());
+  std::string all;
+  for (const auto& error : errors) all += error.Message() + "\n";
+  EXPECT_NE(all.find("BadIndex.json: /triangles/0/2: vertex index 3 is outside the 3 vertices"), std::string::npos) << all;
+  EXPECT_EQ(broken.GetComponent<engine::physics::MeshCollider>()->Mesh(), nullptr);
 }
 
 TEST_F(ColliderContentTest, UnknownPrimitiveIsReportedAndCollidesWithNothing) {
