@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/cameras/CameraTypes.h"
 #include "engine/paths/PathTypes.h"
+#include "engine/physics/PhysicsLoaders.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/configs/ConfigTypes.h"
@@ -42,6 +43,7 @@ std::shared_ptr<engine::assets::ResourceStore> GameContent::CreateStore(const st
   RegisterTypes(*registry);
   auto store = engine::assets::ResourceStore::Create(std::move(registry), contentRoot);
   engine::animation::AddAnimationLoaders(*store);
+  engine::physics::AddPhysicsLoaders(*store);
   return store;
 }
 
