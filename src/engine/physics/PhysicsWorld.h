@@ -62,8 +62,8 @@ class PhysicsWorld final : public core::WorldSystem {
   void SetQueriesHitTriggers(bool hit);
 
   // The nearest collider of a layer in `mask` along the ray, within maxDistance of the origin.
-  // A zero direction or a negative length hits nothing. `outHit` is written only on a hit,
-  // apart from outHit.hit, which is always written.
+  // A zero direction or a negative length hits nothing, nor does a ray hit a box or sphere it
+  // starts in. `outHit` is written only on a hit, apart from outHit.hit, which is always written.
   bool CastRay(const common::Vec3& origin, const common::Vec3& direction, float maxDistance,
                common::LayerMask mask, RayHit& outHit, TriggerRule triggers = TriggerRule::Global);
   bool CastRay(const common::Vec3& origin, const common::Vec3& direction, float maxDistance,

@@ -41,6 +41,11 @@ TEST_F(RayCastTest, NearestHitWinsWithDistancePointNormalAndCollider) {
   EXPECT_EQ(&hit.collider->Object(), &nearBox);
 
   EXPECT_FALSE(Physics().CastRay({0, 0, 0}, {0, 0, 1}, 3.9f, ~LayerMask{0}));
+
+  // A ray that starts inside a box does not hit that box.
+  ASSERT_TRUE(Physics().CastRay({0, 0, 5}, {0, 0, 1}, 100.0f, ~LayerMask{0}, hit));
+  EXPECT_EQ(hit.collider->Object().Name(), "Far");
+  EXPECT_NEAR(hit.distance, 4.0f, kTolerance);
 }
 
 TEST_F(RayCastTest, MasksAndTriggerRulesDecideWhatIsHit) {
