@@ -3,8 +3,10 @@
 #include "common/ISnakeTrigger.h"
 #include "engine/assets/Reflection.h"
 #include "game/snake/control/EatSnakeTrigger.h"
+#include "game/snake/control/EnemySnakeTrigger.h"
 #include "game/snake/control/Food.h"
 #include "game/snake/control/SnakeFoodTrigger.h"
+#include "game/snake/control/SnakeEnemy.h"
 #include "game/snake/control/SnakeRotationTrigger.h"
 #include "game/snake/control/SnakeTriggers.h"
 
@@ -17,6 +19,8 @@ void RegisterControlTypes(engine::assets::TypeRegistry& registry) {
   registry.AddComponent<SnakeFoodTrigger>("SnakeFoodTrigger");
   registry.AddComponent<EatSnakeTrigger>("EatSnakeTrigger");
   registry.AddComponent<Food>("Food");
+  registry.AddComponent<EnemySnakeTrigger>("EnemySnakeTrigger");
+  registry.AddComponent<SnakeEnemy>("SnakeEnemy");
 }
 
 }  // namespace game::snake::control

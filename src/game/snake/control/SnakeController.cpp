@@ -11,6 +11,8 @@
 #include "game/infrastructure/ServicesHub.h"
 #include "game/level/CollisionHandler.h"
 #include "game/level/TriggersSequence.h"
+#include "game/snake/control/EatEnemySnakeBehaviour.h"
+#include "game/snake/control/EnemySnakeFollow.h"
 #include "game/snake/control/Food.h"
 #include "game/snake/control/SnakeTriggers.h"
 #include "game/snake/movement/EnemyInputHandler.h"
@@ -70,6 +72,7 @@ void SnakeController::DisableInput() { _inputHandler->SetActive(false); }
 
 void SnakeController::OnSwitchedOn() {
   _triggers->OnTriggered.Subscribe<&SnakeController::OnTriggered_Handler>(this);
+  _triggers->OnBehaviourChanged.Subscribe<&SnakeController::OnBehaviourChanged_Handler>(this);
   _triggers->OnFoodInsideArea.Subscribe<&SnakeController::OnFoodInsideArea_Handler>(this);
   _collisionHandler->OnEnter.Subscribe<&SnakeController::OnCollisionEnter_Handler>(this);
   _model->OnSnakeDeath.Subscribe<&SnakeController::OnSnakeDeath_Handler>(this);
@@ -79,6 +82,7 @@ void SnakeController::OnSwitchedOff() {
   // The sensors and the relay may already be gone when the whole level goes.
   if (SnakeTriggers* triggers = _triggers.Get()) {
     triggers->OnTriggered.Unsubscribe<&SnakeController::OnTriggered_Handler>(this);
+    triggers->OnBehaviourChanged.Unsubscribe<&SnakeController::OnBehaviourChanged_Handler>(this);
     triggers->OnFoodInsideArea.Unsubscribe<&SnakeController::OnFoodInsideArea_Handler>(this);
   }
   if (level::CollisionHandler* relay = _collisionHandler.Get())
@@ -152,6 +156,18 @@ void SnakeController::OnTriggered_Handler(std::shared_ptr<movement::ISnakeMoveme
   rotation->OnComplete.Subscribe(common::Event<>::Handler::FromCallable([weakMovement] {
     if (auto m = weakMovement.lock()) m->RemoveMovementModifier();
   }));
+}
+
+void SnakeController::OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour> snakeBehaviour) {
+  auto eating = std::dynamic_pointer_cast<EatEnemySnakeBehaviour>(snakeBehaviour);
+  if (!eating) return;
+  eating->Initialize(*this);
+  eating->Behave();
+}
+
+void SnakeController::FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode,
+                                       std::function<void()> callback) {
+  EnemySnakeFollow::Follow(*this, currentNode, enemySnake, lastNode, std::move(callback));
 }
 
 void SnakeController::OnFoodInsideArea_Handler(bool isShouldOpenMouth) {

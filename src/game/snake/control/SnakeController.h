@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "common/SnakeType.h"
@@ -28,6 +29,7 @@ class CollisionHandler;
 
 namespace game::snake::control {
 
+class ISnakeBehaviour;
 class SnakeTriggers;
 
 // The component on the root of every snake. It owns the snake's body model, view, movement
@@ -51,6 +53,9 @@ class SnakeController : public engine::core::Component {
   void DisableInput();
   // Ends the level as lost for the player and removes this controller (end of frame).
   void SnakeDied();
+  // Starts, on this (the eating) snake, the bite after `currentNode` on `enemySnake`, or runs
+  // `callback` when the next bite would end at or below `lastNode`.
+  void FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode, std::function<void()> callback);
 
   model::SnakeModel* Model() const { return _model.get(); }
   view::SnakeView* View() const { return _view.get(); }
@@ -75,6 +80,7 @@ class SnakeController : public engine::core::Component {
  private:
   void ApplyMovement(const common::Vec3& movement);
   void OnTriggered_Handler(std::shared_ptr<movement::ISnakeMovement> snakeMovement);
+  void OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour> snakeBehaviour);
   void OnFoodInsideArea_Handler(bool isShouldOpenMouth);
   void OnCollisionEnter_Handler(engine::physics::Collider& other);
   void OnSnakeDeath_Handler(common::TriggerType triggerType);

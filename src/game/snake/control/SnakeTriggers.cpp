@@ -1,6 +1,8 @@
 #include "game/snake/control/SnakeTriggers.h"
 
 #include "engine/assets/Reflection.h"
+#include "game/snake/control/EatEnemySnakeBehaviour.h"
+#include "game/snake/control/EnemySnakeTrigger.h"
 #include "game/snake/control/SnakeFoodTrigger.h"
 #include "game/snake/control/SnakeRotationTrigger.h"
 
@@ -8,15 +10,18 @@ namespace game::snake::control {
 
 void SnakeTriggers::DescribeFields(engine::assets::FieldList<SnakeTriggers>& fields) {
   fields.Field("_rotationTrigger", &SnakeTriggers::_rotationTrigger)
-      .Field("_snakeFoodTrigger", &SnakeTriggers::_snakeFoodTrigger);
+      .Field("_snakeFoodTrigger", &SnakeTriggers::_snakeFoodTrigger)
+      .Field("_enemySnakeTrigger", &SnakeTriggers::_enemySnakeTrigger);
 }
 
 void SnakeTriggers::Initialize() {
   _updateableTriggers = {_rotationTrigger, _snakeFoodTrigger};
   _rotationTrigger->OnTriggered.Subscribe<&SnakeTriggers::OnRotationTriggered_Handler>(this);
   _snakeFoodTrigger->OnFoodInsideArea.Subscribe<&SnakeTriggers::OnFoodInsideArea_Handler>(this);
-  // The optional enemy sensor joins here: third in the list, its finds ending in
-  // OnBehaviourChanged.
+  if (EnemySnakeTrigger* enemy = _enemySnakeTrigger.Get()) {
+    _updateableTriggers.push_back(_enemySnakeTrigger);
+    enemy->OnTriggered.Subscribe<&SnakeTriggers::OnEnemySnakeTriggered_Handler>(this);
+  }
 }
 
 void SnakeTriggers::UpdatePosition(const common::Vec3& position) {
@@ -33,11 +38,18 @@ void SnakeTriggers::OnRotationTriggered_Handler(std::shared_ptr<movement::ISnake
 
 void SnakeTriggers::OnFoodInsideArea_Handler(bool isFoodInside) { OnFoodInsideArea.Raise(isFoodInside); }
 
+void SnakeTriggers::OnEnemySnakeTriggered_Handler(SnakeController& snakeController) {
+  auto behaviour = std::make_shared<EatEnemySnakeBehaviour>(snakeController);
+  if (OnBehaviourChanged.SubscriberCount() > 0) OnBehaviourChanged.Raise(std::move(behaviour));
+}
+
 void SnakeTriggers::OnRemoved() {
   if (SnakeRotationTrigger* rotation = _rotationTrigger.Get())
     rotation->OnTriggered.Unsubscribe<&SnakeTriggers::OnRotationTriggered_Handler>(this);
   if (SnakeFoodTrigger* food = _snakeFoodTrigger.Get())
     food->OnFoodInsideArea.Unsubscribe<&SnakeTriggers::OnFoodInsideArea_Handler>(this);
+  if (EnemySnakeTrigger* enemy = _enemySnakeTrigger.Get())
+    enemy->OnTriggered.Unsubscribe<&SnakeTriggers::OnEnemySnakeTriggered_Handler>(this);
 }
 
 }  // namespace game::snake::control

@@ -14,6 +14,8 @@
 
 namespace game::snake::control {
 
+class EnemySnakeTrigger;
+class SnakeController;
 class SnakeFoodTrigger;
 class SnakeRotationTrigger;
 
@@ -26,11 +28,12 @@ class SnakeTriggers : public engine::core::Component {
  public:
   SnakeTriggers() = default;
 
-  // Editor-set fields: "_rotationTrigger" and "_snakeFoodTrigger" (both required).
+  // Editor-set fields: "_rotationTrigger" and "_snakeFoodTrigger" (both required),
+  // "_enemySnakeTrigger" (may be left out: such a snake never swallows others).
   static void DescribeFields(engine::assets::FieldList<SnakeTriggers>& fields);
 
-  // Lists the sensors that receive the head's placement (rotation, then mouth) and starts
-  // relaying their reports.
+  // Lists the sensors that receive the head's placement (rotation, mouth, then the enemy
+  // sensor when there is one) and starts relaying their reports.
   void Initialize();
   // Writes the position to every listed sensor, in list order.
   void UpdatePosition(const common::Vec3& position);
@@ -47,6 +50,7 @@ class SnakeTriggers : public engine::core::Component {
   // Editor-set.
   engine::core::Handle<SnakeRotationTrigger> _rotationTrigger;
   engine::core::Handle<SnakeFoodTrigger> _snakeFoodTrigger;
+  engine::core::Handle<EnemySnakeTrigger> _enemySnakeTrigger;
 
  protected:
   // The sensors may outlive the hub; they must not call it once it is gone.
@@ -55,6 +59,8 @@ class SnakeTriggers : public engine::core::Component {
  private:
   void OnRotationTriggered_Handler(std::shared_ptr<movement::ISnakeMovement> movement);
   void OnFoodInsideArea_Handler(bool isFoodInside);
+  // Offers the swallowing of the reported snake as a new behaviour.
+  void OnEnemySnakeTriggered_Handler(SnakeController& snakeController);
 
   std::vector<engine::core::Handle<common::ISnakeTrigger>> _updateableTriggers;
 };

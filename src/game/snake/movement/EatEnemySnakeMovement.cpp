@@ -13,9 +13,19 @@ void EatEnemySnakeMovement::GetMovementVector(float timeStep, const Vec3& /*inpu
     movement = Vec3{_previousDirection.x * reach, 0.0f, _previousDirection.z * reach};
     return;
   }
-  const Vec3 direction = common::Normalize(_targetPosition - _position);
+  const Vec3 direction = ChaseDirection();
   movement = Vec3{direction.x * reach, 0.0f, direction.z * reach};
   _previousDirection = direction;
+}
+
+Vec3 EatEnemySnakeMovement::ChaseDirection() const {
+  // Aimed in the ground plane: the head never moves vertically, so a target above or below
+  // the mouth must not slow the approach, or a height difference larger than one step would
+  // leave the head creeping towards the target without ever passing it.
+  const Vec3 towards = _targetPosition - _position;
+  const Vec3 direction = common::Normalize(Vec3{towards.x, 0.0f, towards.z});
+  // A target a hair ahead of the mouth: straight on, so the next step passes it.
+  return direction == Vec3::Zero() ? Vec3::Forward() : direction;
 }
 
 }  // namespace game::snake::movement

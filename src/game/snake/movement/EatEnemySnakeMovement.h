@@ -29,12 +29,15 @@ class EatEnemySnakeMovement final : public ISnakeMovement {
   const common::Vec3& TargetPosition() const { return _targetPosition; }
   void SetTargetPosition(const common::Vec3& targetPosition) { _targetPosition = targetPosition; }
 
-  // `input` is ignored: the chase steers itself. The step in which the target is reached
-  // keeps the previous step's direction (zero on a bite's first step).
+  // `input` is ignored: the chase steers itself, towards the target seen from above (its
+  // height plays no part). The step in which the target is reached keeps the previous
+  // step's direction (zero on a bite's first step).
   void GetMovementVector(float timeStep, const common::Vec3& input, common::Vec3& movement) override;
   void Dispose() override {}
 
  private:
+  common::Vec3 ChaseDirection() const;
+
   common::Vec3 _previousDirection;
   configs::MovementConfig _config{};
   common::Vec3 _position;

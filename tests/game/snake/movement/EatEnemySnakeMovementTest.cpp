@@ -46,14 +46,15 @@ TEST_F(EatEnemySnakeMovementTest, ChasesTheTargetFlatAtSwallowSpeedFromBehindThe
     Vec3 target;
     Vec3 expected;
   };
-  // The chase measures from 0.2 behind the head along z; height differences tilt the aim
-  // but never move the head up or down.
+  // The chase measures from 0.2 behind the head along z and aims as seen from above: a
+  // target higher or lower than the head neither lifts nor slows it.
   const float inv = 1.0f / std::sqrt(2.0f);
   const Case cases[] = {
       {"straight ahead", {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 3.0f}, {0.0f, 0.0f, 0.4f}},
       {"ahead and to the right", {0.0f, 0.5f, 0.0f}, {2.0f, 0.5f, 1.8f}, {0.4f * inv, 0.0f, 0.4f * inv}},
       {"just 0.1 ahead of the head, still ahead of the mouth", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 0.4f}},
-      {"above the head", {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 3.8f}, {0.0f, 0.0f, 0.4f * 0.8f}},
+      {"above the head", {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 3.8f}, {0.0f, 0.0f, 0.4f}},
+      {"a hair ahead of the mouth", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.2f + 1e-6f}, {0.0f, 0.0f, 0.4f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,6 +85,19 @@ TEST_F(EatEnemySnakeMovementTest, TheStepThatReachesTheTargetKeepsTheLastDirecti
   const Vec3 last = Step({0.3f, 0.5f, 0.9f});
   ExpectNear(last, first);
   EXPECT_EQ(completions, 1);
+}
+
+TEST_F(EatEnemySnakeMovementTest, ATargetWellAboveTheHeadIsStillPassed) {
+  bite.SetTargetPosition({0.5f, 2.0f, 3.0f});  // far higher than one step's reach
+  Vec3 head{0.0f, 0.0f, 0.0f};
+  int steps = 0;
+  while (completions == 0 && steps < 100) {
+    head += Step(head);
+    ++steps;
+  }
+  EXPECT_EQ(completions, 1);
+  EXPECT_LE(steps, 10);
+  EXPECT_EQ(head.y, 0.0f);
 }
 
 TEST_F(EatEnemySnakeMovementTest, WithoutSubscribersReachingTheTargetIsQuiet) {

@@ -1,0 +1,66 @@
+#include "game/snake/control/EnemySnakeFollow.h"
+
+#include <algorithm>
+
+#include "common/Event.h"
+#include "game/snake/control/SnakeController.h"
+#include "game/snake/movement/EatEnemySnakeMovement.h"
+
+namespace game::snake::control {
+
+using engine::core::Handle;
+
+int EnemySnakeFollow::BiteStep(int nodeCount) {
+  const int remainder = nodeCount % BITE_NODES;
+  return remainder != 0 ? remainder : BITE_NODES;
+}
+
+void EnemySnakeFollow::Follow(SnakeController& eater, int currentNode, SnakeController& enemySnake, int lastNode,
+                              Finish callback) {
+  Continue(eater, currentNode, Handle<SnakeController>(&enemySnake), lastNode, std::move(callback));
+}
+
+EnemySnakeFollow::EnemySnakeFollow(SnakeController& eater, SnakeController& enemySnake, int currentNode,
+                                   int lastNode, Finish callback)
+    : _eater(&eater),
+      _enemySnake(&enemySnake),
+      _currentNode(currentNode),
+      _lastNode(lastNode),
+      _callback(std::move(callback)) {}
+
+void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const Handle<SnakeController>& enemy,
+                                int lastNode, Finish callback) {
+  SnakeController* enemySnake = enemy.Get();
+  const int nodeCount = enemySnake != nullptr ? static_cast<int>(enemySnake->Model()->Nodes().size()) : 0;
+  const int biteEnd = std::min(currentNode, nodeCount) - BiteStep(nodeCount);
+  if (enemySnake == nullptr || biteEnd <= std::max(lastNode, 0)) {
+    if (callback) callback();
+    return;
+  }
+  auto bite = std::make_shared<movement::EatEnemySnakeMovement>();
+  bite->SetConfig(eater.MovementConfig());
+  bite->SetPosition(eater.GetTransform().Position());
+  bite->SetTargetPosition(enemySnake->Model()->Nodes()[static_cast<std::size_t>(biteEnd)].Position);
+  auto record = std::make_shared<EnemySnakeFollow>(eater, *enemySnake, biteEnd, lastNode, std::move(callback));
+  // The bite's movement owns the record; the record holds nothing back to the movement.
+  bite->OnComplete.Subscribe(common::Event<>::Handler::FromCallable([record] { record->OnBiteComplete(); }));
+  eater.Movement()->SetMovementModifier(std::move(bite));
+}
+
+void EnemySnakeFollow::OnBiteComplete() {
+  SnakeController* eater = _eater.Get();
+  if (eater == nullptr) return;
+  // Keeps this record alive: removing the modifier drops the movement that owns it.
+  const Finish callback = _callback;
+  const Handle<SnakeController> enemy = _enemySnake;
+  const int currentNode = _currentNode;
+  const int lastNode = _lastNode;
+  eater->Movement()->RemoveMovementModifier();
+  if (SnakeController* enemySnake = enemy.Get()) {
+    const int nodeCount = static_cast<int>(enemySnake->Model()->Nodes().size());
+    enemySnake->Model()->StartSlicing(std::min(currentNode, nodeCount));
+  }
+  Continue(*eater, currentNode, enemy, lastNode, callback);
+}
+
+}  // namespace game::snake::control

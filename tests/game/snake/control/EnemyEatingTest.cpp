@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "EnemyWorldFixture.h"
+#include "engine/core/Handle.h"
+#include "game/level/BodyScaleTrigger.h"
+#include "game/snake/control/EnemySnakeFollow.h"
+#include "game/snake/movement/EatEnemySnakeMovement.h"
+
+namespace {
+
+using common::Vec3;
+using engine::core::Handle;
+using engine::core::SceneObject;
+using enemytest::EnemyWorldFixture;
+using enemytest::SnakeSpec;
+using game::snake::control::EnemySnakeFollow;
+using game::snake::control::SnakeController;
+using game::snake::movement::EatEnemySnakeMovement;
+
+class EnemyEatingTest : public EnemyWorldFixture {
+ protected:
+  // An eater of `eaterNodes` nodes with its head 0.5 behind the tail of an enemy of
+  // `enemyNodes` nodes whose head is at z = 10, both standing still until the chase.
+  void MakePair(int eaterNodes, int enemyNodes, bool tooBig = false, float x = 0.0f, float enemyPath = 0.1f) {
+    SnakeSpec enemySpec;
+    enemySpec.pathLength = enemyPath;
+    enemySpec.head = {x, 0.5f, 10.0f};
+    enemySpec.nodes = enemyNodes;
+    enemySpec.isTooBig = tooBig;
+    enemy = &MakeSnake(enemySpec);
+    SnakeSpec eaterSpec;
+    eaterSpec.name = "Eater";
+    eaterSpec.head = {x, 0.5f, 10.0f - enemytest::kNodeDistance * static_cast<float>(enemyNodes)};
+    eaterSpec.nodes = eaterNodes;
+    eater = &MakeSnake(eaterSpec);
+    enemyObject = &enemy->Object();
+    Frames(1);  // both are initialised on their first frame
+  }
+
+  EatEnemySnakeMovement* Bite() const {
+    return dynamic_cast<EatEnemySnakeMovement*>(eater->Movement()->MovementModifier().get());
+  }
+
+  // Runs frames while `goOn` holds, at most `maxFrames`, and returns the enemy's node counts
+  // in the order they appeared, read after the eater's step of each frame (the enemy may go at
+  // the end of the frame of its last bite).
+  std::vector<int> RunChase(int maxFrames, const std::function<bool()>& goOn) {
+    std::vector<int> counts{NodeCount(*enemy)};
+    Handle<SnakeController> watched(enemy);
+    world.CreateObject("Probe").AddComponent<enemytest::FrameProbe>([&counts, watched] {
+      if (SnakeController* alive = watched.Get(); alive != nullptr && NodeCount(*alive) != counts.back())
+        counts.push_back(NodeCount(*alive));
+    });
+    for (int i = 0; i < maxFrames && goOn(); ++i) Frames(1);
+    return counts;
+  }
+
+  SnakeController* eater = nullptr;
+  SnakeController* enemy = nullptr;
+  Handle<SceneObject> enemyObject;
+};
+
+TEST(EnemySnakeFollow, ABiteTakesTheRemainderOfFiveOrFive) {
+  const int cases[][2] = {{12, 2}, {10, 5}, {7, 2}, {5, 5}, {3, 3}, {1, 1}, {0, 5}};
+  for (const auto& c : cases) EXPECT_EQ(EnemySnakeFollow::BiteStep(c[0]), c[1]) << c[0] << " nodes";
+}
+
+TEST_F(EnemyEatingTest, ATwelveNodeEnemyIsBittenAtTenAndFiveThenRemoved) {
+  MakePair(20, 12);
+  const Vec3 node10 = enemy->Model()->Nodes()[10].Position;
+  Swallow(*eater, *enemy);
+
+  ASSERT_NE(Bite(), nullptr);
+  EXPECT_EQ(Bite()->TargetPosition(), node10);
+  EXPECT_TRUE(IsMouthOpen(eater->Object()));
+
+  EXPECT_EQ(RunChase(200, [&] { return enemyObject.Get() != nullptr; }), (std::vector<int>{12, 10, 5}));
+  EXPECT_EQ(enemyObject.Get(), nullptr);
+  EXPECT_FALSE(IsMouthOpen(eater->Object()));
+  EXPECT_EQ(eater->Movement()->MovementModifier(), nullptr);
+  // The last bite ended once the head was past node 5 (z = 7.5) by the offset.
+  EXPECT_GE(eater->GetTransform().Position().z, 7.5f + EatEnemySnakeMovement::EAT_OFFSET);
+  EXPECT_LT(eater->GetTransform().Position().z, 7.5f + EatEnemySnakeMovement::EAT_OFFSET + 0.2f);
+  EXPECT_TRUE(eater->IsSwitchedOn());
+}
+
+TEST_F(EnemyEatingTest, TheFirstBiteLeavesAMultipleOfFiveOrTheEnemyIsFinishedAtOnce) {
+  struct Case {
+    int enemyNodes;
+    int firstBiteEnd;  // -1: no bite, the enemy goes inside the call
+  };
+  const Case cases[] = {{12, 10}, {10, 5}, {7, 5}, {5, -1}, {3, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enemyNodes << " nodes");
+    MakePair(20, c.enemyNodes, false, 5.0f * static_cast<float>(c.enemyNodes));
+    const std::vector<game::snake::model::SnakeNode> before = enemy->Model()->Nodes();
+    Swallow(*eater, *enemy);
+    if (c.firstBiteEnd < 0) {
+      EXPECT_EQ(Bite(), nullptr);
+      EXPECT_TRUE(enemy->Object().IsBeingDestroyed());
+      EXPECT_FALSE(IsMouthOpen(eater->Object()));
+    } else {
+      ASSERT_NE(Bite(), nullptr);
+      EXPECT_EQ(Bite()->TargetPosition(), before[static_cast<std::size_t>(c.firstBiteEnd)].Position);
+      EXPECT_FALSE(enemy->Object().IsBeingDestroyed());
+      EXPECT_TRUE(IsMouthOpen(eater->Object()));
+    }
+  }
+}
+
+TEST_F(EnemyEatingTest, AThreeNodeEnemyGoesAtOnceWhileItsBulgeAndRewardGoOn) {
+  MakePair(20, 3);
+  AddBodyReward(*enemy, 20, 0.0f);
+  Swallow(*eater, *enemy);
+
+  EXPECT_TRUE(enemyObject->IsBeingDestroyed());
+  EXPECT_EQ(Bite(), nullptr);
+  EXPECT_FALSE(IsMouthOpen(eater->Object()));
+  EXPECT_EQ(NodeCount(*eater), 22);  // the first portion comes inside the call
+
+  Frames(30);
+  EXPECT_EQ(enemyObject.Get(), nullptr);
+  EXPECT_GT(NodeCount(*eater), 22);
+  float thickest = 1.0f;
+  for (const auto& node : eater->Model()->Nodes()) thickest = std::max(thickest, node.EffectNodeScale);
+  EXPECT_GT(thickest, 1.0f);
+}
+
+TEST_F(EnemyEatingTest, TheRewardArrivesInTenPortions) {
+  MakePair(20, 12);
+  AddBodyReward(*enemy, 25, 0.5f);  // 2 nodes and 0.05 width a portion: 25 / 10 truncates
+  auto& reward = *enemy->Object().GetComponent<game::level::BodyScaleTrigger>();
+  Swallow(*eater, *enemy);
+  EXPECT_TRUE(reward.IsUsed());
+
+  // Portion k comes k x 0.5 / swallow speed = k x 0.1 s after the start: every 5 frames.
+  std::vector<int> grown{NodeCount(*eater) - 20};
+  for (int portion = 1; portion < 12; ++portion) {
+    Frames(5);
+    grown.push_back(NodeCount(*eater) - 20);
+  }
+  EXPECT_EQ(grown, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20, 20}));
+  EXPECT_NEAR(eater->Model()->NodeScaleMultiplier(), 1.5f, 1e-5f);
+}
+
+TEST_F(EnemyEatingTest, ATooBigEnemyIsBittenAt25_20And15ThenTheEaterDiesWithItsMouthOpen) {
+  MakePair(20, 30, true, 0.0f, 100.0f);  // the enemy crawls on meanwhile
+  AddBodyReward(*enemy, 20, 0.5f);
+  auto probe = std::make_shared<enemytest::ProbeEffect>();
+  eater->Model()->AddNodesEffect(probe);
+  Handle<SnakeController> eaterHandle(eater);
+  SceneObject& eaterObject = eater->Object();
+  Swallow(*eater, *enemy);
+
+  EXPECT_EQ(RunChase(400, [&] { return eaterHandle.Get() != nullptr; }), (std::vector<int>{30, 25, 20, 15}));
+  EXPECT_EQ(eaterHandle.Get(), nullptr);
+  EXPECT_FALSE(probe->active);
+  EXPECT_TRUE(IsMouthOpen(eaterObject));
+  EXPECT_FALSE(enemy->Object().GetComponent<game::level::BodyScaleTrigger>()->IsUsed());
+  EXPECT_FALSE(enemy->Object().IsBeingDestroyed());
+  // Neither snake takes input any more: the enemy stops on its path.
+  const Vec3 stopped = enemy->GetTransform().Position();
+  Frames(10);
+  EXPECT_EQ(enemy->GetTransform().Position(), stopped);
+}
+
+}  // namespace
