@@ -5,6 +5,8 @@
 
 #include "common/LayerType.h"
 #include "engine/core/World.h"
+#include "game/level/CollisionHandler.h"
+#include "game/level/LevelController.h"
 
 namespace app::desktop {
 
@@ -41,6 +43,8 @@ SceneObject* LevelProgressTracker::FindPlayer(const engine::core::World& world) 
 }
 
 SceneObject* LevelProgressTracker::FindFinish(const engine::core::World& world) {
+  if (const auto* level = world.FindComponent<game::level::LevelController>())
+    if (game::level::CollisionHandler* finish = level->finishTrigger.Get()) return &finish->Object();
   return FindInWorld(world, [](const SceneObject& o) { return o.Name() == "Finish"; });
 }
 

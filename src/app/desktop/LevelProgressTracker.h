@@ -30,7 +30,8 @@ class LevelProgressTracker {
   // The player's root object: the first active object on the snake layer with "Player" in its
   // name, else the first active object on the snake layer.
   static engine::core::SceneObject* FindPlayer(const engine::core::World& world);
-  // The finish volume: the first active object named "Finish".
+  // The finish volume: the level controller's finish trigger, else the first active object
+  // named "Finish".
   static engine::core::SceneObject* FindFinish(const engine::core::World& world);
 
  private:

@@ -1,0 +1,223 @@
+#include "app/desktop/DesktopGame.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <chrono>
+
+#include "app/desktop/Hud.h"
+#include "app/desktop/ImGuiLayer.h"
+#include "app/desktop/RenderStageHook.h"
+#include "app/desktop/SdlInputSource.h"
+#include "app/desktop/SdlWindow.h"
+#include "app/sim/SimRunner.h"
+#include "common/LayerType.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/settings/DataDirectory.h"
+#include "game/infrastructure/GameBootstrapper.h"
+#include "game/infrastructure/LevelsMangerService.h"
+#include "render/FrameCapture.h"
+#include "render/OffscreenTarget.h"
+#include "render/SceneRenderer.h"
+#include "render/TextureLoader.h"
+
+namespace app::desktop {
+
+namespace {
+
+int CountOnLayer(const engine::core::SceneObject& object, common::LayerType layer) {
+  int count = object.Layer() == static_cast<int>(layer) ? 1 : 0;
+  for (const engine::core::SceneObject* child : object.Children()) count += CountOnLayer(*child, layer);
+  return count;
+}
+
+}  // namespace
+
+DesktopGame::DesktopGame(DesktopOptions options) : _options(std::move(options)) {}
+
+DesktopGame::~DesktopGame() {
+  // GL objects go while their context still exists; the world needs no context.
+  _captureTarget.reset();
+  _renderer.reset();
+  _imgui.reset();
+  _window.reset();
+  _runner.reset();
+}
+
+engine::core::World* DesktopGame::World() const {
+  return _runner != nullptr && _runner->IsBooted() ? &_runner->World() : nullptr;
+}
+
+int DesktopGame::Start() {
+  if (!OpenWindow()) return kExitNoWindow;
+  if (!Boot()) return kExitContentNotLoaded;
+  _lastFrame = std::chrono::steady_clock::now();
+  return kExitOk;
+}
+
+void DesktopGame::Frame() {
+  HandleEvents();
+  if (_quit) return;
+  TrackWindowSize();
+  _runner->World().Step();  // draws at its render stage
+  ++_framesRun;
+  const auto now = std::chrono::steady_clock::now();
+  _debug.RecordFrameTime(std::chrono::duration<float>(now - _lastFrame).count());
+  _lastFrame = now;
+  if (_captureTarget == nullptr) _window->Present();
+}
+
+int DesktopGame::Run() {
+  if (const int started = Start(); started != kExitOk) return started;
+  while (!_quit) {
+    Frame();
+    if (_options.IsScreenshotRun() && _framesRun >= _options.frames)
+      return WriteScreenshot() ? kExitOk : kExitScreenshotFailed;
+  }
+  return kExitOk;
+}
+
+bool DesktopGame::OpenWindow() {
+  SdlWindow::Settings settings;
+  settings.width = _options.windowWidth;
+  settings.height = _options.windowHeight;
+  settings.hidden = _options.RendersOffscreen();
+  settings.vsync = !_options.RendersOffscreen();
+  std::string problem;
+  _window = SdlWindow::Open(settings, problem);
+  if (_window == nullptr) {
+    _error = "no window can be opened (" + problem + ")";
+    return false;
+  }
+  _imgui = std::make_unique<ImGuiLayer>(*_window);
+  _input = std::make_shared<SdlInputSource>();
+  TrackWindowSize();
+  return true;
+}
+
+bool DesktopGame::Boot() {
+  sim::SimOptions simOptions;
+  simOptions.contentDirectory = _options.contentDirectory;
+  simOptions.startLevelIndex = _options.startLevelIndex;
+  simOptions.inputFile = _options.inputFile;
+  simOptions.fixedStep = _options.EffectiveFixedStep().value_or(1.0f / 60.0f);
+  // Playing keeps the player's progress in their own data folder; a screenshot run is a tool
+  // run and gets a temporary one unless told otherwise.
+  simOptions.dataDirectory = _options.dataDirectory;
+  if (simOptions.dataDirectory.empty() && !_options.IsScreenshotRun())
+    simOptions.dataDirectory = engine::settings::DataDirectory::Path();
+
+  _runner = std::make_unique<sim::SimRunner>(simOptions);
+  if (!_runner->Boot()) {
+    _error = _runner->LoadError();
+    return false;
+  }
+  engine::core::World& world = _runner->World();
+  if (!_options.EffectiveFixedStep()) world.Clock().UseMeasuredTime();
+  if (_options.inputFile.empty()) world.System<engine::input::InputSystem>().SetSource(_input);
+
+  auto textures = engine::assets::ResourceStore::Create(std::make_shared<engine::assets::TypeRegistry>(),
+                                                        _runner->ContentDirectory());
+  render::TextureLoader::Register(*textures);
+  _renderer = std::make_unique<render::SceneRenderer>(textures);
+  if (!_renderer->Ready()) {
+    _error = "the renderer cannot start: " + _renderer->Error();
+    return false;
+  }
+  if (_options.RendersOffscreen()) {
+    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
+    if (!_captureTarget->Complete()) {
+      _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
+      return false;
+    }
+  }
+  _bootstrapper = world.FindComponent<game::infrastructure::GameBootstrapper>();
+  world.System<RenderStageHook>().SetDraw([this] { DrawFrame(); });
+  return true;
+}
+
+void DesktopGame::HandleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    _imgui->ProcessEvent(event);
+    if (event.type == SDL_QUIT) _quit = true;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+      if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+      if (event.key.keysym.sym == SDLK_F1) _debug.Toggle();
+    }
+    _input->HandleEvent(event);
+  }
+}
+
+void DesktopGame::TrackWindowSize() {
+  _window->DrawableSize(_width, _height);
+  float scaleX = 1.0f, scaleY = 1.0f;
+  _window->PixelScale(scaleX, scaleY);
+  _input->SetPixelScale(scaleX, scaleY);
+  _input->SetDrawableSize(_width, _height);
+}
+
+void DesktopGame::DrawFrame() {
+  engine::core::World& world = _runner->World();
+  if (_captureTarget) {
+    _captureTarget->Bind();
+  } else {
+    render::OffscreenTarget::Unbind();
+  }
+  _renderer->SetShowColliders(_debug.ShowColliders());
+  _renderer->Draw(world, _width, _height);
+  UpdateHud();
+  DrawOverlay();
+}
+
+void DesktopGame::UpdateHud() {
+  engine::core::World& world = _runner->World();
+  const engine::input::InputFrame& input = world.System<engine::input::InputSystem>().Current();
+  if (input.PointerWentDown() || input.PointerHeld()) _hud.showHint = false;
+
+  _progress.Update(world);
+  _hud.progress = _progress.Progress();
+  _hud.levelNumber.reset();
+  if (const auto* bootstrapper = _bootstrapper.Get(); bootstrapper != nullptr && bootstrapper->Services() != nullptr) {
+    try {
+      const auto& levels = bootstrapper->Services()->Resolve<game::infrastructure::LevelsMangerService>();
+      _hud.levelNumber = levels.CurrentLevelIndex() + 1;
+    } catch (const std::exception&) {
+      // A scene without the level service shows no level number.
+    }
+  }
+}
+
+void DesktopGame::DrawOverlay() {
+  _imgui->BeginFrame();
+  const ImGuiIO& io = ImGui::GetIO();
+  ImDrawList& drawList = *ImGui::GetBackgroundDrawList();
+  Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
+  _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
+  if (_debug.Visible()) _debug.Draw(DebugStats());
+  _imgui->EndFrame();
+}
+
+DebugPanel::Stats DesktopGame::DebugStats() const {
+  DebugPanel::Stats stats;
+  stats.sceneObjects = _runner->World().ObjectCount();
+  if (const engine::core::SceneObject* player = _progress.Player())
+    stats.snakeNodes = CountOnLayer(*player, common::LayerType::SnakePart);
+  const auto& drawn = _renderer->LastStats();
+  stats.drawCalls = drawn.drawCalls;
+  stats.triangles = drawn.triangles;
+  stats.colliderLines = drawn.lines;
+  return stats;
+}
+
+bool DesktopGame::WriteScreenshot() {
+  _captureTarget->Bind();
+  _screenshot = render::FrameCapture::Read(_width, _height);
+  render::OffscreenTarget::Unbind();
+  return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/desktop/ButtonOverlay.h"
+#include "app/desktop/DebugPanel.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/HudState.h"
+#include "app/desktop/LevelProgressTracker.h"
+#include "engine/core/Handle.h"
+#include "render/TextureImage.h"
+
+namespace engine::core {
+class World;
+}
+namespace game::infrastructure {
+class GameBootstrapper;
+}
+namespace render {
+class OffscreenTarget;
+class SceneRenderer;
+}  // namespace render
+namespace app::sim {
+class SimRunner;
+}
+
+namespace app::desktop {
+
+class ImGuiLayer;
+class SdlInputSource;
+class SdlWindow;
+
+// The desktop game: a window, the game booted as the headless runner boots it, the world's
+// frames with the pointer from the mouse or the first touch, the scene drawn by the renderer
+// and the screens, heads-up display and debug panel drawn with ImGui over it.
+class DesktopGame {
+ public:
+  enum ExitCode : int {
+    kExitOk = 0,
+    kExitContentNotLoaded = 2,
+    kExitNoWindow = 3,
+    kExitScreenshotFailed = 4,
+  };
+
+  explicit DesktopGame(DesktopOptions options);
+  ~DesktopGame();
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+
+  // Plays until the window is closed or Escape is pressed; a screenshot run stops after its
+  // frames. Error() says what went wrong for a non-zero code.
+  int Run();
+  const std::string& Error() const { return _error; }
+
+  // Run in steps, for benchmarks: Start opens the window and boots the game (kExitOk or the
+  // code of what failed), then each Frame handles the window's events, runs one world frame
+  // and draws it.
+  int Start();
+  void Frame();
+  bool QuitRequested() const { return _quit; }
+
+  // The world as the run left it, for tests; null before a successful boot.
+  engine::core::World* World() const;
+  // The last frame of a screenshot run, as written.
+  const render::TextureImage& Screenshot() const { return _screenshot; }
+  const HudState& Hud() const { return _hud; }
+
+ private:
+  bool OpenWindow();
+  bool Boot();
+  void HandleEvents();
+  void TrackWindowSize();
+  void DrawFrame();
+  void UpdateHud();
+  void DrawOverlay();
+  DebugPanel::Stats DebugStats() const;
+  bool WriteScreenshot();
+
+  DesktopOptions _options;
+  std::string _error;
+  std::unique_ptr<app::sim::SimRunner> _runner;
+  std::unique_ptr<SdlWindow> _window;
+  std::unique_ptr<ImGuiLayer> _imgui;
+  std::unique_ptr<render::SceneRenderer> _renderer;
+  std::unique_ptr<render::OffscreenTarget> _captureTarget;
+  std::shared_ptr<SdlInputSource> _input;
+  engine::core::Handle<game::infrastructure::GameBootstrapper> _bootstrapper;
+  ButtonOverlay _buttons;
+  LevelProgressTracker _progress;
+  DebugPanel _debug;
+  HudState _hud;
+  render::TextureImage _screenshot;
+  std::int64_t _framesRun = 0;
+  std::chrono::steady_clock::time_point _lastFrame;
+  int _width = 0;
+  int _height = 0;
+  bool _quit = false;
+};
+
+}  // namespace app::desktop
