@@ -36,8 +36,6 @@ class ContactTracker {
   void Gather(const PhysicsWorld::Impl& impl);
   void Deliver(PhysicsWorld::Impl& impl);
 
-  const std::vector<ContactPair>& Touching() const { return _previous; }
-
  private:
   enum class Kind { Entered, Left };
 

@@ -82,6 +82,9 @@ TEST_F(TriggerVolumeTest, ContactsOfChildCollidersReachTheBodysObject) {
   auto& food = Box("Food", {0, 0, 5}, {0.5f, 0.5f, 0.5f}, true, 11);
   Listen(food, "food");
   EXPECT_EQ(StepAndTakeLog(), Log{});
+  std::vector<Collider*> colliders;
+  snake.GetComponent<PhysicsBody>()->GetColliders(colliders);
+  EXPECT_EQ(colliders.size(), 3u);
 
   food.GetTransform().SetPosition({0, 0, -1});
   EXPECT_EQ(StepAndTakeLog(), (Log{"part+Food", "snake+Food", "food+Part"}));
