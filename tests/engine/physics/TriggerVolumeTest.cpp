@@ -124,6 +124,29 @@ TEST_F(TriggerVolumeTest, CollisionMatrixSuppressesLayerPairs) {
   EXPECT_EQ(StepAndTakeLog(), (Log{"a-Food"}));
 }
 
+TEST_F(TriggerVolumeTest, ChangingLayersMovesCollidersInAndOutOfContacts) {
+  PhysicsLayers layers;
+  for (int other = 0; other < PhysicsLayers::kCount; ++other) layers.SetCollides(10, other, false);
+  Physics().SetLayers(layers);
+  auto& pad = Box("Pad", {0, 0, 0}, {2, 2, 2}, true, 10);
+  Listen(Box("Mover", {0, 0, 0}, {1, 1, 1}, false), "mover");
+  const auto padOnRay = [this](int layer) {
+    return Physics().CastRay({0, 5, 0}, Vec3::Down(), 10.0f, common::MaskOfLayer(layer));
+  };
+  EXPECT_EQ(StepAndTakeLog(), Log{});
+  EXPECT_TRUE(padOnRay(10));
+
+  // Queries see a new layer at once, contacts at the next physics stage.
+  pad.SetLayer(11);
+  EXPECT_FALSE(padOnRay(10));
+  EXPECT_TRUE(padOnRay(11));
+  EXPECT_EQ(StepAndTakeLog(), (Log{"mover+Pad"}));
+
+  pad.SetLayer(10);
+  EXPECT_EQ(StepAndTakeLog(), (Log{"mover-Pad"}));
+  EXPECT_TRUE(padOnRay(10));
+}
+
 // What happens to a touching pair when one side is switched off between frames: the contact
 // ends without OnVolumeLeft, and switching back on enters anew.
 TEST_F(TriggerVolumeTest, SwitchingOffBetweenFramesEndsContactsSilently) {
