@@ -49,14 +49,15 @@ class EnemyEatingTest : public EnemyWorldFixture {
   // in the order they appeared, read after the eater's step of each frame (the enemy may go at
   // the end of the frame of its last bite).
   std::vector<int> RunChase(int maxFrames, const std::function<bool()>& goOn) {
-    std::vector<int> counts{NodeCount(*enemy)};
+    // Shared with the probe, which outlives this call.
+    auto counts = std::make_shared<std::vector<int>>(1, NodeCount(*enemy));
     Handle<SnakeController> watched(enemy);
-    world.CreateObject("Probe").AddComponent<enemytest::FrameProbe>([&counts, watched] {
-      if (SnakeController* alive = watched.Get(); alive != nullptr && NodeCount(*alive) != counts.back())
-        counts.push_back(NodeCount(*alive));
+    world.CreateObject("Probe").AddComponent<enemytest::FrameProbe>([counts, watched] {
+      if (SnakeController* alive = watched.Get(); alive != nullptr && NodeCount(*alive) != counts->back())
+        counts->push_back(NodeCount(*alive));
     });
     for (int i = 0; i < maxFrames && goOn(); ++i) Frames(1);
-    return counts;
+    return *counts;
   }
 
   SnakeController* eater = nullptr;
@@ -166,6 +167,77 @@ TEST_F(EnemyEatingTest, ATooBigEnemyIsBittenAt25_20And15ThenTheEaterDiesWithItsM
   const Vec3 stopped = enemy->GetTransform().Position();
   Frames(10);
   EXPECT_EQ(enemy->GetTransform().Position(), stopped);
+}
+
+TEST_F(EnemyEatingTest, ABiteWhoseTargetIsPassedCompletesOnItsFirstStepWithoutMoving) {
+  MakePair(20, 12);
+  // The eater stands well past the enemy's head: every bite's target is behind its mouth.
+  eater->GetTransform().SetPosition({3.0f, 0.5f, 20.0f});
+  eater->Model()->ApplyMovement(eater->GetTransform().Position());
+  const Vec3 start = eater->GetTransform().Position();
+  Swallow(*eater, *enemy);
+
+  int frames = 0;
+  const std::vector<int> counts = RunChase(10, [&] {
+    EXPECT_EQ(eater->GetTransform().Position(), start) << "after frame " << frames;
+    return enemyObject.Get() != nullptr && ++frames > 0;
+  });
+  // One bite a frame: cut at 10 in the first frame, at 5 in the second, which also ends it.
+  EXPECT_EQ(counts, (std::vector<int>{12, 10, 5}));
+  EXPECT_EQ(frames, 2);
+}
+
+TEST_F(EnemyEatingTest, AnEnemyShortenedDuringABiteIsFinishedFromItsCurrentTail) {
+  MakePair(20, 12);
+  Swallow(*eater, *enemy);
+  Frames(2);
+  enemy->Model()->StartSlicing(3);  // an obstacle takes everything behind node 2
+  ASSERT_EQ(NodeCount(*enemy), 3);
+
+  RunChase(200, [&] { return enemyObject.Get() != nullptr; });
+  EXPECT_EQ(enemyObject.Get(), nullptr);
+  EXPECT_FALSE(IsMouthOpen(eater->Object()));
+  EXPECT_EQ(eater->Movement()->MovementModifier(), nullptr);
+}
+
+TEST_F(EnemyEatingTest, ATooBigEnemyShorterThanTheEaterIsNeverBittenBelowItsHead) {
+  MakePair(20, 8, true);  // the stop index would be 8 - 20 = -12
+  Handle<SnakeController> eaterHandle(eater);
+  Swallow(*eater, *enemy);
+  ASSERT_NE(Bite(), nullptr);
+  EXPECT_EQ(Bite()->TargetPosition(), enemy->Model()->Nodes()[5].Position);
+
+  // One bite of 3, then the losing finish: the head node and the four behind it stay.
+  EXPECT_EQ(RunChase(200, [&] { return eaterHandle.Get() != nullptr; }), (std::vector<int>{8, 5}));
+  EXPECT_EQ(eaterHandle.Get(), nullptr);
+  EXPECT_EQ(NodeCount(*enemy), 5);
+}
+
+TEST_F(EnemyEatingTest, AnEnemyWhoseControllerWentDuringABiteIsFinishedWhenTheBiteEnds) {
+  MakePair(20, 12);
+  Swallow(*eater, *enemy);
+  Frames(2);
+  world.Destroy(*enemy);
+  Frames(1);
+  ASSERT_NE(enemyObject.Get(), nullptr);
+
+  for (int i = 0; i < 100 && enemyObject.Get() != nullptr; ++i) Frames(1);
+  EXPECT_EQ(enemyObject.Get(), nullptr);
+  EXPECT_FALSE(IsMouthOpen(eater->Object()));
+  EXPECT_EQ(eater->Movement()->MovementModifier(), nullptr);
+}
+
+TEST_F(EnemyEatingTest, ClearingTheEatersModifierAbandonsTheChase) {
+  MakePair(20, 12);
+  Swallow(*eater, *enemy);
+  RunChase(200, [&] { return NodeCount(*enemy) == 12; });
+  ASSERT_EQ(NodeCount(*enemy), 10);
+  eater->Movement()->RemoveMovementModifier();  // as eating food does
+
+  Frames(100);
+  EXPECT_EQ(NodeCount(*enemy), 10);
+  EXPECT_FALSE(enemyObject->IsBeingDestroyed());
+  EXPECT_TRUE(IsMouthOpen(eater->Object()));
 }
 
 }  // namespace
