@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/cameras/CameraTypes.h"
 #include "engine/paths/PathTypes.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsLoaders.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -41,6 +42,7 @@ void GameContent::RegisterTypes(engine::assets::TypeRegistry& registry) {
 std::shared_ptr<engine::assets::ResourceStore> GameContent::CreateStore(const std::filesystem::path& contentRoot) {
   auto registry = std::make_shared<engine::assets::TypeRegistry>();
   RegisterTypes(*registry);
+  engine::physics::PhysicsLayers::CopyContentNamesTo(contentRoot, registry->Layers());
   auto store = engine::assets::ResourceStore::Create(std::move(registry), contentRoot);
   engine::animation::AddAnimationLoaders(*store);
   engine::physics::AddPhysicsLoaders(*store);

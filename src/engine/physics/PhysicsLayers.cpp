@@ -33,6 +33,18 @@ void PhysicsLayers::CopyNamesTo(assets::LayerNames& target) const {
   for (int layer = 0; layer < kCount; ++layer) target.Set(layer, _names.NameOf(layer));
 }
 
+bool PhysicsLayers::CopyContentNamesTo(const std::filesystem::path& contentRoot, assets::LayerNames& target) {
+  const std::filesystem::path file = contentRoot / (std::string(kResourcePath) + ".json");
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored)) return false;
+  try {
+    Load(file).CopyNamesTo(target);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool PhysicsLayers::operator==(const PhysicsLayers& other) const {
   for (int layer = 0; layer < kCount; ++layer)
     if (Name(layer) != other.Name(layer)) return false;

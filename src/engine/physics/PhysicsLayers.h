@@ -44,6 +44,10 @@ class PhysicsLayers {
   const assets::LayerNames& Names() const { return _names; }
   // Writes all 32 names into the table that data files are read with.
   void CopyNamesTo(assets::LayerNames& target) const;
+  // The names of the content folder's layer file into `target`, before any content is read;
+  // false, leaving `target` as it was, when the file is missing or malformed (the physics
+  // world reports a malformed file when it loads it).
+  static bool CopyContentNamesTo(const std::filesystem::path& contentRoot, assets::LayerNames& target);
   // The mask of the named layers; unknown names add nothing.
   common::LayerMask MaskOf(std::initializer_list<std::string_view> names) const;
 

@@ -246,6 +246,18 @@ TEST_F(ContentLayersTest, MalformedLayerFileIsReportedAndTheBuiltInLayersServe) 
       << capture.Lines()[0].message;
 }
 
+TEST_F(ContentLayersTest, RenamedLayersReachTheNamesThatDataFilesUse) {
+  WriteLayers(R"({"layers": {"Default": 0, "Road": 10}})");
+  engine::assets::LayerNames names;
+  ASSERT_TRUE(PhysicsLayers::CopyContentNamesTo(root, names));
+  EXPECT_EQ(names.IndexOf("Road"), 10);
+  EXPECT_EQ(names.IndexOf("Ground"), -1);
+
+  WriteLayers("{ broken");
+  EXPECT_FALSE(PhysicsLayers::CopyContentNamesTo(root, names));
+  EXPECT_EQ(names.IndexOf("Road"), 10);
+}
+
 TEST_F(ContentLayersTest, ContentWithoutALayerFileKeepsTheBuiltInLayers) {
   engine::core::LogCapture capture;
   EXPECT_EQ(MakePhysics().Layers(), PhysicsLayers());
