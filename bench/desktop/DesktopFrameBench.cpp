@@ -40,5 +40,5 @@ void BM_FirstLevelFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK_MAIN();

@@ -19,6 +19,8 @@
 #include "engine/settings/DataDirectory.h"
 #include "game/infrastructure/GameBootstrapper.h"
 #include "game/infrastructure/LevelsMangerService.h"
+#include "game/snake/control/SnakeController.h"
+#include "game/snake/model/SnakeModel.h"
 #include "render/FrameCapture.h"
 #include "render/OffscreenTarget.h"
 #include "render/SceneRenderer.h"
@@ -112,7 +114,9 @@ bool DesktopGame::Boot() {
 
   _runner = std::make_unique<sim::SimRunner>(simOptions);
   if (!_runner->Boot()) {
-    _error = _runner->LoadError();
+    // The load error says what failed; the lines logged before it say why.
+    _error = "the content cannot be loaded:";
+    for (const std::string& line : _runner->Summary().errors) _error += "\n  " + line;
     return false;
   }
   engine::core::World& world = _runner->World();
@@ -148,7 +152,10 @@ void DesktopGame::HandleEvents() {
       if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
       if (event.key.keysym.sym == SDLK_F1) _debug.Toggle();
     }
-    _input->HandleEvent(event);
+    // A press on the debug panel is meant for the panel, not for the snake.
+    const bool pressOnPanel = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) &&
+                              _debug.Visible() && ImGui::GetIO().WantCaptureMouse;
+    if (!pressOnPanel) _input->HandleEvent(event);
   }
 }
 
@@ -204,8 +211,14 @@ void DesktopGame::DrawOverlay() {
 DebugPanel::Stats DesktopGame::DebugStats() const {
   DebugPanel::Stats stats;
   stats.sceneObjects = _runner->World().ObjectCount();
-  if (const engine::core::SceneObject* player = _progress.Player())
-    stats.snakeNodes = CountOnLayer(*player, common::LayerType::SnakePart);
+  if (const engine::core::SceneObject* player = _progress.Player()) {
+    const auto* controller = player->GetComponent<game::snake::control::SnakeController>();
+    if (controller != nullptr && controller->Model() != nullptr) {
+      stats.snakeNodes = static_cast<int>(controller->Model()->Nodes().size());
+    } else {
+      stats.snakeNodes = CountOnLayer(*player, common::LayerType::SnakePart);
+    }
+  }
   const auto& drawn = _renderer->LastStats();
   stats.drawCalls = drawn.drawCalls;
   stats.triangles = drawn.triangles;

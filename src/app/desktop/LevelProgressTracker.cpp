@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/level/CollisionHandler.h"
 #include "game/level/LevelController.h"
+#include "game/snake/control/SnakeController.h"
 
 namespace app::desktop {
 
@@ -35,6 +36,11 @@ bool OnSnakeLayer(const SceneObject& object) { return object.Layer() == static_c
 }  // namespace
 
 SceneObject* LevelProgressTracker::FindPlayer(const engine::core::World& world) {
+  if (SceneObject* controlled = FindInWorld(world, [](const SceneObject& o) {
+        const auto* controller = o.GetComponent<game::snake::control::SnakeController>();
+        return controller != nullptr && controller->IsSwitchedOn() && controller->Type() == common::SnakeType::Player;
+      }))
+    return controlled;
   if (SceneObject* named = FindInWorld(world, [](const SceneObject& o) {
         return OnSnakeLayer(o) && o.Name().find("Player") != std::string::npos;
       }))

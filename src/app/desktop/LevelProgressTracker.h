@@ -27,8 +27,9 @@ class LevelProgressTracker {
   engine::core::SceneObject* Player() const { return _player.Get(); }
   engine::core::SceneObject* Finish() const { return _finish.Get(); }
 
-  // The player's root object: the first active object on the snake layer with "Player" in its
-  // name, else the first active object on the snake layer.
+  // The player's root object: the object of the first switched-on player SnakeController;
+  // without one, the first active object on the snake layer with "Player" in its name, else
+  // the first active object on the snake layer.
   static engine::core::SceneObject* FindPlayer(const engine::core::World& world);
   // The finish volume: the level controller's finish trigger, else the first active object
   // named "Finish".

@@ -121,3 +121,20 @@ TEST_F(FirstLevelScreenshotTest, TheSnakeStandsWhereTheCameraSeesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopGameTest, ContentThatCannotBeLoadedIsReportedWithItsFile) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  app::desktop::DesktopOptions options;
+  options.contentDirectory = std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures";  // textures only
+  options.screenshotFile = std::filesystem::temp_directory_path() / "coil-never-written.png";
+  DesktopGame game(options);
+  const int code = game.Run();
+  if (code == DesktopGame::kExitNoWindow) GTEST_SKIP() << "no GL context can be created on this machine: " << game.Error();
+  EXPECT_EQ(code, DesktopGame::kExitContentNotLoaded);
+  EXPECT_NE(game.Error().find("no file Configs/ScreensConfig.json"), std::string::npos) << game.Error();
+  EXPECT_FALSE(std::filesystem::exists(options.screenshotFile));
+}
+
+}  // namespace
