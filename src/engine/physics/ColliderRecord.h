@@ -22,12 +22,12 @@ class Collider;
 struct ColliderRecord {
   Collider* collider = nullptr;  // null while the slot is free
   std::uint64_t serial = 0;
-  std::unique_ptr<btCollisionObject> object;
-  std::unique_ptr<btCollisionShape> shape;
-  // Mesh colliders: the unscaled BVH that `shape` scales, and the data it reads.
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-  std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+  // Mesh colliders: the mesh, and its shared unscaled tree that `shape` scales. Declared in
+  // the order they depend on each other, so they go in the reverse.
   std::shared_ptr<const CollisionMesh> mesh;
+  std::shared_ptr<btBvhTriangleMeshShape> meshTree;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
 
   // What the broadphase filter decided with; a change means the pairs must be filtered again.
   int layer = 0;

@@ -179,17 +179,11 @@ void PhysicsWorld::Impl::UpdateShape(ColliderRecord& record, const common::Vec3&
         // A new mesh is a new shape: Bullet caches per-pair algorithms for the old one.
         LeaveSpace(record);
         record.shape.reset();
-        record.meshShape.reset();
-        record.meshArray.reset();
+        record.meshTree.reset();
         record.mesh = meshCollider.Mesh();
         if (record.mesh && record.mesh->TriangleCount() > 0) {
-          auto& vertices = const_cast<std::vector<common::Vec3>&>(record.mesh->Vertices());
-          auto& indices = const_cast<std::vector<int>&>(record.mesh->Indices());
-          record.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-              record.mesh->TriangleCount(), indices.data(), static_cast<int>(3 * sizeof(int)),
-              static_cast<int>(vertices.size()), &vertices[0].x, static_cast<int>(sizeof(common::Vec3)));
-          record.meshShape = std::make_unique<btBvhTriangleMeshShape>(record.meshArray.get(), true);
-          record.shape = std::make_unique<btScaledBvhTriangleMeshShape>(record.meshShape.get(), ToBullet(lossyScale));
+          record.meshTree = meshTrees.TreeOf(record.mesh);
+          record.shape = std::make_unique<btScaledBvhTriangleMeshShape>(record.meshTree.get(), ToBullet(lossyScale));
           record.object->setCollisionShape(record.shape.get());
         }
       }

@@ -12,6 +12,7 @@
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/CollisionSpace.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -63,6 +64,7 @@ struct PhysicsWorld::Impl {
   LayerPairFilter filter{*this};
   std::array<std::unique_ptr<CollisionSpace>, kSpaceCount> spaces;
 
+  MeshShapeCache meshTrees;  // before the records, whose shapes use its trees
   std::vector<ColliderRecord> records;
   std::vector<int> freeSlots;
   std::uint64_t nextSerial = 0;

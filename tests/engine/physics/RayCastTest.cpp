@@ -111,6 +111,20 @@ TEST_F(RayCastTest, DistanceAndNormalOnARampAndItsScaledCopy) {
   ASSERT_TRUE(Physics().CastRay({0, 5, 0}, Vec3::Down(), 100.0f, ground, down));
   EXPECT_NEAR(down.distance, 3.0f, kTolerance);
   ExpectNear(down.normal, common::Normalize(Vec3{0, 4, -4}));
+
+  // A second ramp of the same mesh elsewhere keeps its own scale; switching the first off and
+  // on again changes neither.
+  auto& copy = world.CreateObject("Copy");
+  copy.SetLayer(10);
+  copy.GetTransform().SetPosition({10, 0, 0});
+  copy.AddComponent<MeshCollider>(ramp.GetComponent<MeshCollider>()->Mesh());
+  auto* first = ramp.GetComponent<MeshCollider>();
+  first->SetEnabled(false);
+  first->SetEnabled(true);
+  ASSERT_TRUE(Physics().CastRay({10, 5, 0}, Vec3::Down(), 100.0f, ground, down));
+  EXPECT_NEAR(down.distance, 4.0f, kTolerance);
+  ASSERT_TRUE(Physics().CastRay({0, 5, 0}, Vec3::Down(), 100.0f, ground, down));
+  EXPECT_NEAR(down.distance, 3.0f, kTolerance);
 }
 
 TEST_F(RayCastTest, ColliderFollowsItsObjectWithoutAFrame) {
