@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsLoaders.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "game/cameras/CameraTypes.h"
 #include "game/configs/ConfigTypes.h"
 #include "game/infrastructure/InfrastructureTypes.h"
 #include "game/level/LevelHelperTypes.h"
@@ -29,6 +30,7 @@ void GameContent::RegisterTypes(engine::assets::TypeRegistry& registry) {
   engine::paths::RegisterPathTypes(registry);
   engine::physics::RegisterPhysicsTypes(registry);
   engine::render::RegisterRenderTypes(registry);
+  game::cameras::RegisterCameraSwitchTypes(registry);
   game::configs::RegisterConfigTypes(registry);
   game::infrastructure::RegisterInfrastructureTypes(registry);
   game::level::RegisterLevelTypes(registry);

@@ -1,5 +1,7 @@
 #include "app/sim/SimRunner.h"
 
+#include "app/sim/SnakeStateTracker.h"
+
 #include <utility>
 
 #include "app/sim/GameContent.h"
@@ -27,7 +29,9 @@ constexpr std::string_view kLevelKey = game::infrastructure::LevelsMangerService
 
 }  // namespace
 
-SimRunner::SimRunner(SimOptions options) : _options(std::move(options)), _log(true) {}
+// Every run reports its snakes unless a caller installs a reporter of its own.
+SimRunner::SimRunner(SimOptions options)
+    : _options(std::move(options)), _log(true), _snakeReporter(SnakeStateTracker{}) {}
 
 SimRunner::~SimRunner() {
   // The scene goes before the data folder it may still write to.

@@ -26,6 +26,11 @@ class ResourcesService : public IService {
   // tries again, and this one fails with a NullReferenceError naming the file and the problem.
   const infrastructure::GameConfig& GameConfig();
   const infrastructure::ScreensConfig& ScreensConfig();
+  // The same game configuration, shared: for holders that keep it (snakes).
+  std::shared_ptr<const infrastructure::GameConfig> SharedGameConfig() {
+    GameConfig();
+    return _gameConfig;
+  }
 
   // The template (not an instance) of the level for a level index.
   const infrastructure::GameConfig::LevelTemplate& LoadLevelPrefab(int levelIndex);

@@ -130,10 +130,11 @@ TEST_F(TemplatesFixture, AnObstacleIsASolidVisibleBoxOnTheObstacleLayer) {
 TEST_F(TemplatesFixture, RotationElementsOfferARide) {
   for (const char* path : {"Templates/Level/RotationElement", "Templates/Level/FallingRotationElement"}) {
     SCOPED_TRACE(path);
-    SceneObject& element = Place(path);
-    EXPECT_TRUE(HasTriggerBox(element));
-    auto* rotation = element.GetComponent<game::snake::movement::RotationElement>();
+    SceneObject& placed = Place(path);
+    // The falling post carries its element on the pivot it tips about.
+    auto* rotation = placed.GetComponentInChildren<game::snake::movement::RotationElement>();
     ASSERT_NE(rotation, nullptr);
+    EXPECT_TRUE(HasTriggerBox(rotation->Object()));
     EXPECT_NE(rotation->GetMovement({0, 0, -1}), nullptr);
   }
 }

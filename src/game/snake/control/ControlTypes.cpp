@@ -5,6 +5,7 @@
 #include "game/snake/control/EatSnakeTrigger.h"
 #include "game/snake/control/EnemySnakeTrigger.h"
 #include "game/snake/control/Food.h"
+#include "game/snake/control/SnakeController.h"
 #include "game/snake/control/SnakeFoodTrigger.h"
 #include "game/snake/control/SnakeEnemy.h"
 #include "game/snake/control/SnakeRotationTrigger.h"
@@ -21,6 +22,7 @@ void RegisterControlTypes(engine::assets::TypeRegistry& registry) {
   registry.AddComponent<Food>("Food");
   registry.AddComponent<EnemySnakeTrigger>("EnemySnakeTrigger");
   registry.AddComponent<SnakeEnemy>("SnakeEnemy");
+  registry.AddComponent<SnakeController>("SnakeController");
 }
 
 }  // namespace game::snake::control

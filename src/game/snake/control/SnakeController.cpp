@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/infrastructure/GameService.h"
 #include "game/infrastructure/InputService.h"
+#include "game/infrastructure/ResourcesService.h"
 #include "game/infrastructure/ServicesHub.h"
 #include "game/level/CollisionHandler.h"
 #include "game/level/TriggersSequence.h"
@@ -37,6 +38,9 @@ SnakeController::SnakeController() = default;
 SnakeController::~SnakeController() = default;
 
 void SnakeController::OnCreated() {
+  // The game configuration names the level templates, which hold the snakes: a snake template
+  // cannot name it back without a loop, so by default a snake takes the one the game runs with.
+  if (!_gameConfig) _gameConfig = ServicesHub::Container().Resolve<infrastructure::ResourcesService>().SharedGameConfig();
   _coroutineRunner = &ServicesHub::Container().Resolve<infrastructure::ICoroutineRunnerService>();
   _model = std::make_unique<model::SnakeModel>(GetTransform(), _coroutineRunner);
   _view = std::make_unique<view::SnakeView>(Object());

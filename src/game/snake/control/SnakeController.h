@@ -67,7 +67,7 @@ class SnakeController : public engine::core::Component {
   // Editor-set.
   engine::core::Handle<SnakeTriggers> _triggers;
   engine::core::Handle<level::CollisionHandler> _collisionHandler;
-  std::shared_ptr<const infrastructure::GameConfig> _gameConfig;
+  std::shared_ptr<const infrastructure::GameConfig> _gameConfig;  // left out: the game's own
   common::SnakeType _snakeType = common::SnakeType::Player;
   bool _visualizeDeathByLength = false;
 
