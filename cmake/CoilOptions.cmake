@@ -19,11 +19,18 @@ function(coil_add_test name)
                                              COIL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   # Tests that reach the player's data directory without choosing their own land in the
   # build tree, never in the developer's real saves.
-  set(environment "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
+  # The extra setting goes in as a modification: a second entry in ENVIRONMENT would be split
+  # off as a property of its own on the way through test discovery.
+  set(extra_properties)
   if(ARG_ENVIRONMENT)
-    list(APPEND environment "${ARG_ENVIRONMENT}")
+    string(FIND "${ARG_ENVIRONMENT}" "=" split)
+    string(SUBSTRING "${ARG_ENVIRONMENT}" 0 ${split} variable)
+    math(EXPR valueStart "${split} + 1")
+    string(SUBSTRING "${ARG_ENVIRONMENT}" ${valueStart} -1 value)
+    set(extra_properties ENVIRONMENT_MODIFICATION "${variable}=set:${value}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home" ${extra_properties})
 endfunction()
 
 # Adds a Google Benchmark program.
