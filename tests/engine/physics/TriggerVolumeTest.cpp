@@ -236,6 +236,39 @@ TEST_F(TriggerVolumeTest, SwitchingOffInsideACallbackStopsFurtherCallbacks) {
   }
 }
 
+// A long body runs through food, a gate and over the road with the game's layer file: its
+// root hears each item once, because eating deactivates the food and the gate disables its own
+// collider, although every part of the body passes through them.
+TEST_F(TriggerVolumeTest, LongBodyMeetsEachItemOnceWithTheGameLayers) {
+  Physics().SetLayers(PhysicsLayers::Load(COIL_CONTENT_DIR "/Configs/PhysicsLayers.json"));
+  auto& road = Box("Road", {0, -0.5f, 0}, {10, 1, 200}, false, 10);
+  Listen(road, "road");
+  auto& snake = world.CreateObject("Snake");
+  snake.SetLayer(6);
+  snake.AddComponent<PhysicsBody>();
+  snake.AddComponent<ActingListener>(log, nullptr);
+  // The root eats: it deactivates every food item it hears of.
+  struct Eater : engine::core::Component, engine::physics::IVolumeListener {
+    void OnVolumeEntered(Collider& other) override {
+      if (other.Layer() == 11) other.Object().SetActive(false);
+    }
+  };
+  snake.AddComponent<Eater>();
+  for (int i = 0; i < 50; ++i) Box("SnakePart_" + std::to_string(i), {0, 0.25f, -0.5f * i}, {0.5f, 0.5f, 0.5f}, true, 9, &snake);
+  for (int i = 0; i < 3; ++i) Box("Food" + std::to_string(i), {0, 0.25f, 5.0f + 3.0f * i}, {0.5f, 0.5f, 0.5f}, true, 11);
+  auto& gate = Box("Gate", {0, 0.5f, 15}, {4, 2, 0.2f}, true, 7);
+  auto* gateCollider = gate.GetComponent<Collider>();
+  gate.AddComponent<ActingListener>(log, [gateCollider](Collider&) { gateCollider->SetEnabled(false); });
+
+  Log all;
+  for (int frame = 0; frame < 400; ++frame) {
+    snake.GetTransform().Translate({0, 0, 0.1f}, engine::core::Space::World);
+    const Log step = StepAndTakeLog();
+    all.insert(all.end(), step.begin(), step.end());
+  }
+  EXPECT_EQ(all, (Log{"act+Food0", "act+Food1", "act+Food2", "act+Gate", "act+SnakePart_0"}));
+}
+
 TEST_F(TriggerVolumeTest, QueriesInsideACallbackSeeObjectsWhereTheyAreNow) {
   auto& wall = Box("Wall", {0, 0, 50}, {1, 1, 1}, false, 8);
   bool rayHit = false;
