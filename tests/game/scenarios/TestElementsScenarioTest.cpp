@@ -13,10 +13,13 @@
 
 #include "app/sim/SimRunner.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/cameras/CameraBlender.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/settings/TemporaryDataDirectory.h"
+#include "game/infrastructure/GameSceneReferences.h"
 #include "game/level/TriggersSequence.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/view/SnakeHead.h"
@@ -222,6 +225,30 @@ TEST_F(ProvingGroundTest, ADeathByWidthPlaysTheFailTriggerAndLoses) {
   RunFrames(2);
   EXPECT_EQ(animator->CurrentStateName(), "Fail");
   EXPECT_EQ(Snake(), nullptr);
+}
+
+TEST_F(ProvingGroundTest, TheCameraFollowsTheSnakeAndSwitchesToTheHighViewInsideTheVolume) {
+  input->Press(2, kHoldPoint).PressKey(30, engine::input::Key::Digit2).PressKey(60, engine::input::Key::Digit1);
+  Boot();
+  RunFrames(2);
+  auto* blender = game::infrastructure::GameSceneReferences::CameraBrain().Get();
+  ASSERT_NE(blender, nullptr);
+  auto* follow = World().FindObject("PlayerSnake")->FindChild("FollowCamera")->GetComponent<engine::cameras::VirtualCamera>();
+  auto* top = World().FindObject("CameraRig")->FindChild("TopCamera")->GetComponent<engine::cameras::VirtualCamera>();
+  EXPECT_EQ(blender->LiveCamera(), follow);
+  RunFrames(30);  // frame 32: the "2" key went down at frame 30
+  EXPECT_EQ(blender->LiveCamera(), top);
+  EXPECT_FLOAT_EQ(blender->DefaultBlendDuration(), 1.2f);
+  RunFrames(30);  // "1" at frame 60
+  EXPECT_EQ(blender->LiveCamera(), follow);
+  ASSERT_TRUE(RunToZ(40.0f));  // into the switch volume
+  RunFrames(1);
+  EXPECT_EQ(blender->LiveCamera(), top);
+  ASSERT_TRUE(RunToZ(48.0f));  // and out of it
+  EXPECT_EQ(blender->LiveCamera(), follow);
+  // The main camera keeps the snake in front of it all along.
+  const Vec3 toSnake = Snake()->GetTransform().Position() - blender->GetTransform().Position();
+  EXPECT_GT(common::Dot(common::Normalize(toSnake), blender->GetTransform().Forward()), 0.8f);
 }
 
 }  // namespace
