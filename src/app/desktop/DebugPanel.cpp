@@ -20,7 +20,9 @@ float DebugPanel::AverageFrameSeconds() const {
 
 void DebugPanel::Draw(const Stats& stats) {
   if (!_visible) return;
-  ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
+  // Bottom left, clear of the level number and the progress bar.
+  ImGui::SetNextWindowPos(ImVec2(10.0f, ImGui::GetIO().DisplaySize.y - 10.0f), ImGuiCond_FirstUseEver,
+                          ImVec2(0.0f, 1.0f));
   ImGui::SetNextWindowBgAlpha(0.75f);
   if (ImGui::Begin("Debug (F1)", &_visible, ImGuiWindowFlags_AlwaysAutoResize)) {
     const float average = AverageFrameSeconds();

@@ -184,6 +184,11 @@ void DesktopGame::UpdateHud() {
   engine::core::World& world = _runner->World();
   const engine::input::InputFrame& input = world.System<engine::input::InputSystem>().Current();
   if (input.PointerWentDown() || input.PointerHeld()) _hud.showHint = false;
+  // A scripted run takes its keys from the timeline (the window's own keys still work).
+  if (!_options.inputFile.empty()) {
+    if (input.KeyWentDown(engine::input::Key::F1)) _debug.Toggle();
+    if (input.KeyWentDown(engine::input::Key::Escape)) _quit = true;
+  }
 
   _progress.Update(world);
   _hud.progress = _progress.Progress();
