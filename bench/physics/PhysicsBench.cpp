@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/IVolumeListener.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,6 +39,15 @@ const bool g_bulletHookInstalled = [] {
 }();
 
 std::uint64_t AllAllocations() { return bench::AllocationCount() + g_bulletAllocations; }
+
+// The snake's collision relay: counts what its parts touch.
+class ContactCounter : public engine::core::Component, public engine::physics::IVolumeListener {
+ public:
+  void OnVolumeEntered(engine::physics::Collider&) override { ++entered; }
+  void OnVolumeLeft(engine::physics::Collider&) override { ++left; }
+  long entered = 0;
+  long left = 0;
+};
 
 constexpr int kParts = 2000;
 constexpr int kStatics = 200;
@@ -66,6 +76,7 @@ class SnakeScene {
 
   engine::core::World world;
   std::vector<engine::core::SceneObject*> parts;
+  ContactCounter* counter = nullptr;
   float headZ = 0.0f;
 
  private:
@@ -89,6 +100,7 @@ class SnakeScene {
     auto& root = world.CreateObject("Snake");
     root.SetLayer(static_cast<int>(LayerType::Snake));
     root.AddComponent<engine::physics::PhysicsBody>();
+    counter = &root.AddComponent<ContactCounter>();
     for (int i = 0; i < kParts; ++i) {
       auto& part = world.CreateObject("SnakePart_" + std::to_string(i), &root);
       part.SetLayer(static_cast<int>(LayerType::SnakePart));
@@ -109,6 +121,7 @@ void WarmUp(SnakeScene& scene, int frames) {
 void BM_PhysicsStepLongSnake(benchmark::State& state) {
   SnakeScene scene;
   WarmUp(scene, 300);
+  const long contactsBefore = scene.counter->entered + scene.counter->left;
   const std::uint64_t start = AllAllocations();
   for (auto _ : state) {
     state.PauseTiming();
@@ -118,6 +131,7 @@ void BM_PhysicsStepLongSnake(benchmark::State& state) {
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(AllAllocations() - start) / frames;
+  state.counters["contacts_per_frame"] = static_cast<double>(scene.counter->entered + scene.counter->left - contactsBefore) / frames;
 }
 
 void BM_RayCasts10k(benchmark::State& state) {
