@@ -91,6 +91,7 @@ TEST_F(FirstLevelScreenshotTest, TheImageIsWrittenAndShowsTheLevel) {
   const int sampled = (image.width / 2) * (image.height / 2);
   EXPECT_GT(sceneryPixels, sampled / 10) << "the road fills a good part of the view, not just the sky";
   EXPECT_FALSE(game->Hud().showHint) << "the hint goes once the pointer was pressed";
+  EXPECT_EQ(game->Hud().levelNumber, 1);
 }
 
 TEST_F(FirstLevelScreenshotTest, TheSnakeStandsWhereTheCameraSeesIt) {
@@ -118,6 +119,9 @@ TEST_F(FirstLevelScreenshotTest, TheSnakeStandsWhereTheCameraSeesIt) {
       if (SameHue(image.PixelAt(x, y), snake)) ++snakePixels;
   EXPECT_GT(snakePixels, reach * reach / 8) << "around pixel (" << cx << ", " << cy << ") the snake's colour shows";
   EXPECT_GT(player->GetTransform().Position().z, 1.0f) << "a second of held pointer ran the snake forward";
+  ASSERT_TRUE(game->Hud().progress) << "a level with a snake and a finish shows the progress bar";
+  EXPECT_GT(*game->Hud().progress, 0.0f);
+  EXPECT_LT(*game->Hud().progress, 1.0f);
 }
 
 }  // namespace
