@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/settings/DataDirectory.h"
 #include "game/infrastructure/GameBootstrapper.h"
 #include "game/infrastructure/LevelsMangerService.h"
@@ -165,6 +166,10 @@ void DesktopGame::TrackWindowSize() {
   _window->PixelScale(scaleX, scaleY);
   _input->SetPixelScale(scaleX, scaleY);
   _input->SetDrawableSize(_width, _height);
+  // The visibility pass of this frame already sees the window's shape, not last frame's.
+  if (engine::core::World* world = World(); world != nullptr && _width > 0 && _height > 0)
+    if (engine::render::Camera* camera = engine::render::Camera::Main(*world))
+      camera->SetAspect(static_cast<float>(_width) / static_cast<float>(_height));
 }
 
 void DesktopGame::DrawFrame() {

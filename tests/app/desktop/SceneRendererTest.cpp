@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "GlTestContext.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -14,6 +16,7 @@
 #include "render/GpuMesh.h"
 #include "render/OffscreenTarget.h"
 #include "render/SceneRenderer.h"
+#include "render/TextureLoader.h"
 
 namespace desktop_test {
 namespace {
@@ -132,6 +135,42 @@ TEST_F(SceneRendererTest, ColliderOutlinesAreDrawnOnRequest) {
     for (int x = 0; x < kWidth; ++x)
       if (!Near(image.PixelAt(x, y), kSky, 0.1f)) ++outlinePixels;
   EXPECT_GT(outlinePixels, 20);
+}
+
+TEST_F(SceneRendererTest, TexturesRepeatAndAMissingOneIsReportedOnceAndDrawnWhite) {
+  auto store = engine::assets::ResourceStore::Create(std::make_shared<engine::assets::TypeRegistry>(),
+                                                     std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures");
+  render::TextureLoader::Register(*store);
+  renderer = std::make_unique<render::SceneRenderer>(store);
+  renderer->Lighting().ambient = 1.0f;  // colours as they are, to read the texture back
+
+  // Black and white bands along v, repeated four times across the box's faces.
+  auto& striped = AddBox({-1.5f, 0, 6}, {1, 1, 1, 1});
+  striped.GetComponent<engine::render::MeshDrawer>()->SetMaterial(
+      std::make_shared<const Material>(Material{{1, 1, 1, 1}, "Textures/Stripes", {1, 4}}));
+  auto& missing = AddBox({1.5f, 0, 6}, {0, 0, 1, 1});
+  missing.GetComponent<engine::render::MeshDrawer>()->SetMaterial(
+      std::make_shared<const Material>(Material{{0, 0, 1, 1}, "Textures/Absent", {1, 1}}));
+
+  engine::core::LogCapture log;
+  render::TextureImage image;
+  for (int frame = 0; frame < 3; ++frame) image = Frame();
+  ASSERT_EQ(log.Errors().size(), 1u) << "one report, not one per frame";
+  EXPECT_NE(log.Errors().front().find("Textures/Absent"), std::string::npos) << log.Errors().front();
+
+  const Color plain = image.PixelAt(kWidth / 2 + 22, kHeight / 2);
+  EXPECT_TRUE(Near(plain, {0, 0, 1, 1}, 0.05f)) << "drawn in its colour, as if white were its texture";
+  int dark = 0, light = 0, changes = 0;
+  bool wasDark = false;
+  for (int y = kHeight / 2 - 25; y < kHeight / 2 + 25; ++y) {
+    const bool isDark = image.PixelAt(kWidth / 2 - 22, y).r < 0.3f;
+    (isDark ? dark : light) += 1;
+    if (y > kHeight / 2 - 25 && isDark != wasDark) ++changes;
+    wasDark = isDark;
+  }
+  EXPECT_GT(dark, 5);
+  EXPECT_GT(light, 5);
+  EXPECT_GE(changes, 4) << "the bands repeat up the face";
 }
 
 // The body mesh is refilled every frame: the GL copy must follow it without reallocating
