@@ -1,5 +1,8 @@
 #include "engine/physics/CollisionSpace.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace engine::physics {
 
 namespace {
@@ -9,6 +12,8 @@ namespace {
 // into the tree only every few frames. Pairs and queries still test the exact shapes.
 constexpr btScalar kLeafMargin = 0.2f;
 constexpr btScalar kVelocityPrediction = 1.0f;
+// Small changes to a tree are left to Bullet's own incremental upkeep.
+constexpr int kRebuildSlack = 32;
 
 }  // namespace
 
@@ -23,6 +28,17 @@ CollisionSpace::CollisionSpace(btCollisionDispatcher& dispatcher, btCollisionCon
 }
 
 CollisionSpace::~CollisionSpace() = default;
+
+void CollisionSpace::UpdatePairs(btDispatcher& dispatcher) {
+  _broadphase.calculateOverlappingPairs(&dispatcher);
+  for (std::size_t i = 0; i < _leavesWhenBuilt.size(); ++i) {
+    btDbvt& tree = _broadphase.m_sets[i];
+    const int built = _leavesWhenBuilt[i];
+    if (std::abs(tree.m_leaves - built) <= std::max(kRebuildSlack, built / 8)) continue;
+    tree.optimizeTopDown();
+    _leavesWhenBuilt[i] = tree.m_leaves;
+  }
+}
 
 void CollisionSpace::Add(btCollisionObject& object, int layer) {
   _world.addCollisionObject(&object, -1, -1);

@@ -25,6 +25,11 @@ class CollisionSpace {
 
   bool HasAnyOf(common::LayerMask mask) const { return (_layers & mask) != 0; }
 
+  // The frame's pair update, then a rebuild of any tree whose leaf count changed by much since
+  // it was last built: Bullet grows its trees one insertion at a time, and a level laid out
+  // front to back grows them into long chains that every ray has to walk.
+  void UpdatePairs(btDispatcher& dispatcher);
+
   btDbvtBroadphase& Broadphase() { return _broadphase; }
   btCollisionWorld& World() { return _world; }
 
@@ -33,6 +38,7 @@ class CollisionSpace {
   btCollisionWorld _world;
   std::array<int, 32> _layerCounts{};
   common::LayerMask _layers = 0;
+  std::array<int, 2> _leavesWhenBuilt{};  // per tree of the broadphase
 };
 
 }  // namespace engine::physics
