@@ -1,0 +1,122 @@
+// Every level the game ships is won by a scripted run kept beside this test
+// (inputs/<level>.json): the level is booted through the headless runner as the first level
+// of the bundled content, played frame by frame until it ends, and must end in a win with a
+// clean log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/SimRunner.h"
+#include "engine/settings/TemporaryDataDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LevelRun {
+  const char* level;      // the level's asset path
+  const char* inputFile;  // its winning timeline, under inputs/
+};
+
+// Every base, loop and debug level of Configs/GameConfig, with the input that wins it.
+const LevelRun kLevelRuns[] = {
+    {"Levels/Level1", "Level1.json"},
+};
+
+// Ten levels of a couple of thousand frames each are far below this.
+constexpr int kFrameBudget = 3600;
+
+nlohmann::json ReadConfig(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, true, true);
+}
+
+// The bundled content with one level made the first (and only) base level.
+class ContentWithFirstLevel {
+ public:
+  explicit ContentWithFirstLevel(const std::string& level)
+      : _folder(fs::temp_directory_path() / ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(level))) {
+    fs::remove_all(_folder);
+    fs::copy(app::sim::SimRunner::BundledContentDirectory(), _folder, fs::copy_options::recursive);
+    const fs::path configFile = _folder / "Configs/GameConfig.json";
+    nlohmann::json config = ReadConfig(configFile);
+    config["BaseLevels"] = {level};
+    config["isDebugMode"] = false;
+    std::ofstream(configFile) << config.dump(2);
+  }
+  ~ContentWithFirstLevel() { fs::remove_all(_folder); }
+  ContentWithFirstLevel(const ContentWithFirstLevel&) = delete;
+  ContentWithFirstLevel& operator=(const ContentWithFirstLevel&) = delete;
+  const fs::path& Folder() const { return _folder; }
+
+ private:
+  static std::string Slug(std::string text) {
+    std::replace(text.begin(), text.end(), '/', '-');
+    return text;
+  }
+  fs::path _folder;
+};
+
+class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {};
+
+TEST_P(BundledLevelTest, TheScriptedRunWinsTheLevelWithACleanLog) {
+  const LevelRun& run = GetParam();
+  const ContentWithFirstLevel content(run.level);
+  const engine::settings::TemporaryDataDirectory data;
+  app::sim::SimOptions options;
+  options.contentDirectory = content.Folder();
+  options.dataDirectory = data.Path();
+  options.inputFile = fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile;
+  app::sim::SimRunner runner(options);
+  ASSERT_TRUE(runner.Boot()) << runner.LoadError();
+
+  for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) runner.StepFrame();
+  // A few frames more: nothing after the end may report a second result or an error.
+  for (int frame = 0; frame < 30; ++frame) runner.StepFrame();
+
+  const nlohmann::json summary = runner.Summary().ToJson();
+  ASSERT_EQ(summary["levelsStarted"].size(), 1u) << summary.dump(2);
+  ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << run.level << " did not end within " << kFrameBudget
+                                                   << " frames:\n" << summary.dump(2);
+  EXPECT_TRUE(summary["levelsCompleted"][0]["won"].get<bool>()) << run.level << " was lost:\n" << summary.dump(2);
+  EXPECT_EQ(summary["levelsCompleted"][0]["levelIndex"].get<int>(), 0);
+  EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
+}
+
+std::string RunName(const ::testing::TestParamInfo<LevelRun>& info) {
+  std::string name = fs::path(info.param.level).filename().string();
+  name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+             name.end());
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BundledLevelTest, ::testing::ValuesIn(kLevelRuns), RunName);
+
+// A level added to the game's lists without a winning run here would go unproven.
+TEST(BundledLevelListTest, EveryConfiguredLevelHasAWinningRunAndNoOther) {
+  const nlohmann::json config = ReadConfig(app::sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  std::set<std::string> configured;
+  for (const auto& level : config["BaseLevels"]) configured.insert(level.get<std::string>());
+  for (const auto& level : config["LoopLevels"]) configured.insert(level.get<std::string>());
+  configured.insert(config["DebugLevel"].get<std::string>());
+
+  std::set<std::string> proven;
+  for (const LevelRun& run : kLevelRuns) {
+    proven.insert(run.level);
+    EXPECT_TRUE(fs::exists(fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile)) << run.inputFile;
+  }
+  EXPECT_EQ(configured, proven);
+  EXPECT_FALSE(config["isDebugMode"].get<bool>()) << "the shipped game plays its level lists";
+}
+
+}  // namespace
