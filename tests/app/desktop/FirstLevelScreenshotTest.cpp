@@ -141,4 +141,22 @@ TEST(DesktopGameTest, ContentThatCannotBeLoadedIsReportedWithItsFile) {
   EXPECT_FALSE(std::filesystem::exists(options.screenshotFile));
 }
 
+TEST(DesktopGameTest, PlayingRunsInTheWindowUntilEscape) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("coil-play-" + std::to_string(::getpid()));
+  app::desktop::DesktopOptions options;
+  options.dataDirectory = data;
+  options.inputFile = std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures/EscapeAtFrame20.json";
+  {
+    DesktopGame game(options);
+    const int code = game.Run();
+    if (code == DesktopGame::kExitNoWindow) GTEST_SKIP() << "no GL context can be created on this machine: " << game.Error();
+    EXPECT_EQ(code, DesktopGame::kExitOk) << game.Error();
+    ASSERT_NE(game.World(), nullptr);
+    EXPECT_EQ(game.World()->Clock().FrameCount(), 20) << "Escape ends the game in the frame it is pressed";
+    EXPECT_FALSE(game.World()->Clock().IsFixed()) << "playing measures real time";
+  }
+  std::filesystem::remove_all(data);
+}
+
 }  // namespace
