@@ -66,6 +66,8 @@ void main() {
 )";
 
 constexpr int kSweepInterval = 120;
+// Materials below this alpha are drawn as see-through.
+constexpr float kOpaqueAlpha = 0.999f;
 
 }  // namespace
 
@@ -121,27 +123,13 @@ void SceneRenderer::Draw(engine::core::World& world, int width, int height) {
   glUniform2f(_uniforms.fogRange, std::min(_lighting.fogStart, fogEnd * 0.5f), fogEnd);
   glUniform1i(_uniforms.texture, 0);
 
-  static const engine::render::Material kDefaultMaterial{};
   if (const auto* visibility = world.FindSystem<engine::render::VisibilitySystem>()) {
-    for (engine::render::MeshDrawer* drawer : visibility->Drawers()) {
-      if (drawer == nullptr || !drawer->IsSwitchedOn() || !drawer->IsVisible()) continue;
-      const engine::render::MeshHolder* holder = drawer->Holder();
-      if (holder == nullptr || holder->GetMesh() == nullptr) continue;
-      GpuMesh& gpu = _meshes.Get(holder->GetMesh());
-      if (gpu.IndexCount() == 0) continue;
-      const engine::render::Material& material =
-          drawer->GetMaterial() != nullptr ? *drawer->GetMaterial() : kDefaultMaterial;
-      const common::Mat4& model = drawer->GetTransform().LocalToWorld();
-      const common::Mat4 normalMatrix = model.Inverse().Transposed();
-      glUniformMatrix4fv(_uniforms.model, 1, GL_FALSE, model.m.data());
-      glUniformMatrix4fv(_uniforms.normalMatrix, 1, GL_FALSE, normalMatrix.m.data());
-      glUniform4f(_uniforms.color, material.color.r, material.color.g, material.color.b, material.color.a);
-      glUniform2f(_uniforms.tiling, material.tiling.x, material.tiling.y);
-      _textures.Get(material.texture).Bind(0);
-      gpu.Draw();
-      ++_stats.drawCalls;
-      _stats.triangles += gpu.IndexCount() / 3;
-    }
+    // Opaque surfaces first; see-through ones (gates) after them without writing depth, so
+    // they never hide what stands behind them.
+    DrawPass(*visibility, false);
+    glDepthMask(GL_FALSE);
+    DrawPass(*visibility, true);
+    glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
 
@@ -149,6 +137,30 @@ void SceneRenderer::Draw(engine::core::World& world, int width, int height) {
   if (++_framesSinceSweep >= kSweepInterval) {
     _framesSinceSweep = 0;
     _meshes.Sweep();
+  }
+}
+
+void SceneRenderer::DrawPass(const engine::render::VisibilitySystem& visibility, bool seeThrough) {
+  static const engine::render::Material kDefaultMaterial{};
+  for (engine::render::MeshDrawer* drawer : visibility.Drawers()) {
+    if (drawer == nullptr || !drawer->IsSwitchedOn() || !drawer->IsVisible()) continue;
+    const engine::render::Material& material =
+        drawer->GetMaterial() != nullptr ? *drawer->GetMaterial() : kDefaultMaterial;
+    if ((material.color.a < kOpaqueAlpha) != seeThrough) continue;
+    const engine::render::MeshHolder* holder = drawer->Holder();
+    if (holder == nullptr || holder->GetMesh() == nullptr) continue;
+    GpuMesh& gpu = _meshes.Get(holder->GetMesh());
+    if (gpu.IndexCount() == 0) continue;
+    const common::Mat4& model = drawer->GetTransform().LocalToWorld();
+    const common::Mat4 normalMatrix = model.Inverse().Transposed();
+    glUniformMatrix4fv(_uniforms.model, 1, GL_FALSE, model.m.data());
+    glUniformMatrix4fv(_uniforms.normalMatrix, 1, GL_FALSE, normalMatrix.m.data());
+    glUniform4f(_uniforms.color, material.color.r, material.color.g, material.color.b, material.color.a);
+    glUniform2f(_uniforms.tiling, material.tiling.x, material.tiling.y);
+    _textures.Get(material.texture).Bind(0);
+    gpu.Draw();
+    ++_stats.drawCalls;
+    _stats.triangles += gpu.IndexCount() / 3;
   }
 }
 

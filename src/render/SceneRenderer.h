@@ -17,6 +17,9 @@ class ResourceStore;
 namespace engine::core {
 class World;
 }
+namespace engine::render {
+class VisibilitySystem;
+}
 
 namespace render {
 
@@ -67,6 +70,7 @@ class SceneRenderer {
     int fogRange = -1;
   };
   void FindUniforms();
+  void DrawPass(const engine::render::VisibilitySystem& visibility, bool seeThrough);
   void DrawColliders(engine::core::World& world, const common::Mat4& viewProjection);
 
   ShaderProgram _program;

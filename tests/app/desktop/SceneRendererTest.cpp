@@ -101,6 +101,16 @@ TEST_F(SceneRendererTest, FarSurfacesFadeIntoTheSky) {
   EXPECT_EQ(renderer->LastStats().drawCalls, 2);
 }
 
+TEST_F(SceneRendererTest, SeeThroughSurfacesNeverHideWhatIsBehindThem) {
+  // The half-transparent pane is made first, so it would be drawn first in creation order.
+  AddBox({0, 0, 4}, {1, 1, 1, 0.5f}, 1.5f);
+  AddBox({0, 0, 8}, {1, 0, 0, 1}, 2.0f);
+  const Color seen = Frame().PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(seen.r, seen.b + 0.1f) << "the red box shows through the pane (not the sky)";
+  EXPECT_GT(seen.b, 0.1f) << "and the pane tints it";
+  EXPECT_EQ(renderer->LastStats().drawCalls, 2);
+}
+
 TEST_F(SceneRendererTest, OnlySwitchedOnVisibleDrawersAreDrawn) {
   AddBox({0, 0, 6}, {1, 0, 0, 1}).SetActive(false);
   AddBox({0, 0, -6}, {0, 1, 0, 1});  // behind the camera
