@@ -14,6 +14,12 @@ const std::string* EnumType::NameOf(long long value) const {
   return nullptr;
 }
 
+std::vector<std::string> EnumType::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [n, v] : _values) names.push_back(n);
+  return names;
+}
+
 std::string EnumType::ListNames() const {
   std::string list;
   for (const auto& [n, v] : _values) list += (list.empty() ? "" : ", ") + n;

@@ -20,6 +20,7 @@ class EnumType {
   const std::string* NameOf(long long value) const;
   // "Player, Enemy", for messages.
   std::string ListNames() const;
+  std::vector<std::string> Names() const;
 
  private:
   std::string _name;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/LayerNames.h"
+#include "engine/assets/NameSuggester.h"
 
 namespace engine::assets {
 
@@ -15,9 +16,14 @@ void ReadFieldsFrom(const std::vector<FieldInfo>& fields, void* owner, const Jso
       if (candidate.name == key) field = &candidate;
     if (field == nullptr) {
       std::string known;
-      for (const auto& candidate : fields) known += (known.empty() ? "" : ", ") + candidate.name;
+      std::vector<std::string> names;
+      for (const auto& candidate : fields) {
+        known += (known.empty() ? "" : ", ") + candidate.name;
+        names.push_back(candidate.name);
+      }
+      const std::string hint = NameSuggester::Hint(key, names);
       context.Fail("unknown field \"" + key + "\" of " + std::string(typeName) +
-                   (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+                   (!hint.empty() ? hint : known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
       continue;
     }
     field->read(owner, value, context);
@@ -165,7 +171,8 @@ bool ReadLayerIndex(const Json& in, int& out, ReadContext& context) {
   if (in.is_string()) {
     const int index = context.Layers().IndexOf(in.get<std::string>());
     if (index < 0) {
-      context.Fail("unknown layer \"" + in.get<std::string>() + "\"");
+      context.Fail("unknown layer \"" + in.get<std::string>() + "\"" +
+                   NameSuggester::Hint(in.get<std::string>(), context.Layers().AllNames()));
       return false;
     }
     out = index;
@@ -316,8 +323,9 @@ bool ReadEnumValue(const Json& in, const EnumType* type, long long& out, ReadCon
   }
   const long long* value = type->ValueOf(in.get<std::string>());
   if (value == nullptr) {
-    context.Fail("\"" + in.get<std::string>() + "\" is not a value of " + type->Name() + " (" + type->ListNames() +
-                 ")");
+    const std::string hint = NameSuggester::Closest(in.get<std::string>(), type->Names());
+    context.Fail("\"" + in.get<std::string>() + "\" is not a value of " + type->Name() + " (" +
+                 (hint.empty() ? type->ListNames() : "did you mean \"" + hint + "\"?") + ")");
     return false;
   }
   out = *value;

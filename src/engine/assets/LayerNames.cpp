@@ -37,6 +37,13 @@ void LayerNames::Set(int index, std::string name) {
   _names[index] = std::move(name);
 }
 
+std::vector<std::string> LayerNames::AllNames() const {
+  std::vector<std::string> names;
+  for (const auto& name : _names)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
+
 void LayerNames::ClearAll() {
   for (auto& name : _names) name.clear();
 }

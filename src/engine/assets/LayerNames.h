@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::assets {
 
@@ -21,6 +22,8 @@ class LayerNames {
   // Empty for an unnamed layer or an index outside 0..31.
   const std::string& NameOf(int index) const;
   void Set(int index, std::string name);
+  // The names in use, for suggestions in messages.
+  std::vector<std::string> AllNames() const;
   void ClearAll();
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/assets/ReferencePath.h"
 
 #include "engine/assets/ComponentType.h"
+#include "engine/assets/NameSuggester.h"
 #include "engine/assets/PendingReference.h"
 #include "engine/assets/TypeRegistry.h"
 
@@ -55,7 +56,8 @@ bool ReferencePath::Resolve(const std::vector<TemplateNode>& nodes, const TypeRe
   if (!parsed.component.empty()) {
     named = registry.FindComponent(parsed.component);
     if (named == nullptr) {
-      problem = "the reference \"" + reference.path + "\" names an unknown component \"" + parsed.component + "\"";
+      problem = "the reference \"" + reference.path + "\" names an unknown component \"" + parsed.component + "\"" +
+                NameSuggester::Hint(parsed.component, registry.ComponentNames());
       return false;
     }
   }

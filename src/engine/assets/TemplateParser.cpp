@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/NameSuggester.h"
 #include "engine/assets/ReferencePath.h"
 
 namespace engine::assets {
@@ -34,7 +35,9 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> keys, cons
   for (const auto& [key, value] : object.items()) {
     if (IsOneOf(key, keys)) continue;
     auto at = context.At(key);
-    context.Fail("unknown key \"" + key + "\" of " + what + " (expected " + ListOf(keys) + ")");
+    const std::string hint = NameSuggester::Closest(key, std::vector<std::string>(keys.begin(), keys.end()));
+    context.Fail("unknown key \"" + key + "\" of " + what +
+                 (hint.empty() ? " (expected " + ListOf(keys) + ")" : " (did you mean \"" + hint + "\"?)"));
   }
 }
 
@@ -149,7 +152,9 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
       FieldCodec<std::string>::Read(entry["type"], typeName, _context);
       component.type = _source.store.Registry().FindComponent(typeName);
       if (component.type == nullptr) {
-        if (!typeName.empty()) _context.Fail("unknown component \"" + typeName + "\"");
+        if (!typeName.empty())
+          _context.Fail("unknown component \"" + typeName + "\"" +
+                        NameSuggester::Hint(typeName, _source.store.Registry().ComponentNames()));
         continue;
       }
       if (component.type->IsAbstract()) {
@@ -267,7 +272,8 @@ void TemplateParser::ApplyOverride(const std::string& key, const Json& value, in
   }
   const ComponentType* named = _source.store.Registry().FindComponent(target.component);
   if (named == nullptr) {
-    _context.Fail("unknown component \"" + target.component + "\"");
+    _context.Fail("unknown component \"" + target.component + "\"" +
+                  NameSuggester::Hint(target.component, _source.store.Registry().ComponentNames()));
     return;
   }
   for (auto& component : object.components) {

@@ -28,6 +28,12 @@ const ComponentType* TypeRegistry::ComponentTypeOf(const core::Component& compon
   return FindComponent(std::type_index(typeid(component)));
 }
 
+std::vector<std::string> TypeRegistry::ComponentNames() const {
+  std::vector<std::string> names;
+  for (const auto& type : _components) names.push_back(type->Name());
+  return names;
+}
+
 const RecordType* TypeRegistry::FindRecord(std::string_view name) const {
   for (const auto& type : _records)
     if (type->Name() == name) return type.get();

@@ -51,6 +51,8 @@ class TypeRegistry {
   const RecordType* FindRecord(std::string_view name) const;
   const RecordType* FindRecord(std::type_index type) const;
   const EnumType* FindEnum(std::type_index type) const;
+  // Every registered component class name, for suggestions in messages.
+  std::vector<std::string> ComponentNames() const;
   // The registered name of a component class, record or enum, or `fallback`.
   std::string NameOf(std::type_index type, std::string_view fallback) const;
 

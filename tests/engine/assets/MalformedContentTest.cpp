@@ -25,8 +25,8 @@ struct MalformedFile {
 const MalformedFile kMalformedFiles[] = {
     {"Bad/InvalidJson", "Bad/InvalidJson.json: invalid JSON at line 3, column 14: syntax error"},
     {"Bad/NotAnObject", "Bad/NotAnObject.json: a template is an object"},
-    {"Bad/UnknownKey", "Bad/UnknownKey.json: /postion: unknown key \"postion\" of an object"},
-    {"Bad/UnknownComponent", "Bad/UnknownComponent.json: /components/0/type: unknown component \"Markr\""},
+    {"Bad/UnknownKey", "Bad/UnknownKey.json: /postion: unknown key \"postion\" of an object (did you mean \"position\"?)"},
+    {"Bad/UnknownComponent", "Bad/UnknownComponent.json: /components/0/type: unknown component \"Markr\" (did you mean \"Marker\"?)"},
     {"Bad/AbstractComponent", "Bad/AbstractComponent.json: /components/0/type: the component class \"ScreenBase\" is abstract"},
     {"Bad/UnknownField", "Bad/UnknownField.json: /components/0/fields/valeu: unknown field \"valeu\" of Marker"},
     {"Bad/WrongType", "Bad/WrongType.json: /components/0/fields/value: expected a whole number, found a string \"three\""},

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::assets {
+
+// Finds the known name a misspelt one most likely meant, for messages such as
+// unknown component "Markr" (did you mean "Marker"?).
+class NameSuggester {
+ public:
+  // The closest candidate within a few edits (case counts as half a mistake); empty when
+  // nothing is close enough.
+  static std::string Closest(std::string_view name, const std::vector<std::string>& candidates);
+  // " (did you mean \"X\"?)" or empty.
+  static std::string Hint(std::string_view name, const std::vector<std::string>& candidates);
+};
+
+}  // namespace engine::assets
