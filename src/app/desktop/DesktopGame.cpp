@@ -162,10 +162,9 @@ void DesktopGame::HandleEvents() {
 
 void DesktopGame::TrackWindowSize() {
   _window->DrawableSize(_width, _height);
-  float scaleX = 1.0f, scaleY = 1.0f;
-  _window->PixelScale(scaleX, scaleY);
-  _input->SetPixelScale(scaleX, scaleY);
-  _input->SetDrawableSize(_width, _height);
+  int pointsWide = 0, pointsHigh = 0;
+  _window->WindowSize(pointsWide, pointsHigh);
+  _input->SetWindowSize(pointsWide, pointsHigh);
   // The visibility pass of this frame already sees the window's shape, not last frame's.
   if (engine::core::World* world = World(); world != nullptr && _width > 0 && _height > 0)
     if (engine::render::Camera* camera = engine::render::Camera::Main(*world))

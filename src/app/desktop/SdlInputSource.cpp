@@ -3,29 +3,24 @@
 #include <SDL.h>
 
 #include "app/desktop/SdlKeyMap.h"
-#include "engine/input/InputFrame.h"
 
 namespace app::desktop {
 
-void SdlInputSource::SetPixelScale(float x, float y) {
-  _scaleX = x;
-  _scaleY = y;
-}
-
-void SdlInputSource::SetDrawableSize(int width, int height) {
-  if (width == _width && height == _height) return;
-  _width = width;
-  _height = height;
+void SdlInputSource::SetWindowSize(int widthPoints, int heightPoints) {
+  if (widthPoints <= 0 || heightPoints <= 0) return;
+  const float scale = kScreenWidth / static_cast<float>(widthPoints);
+  const float screenHeight = static_cast<float>(heightPoints) * scale;
+  if (scale == _scale && screenHeight == _screenHeight) return;
+  _scale = scale;
+  _screenHeight = screenHeight;
   _sizeChanged = true;
 }
 
 common::Vec2 SdlInputSource::FromWindowPoints(int x, int y) const {
-  return {static_cast<float>(x) * _scaleX, static_cast<float>(y) * _scaleY};
+  return {static_cast<float>(x) * _scale, static_cast<float>(y) * _scale};
 }
 
-common::Vec2 SdlInputSource::FromTouch(float x, float y) const {
-  return {x * static_cast<float>(_width), y * static_cast<float>(_height)};
-}
+common::Vec2 SdlInputSource::FromTouch(float x, float y) const { return {x * kScreenWidth, y * _screenHeight}; }
 
 void SdlInputSource::Push(const Pending& pending) {
   if (_count < kQueueCapacity) {
@@ -103,13 +98,13 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlInputSource::Attach(engine::core::World&, engine::input::InputFrame& frame) {
-  if (_width > 0 && _height > 0) frame.SetScreenSize(static_cast<float>(_width), static_cast<float>(_height));
+  frame.SetScreenSize(kScreenWidth, _screenHeight);
   _sizeChanged = false;
 }
 
 void SdlInputSource::Poll(engine::input::InputFrame& frame) {
-  if (_sizeChanged && _width > 0 && _height > 0) {
-    frame.SetScreenSize(static_cast<float>(_width), static_cast<float>(_height));
+  if (_sizeChanged) {
+    frame.SetScreenSize(kScreenWidth, _screenHeight);
     _sizeChanged = false;
   }
   for (std::size_t i = 0; i < _count; ++i) {

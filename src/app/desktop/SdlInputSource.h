@@ -6,6 +6,7 @@
 
 #include "common/Vec2.h"
 #include "engine/input/IInputSource.h"
+#include "engine/input/InputFrame.h"
 #include "engine/input/Key.h"
 
 union SDL_Event;
@@ -13,17 +14,21 @@ union SDL_Event;
 namespace app::desktop {
 
 // The window's input for the world: the left mouse button and the first finger on a touch
-// screen drive the pointer (in drawable pixels), keyboard keys go to the game. The app hands
-// every window event to HandleEvent as it arrives; the world's input stage then applies what
-// came in since the last frame, in order. Nothing here allocates.
+// screen drive the pointer, keyboard keys go to the game. The app hands every window event to
+// HandleEvent as it arrives; the world's input stage then applies what came in since the last
+// frame, in order. Nothing here allocates.
+//
+// The world sees the window as a screen kScreenWidth pixels wide, as tall as the window's
+// shape makes it, whatever its real size or pixel density: the steering reads the screen
+// width once at start-up, so a drag across half the window steers the same on any display and
+// after any resize.
 class SdlInputSource : public engine::input::IInputSource {
  public:
   static constexpr std::size_t kQueueCapacity = 256;
+  static constexpr float kScreenWidth = engine::input::InputFrame::kDefaultScreenWidth;
 
-  // Drawable pixels per window point (high-DPI screens), for mouse positions.
-  void SetPixelScale(float x, float y);
-  // The drawable size, for touch positions (SDL gives those as fractions) and the screen size.
-  void SetDrawableSize(int width, int height);
+  // The window's size in screen points (the unit of SDL's mouse positions).
+  void SetWindowSize(int widthPoints, int heightPoints);
   void HandleEvent(const SDL_Event& event);
 
   void Attach(engine::core::World& world, engine::input::InputFrame& frame) override;
@@ -47,10 +52,8 @@ class SdlInputSource : public engine::input::IInputSource {
 
   std::array<Pending, kQueueCapacity> _queue{};
   std::size_t _count = 0;
-  float _scaleX = 1.0f;
-  float _scaleY = 1.0f;
-  int _width = 0;
-  int _height = 0;
+  float _scale = 1.0f;  // screen pixels per window point
+  float _screenHeight = engine::input::InputFrame::kDefaultScreenHeight;
   bool _sizeChanged = false;
   bool _pointerDown = false;
   bool _mouseHolds = false;

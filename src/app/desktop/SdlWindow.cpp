@@ -59,13 +59,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
-void SdlWindow::PixelScale(float& x, float& y) const {
-  int pixelsWide = 0, pixelsHigh = 0, pointsWide = 0, pointsHigh = 0;
-  SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
-  SDL_GetWindowSize(_window, &pointsWide, &pointsHigh);
-  x = pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1.0f;
-  y = pointsHigh > 0 ? static_cast<float>(pixelsHigh) / static_cast<float>(pointsHigh) : 1.0f;
-}
+void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
 
 void SdlWindow::Present() const { SDL_GL_SwapWindow(_window); }
 

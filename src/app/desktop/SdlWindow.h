@@ -30,8 +30,9 @@ class SdlWindow {
   void* GlContext() const { return _context; }
   // Pixels of the drawable area.
   void DrawableSize(int& width, int& height) const;
-  // Drawable pixels per window point along x and y (2 on a typical high-DPI screen).
-  void PixelScale(float& x, float& y) const;
+  // Screen points of the window (what mouse positions are measured in); on a high-DPI
+  // screen the drawable has more pixels than this.
+  void WindowSize(int& width, int& height) const;
   void Present() const;
   // The video driver in use ("x11", "wayland", "offscreen").
   static std::string VideoDriver();

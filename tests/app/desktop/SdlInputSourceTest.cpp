@@ -52,7 +52,7 @@ SDL_Event KeyDown(SDL_Keycode code, int repeat = 0) {
 class SdlInputSourceTest : public ::testing::Test {
  protected:
   SdlInputSourceTest() {
-    source.SetDrawableSize(800, 600);
+    source.SetWindowSize(540, 405);  // the game sees a screen 1080 wide: 2 pixels per point
     source.Attach(world, frame);
   }
   void NextFrame() {
@@ -64,9 +64,9 @@ class SdlInputSourceTest : public ::testing::Test {
   InputFrame frame;
 };
 
-TEST_F(SdlInputSourceTest, TheLeftButtonDrivesThePointerInDrawablePixels) {
-  EXPECT_EQ(frame.ScreenWidth(), 800.0f);
-  source.SetPixelScale(2.0f, 2.0f);  // a high-DPI screen: 400 x 300 points
+TEST_F(SdlInputSourceTest, TheLeftButtonDrivesThePointerOnAScreenOfFixedWidth) {
+  EXPECT_EQ(frame.ScreenWidth(), 1080.0f);
+  EXPECT_EQ(frame.ScreenHeight(), 810.0f);
   source.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
   NextFrame();
   EXPECT_FALSE(frame.PointerHeld()) << "other buttons do not steer";
@@ -95,14 +95,14 @@ TEST_F(SdlInputSourceTest, OnlyTheFirstFingerSteersAndTouchCopiesOfTheMouseAreIg
   source.HandleEvent(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
   NextFrame();
   EXPECT_TRUE(frame.PointerWentDown());
-  EXPECT_EQ(frame.PointerPosition(), (common::Vec2{400, 300}));
+  EXPECT_EQ(frame.PointerPosition(), (common::Vec2{540, 405}));
 
   source.HandleEvent(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
   source.HandleEvent(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
   source.HandleEvent(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
   NextFrame();
   EXPECT_TRUE(frame.PointerHeld()) << "the second finger lifting does not release";
-  EXPECT_EQ(frame.PointerPosition(), (common::Vec2{200, 300}));
+  EXPECT_EQ(frame.PointerPosition(), (common::Vec2{270, 405}));
 
   source.HandleEvent(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
   NextFrame();
@@ -131,11 +131,13 @@ TEST_F(SdlInputSourceTest, KeysReachTheFrameOnceWithoutRepeats) {
   EXPECT_FALSE(frame.KeyWentDown(Key::C)) << "a held key's repeats are not new presses";
 }
 
-TEST_F(SdlInputSourceTest, AResizeReachesTheScreenSize) {
-  source.SetDrawableSize(1080, 1920);
+TEST_F(SdlInputSourceTest, AResizeKeepsTheWidthAndChangesTheShape) {
+  source.SetWindowSize(300, 600);
+  source.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 600));
   NextFrame();
-  EXPECT_EQ(frame.ScreenWidth(), 1080.0f);
-  EXPECT_EQ(frame.ScreenHeight(), 1920.0f);
+  EXPECT_EQ(frame.ScreenWidth(), 1080.0f) << "steering read the width once; it must not change under it";
+  EXPECT_EQ(frame.ScreenHeight(), 2160.0f);
+  EXPECT_EQ(frame.PointerPosition(), (common::Vec2{540, 2160}));
 }
 
 TEST(SdlKeyMapTest, KeysMapByWhatIsPrintedOnThem) {
