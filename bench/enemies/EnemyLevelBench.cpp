@@ -25,15 +25,19 @@ namespace {
 using nlohmann::json;
 
 constexpr int kEnemies = 10;
-constexpr int kSceneryColliders = 300;
+constexpr int kRoadPieces = 25;
+constexpr int kSceneryColliders = 300 - kRoadPieces - 2;  // with the road, finish and death volume
 constexpr float kPlayerLength = 200.0f;  // 400 nodes at the game's spacing of 0.5
 constexpr float kEnemyLength = 24.0f;    // 60 nodes at the enemies' spacing of 0.4
 
 json HeavyLevel() {
   json children = json::array();
   children.push_back({{"template", "Templates/Level/DeathVolume"}, {"position", {0, -10, -100}}});
-  children.push_back({{"template", "Templates/Level/Road"}, {"name", "Road"}, {"position", {0, 0, -210}},
-                      {"scale", {1, 1, 25}}});
+  // Road pieces of the template's own 40 units: ray casts against one box stretched to a
+  // kilometre lose precision and let snakes sink through it.
+  for (int i = 0; i < kRoadPieces; ++i)
+    children.push_back({{"template", "Templates/Level/Road"}, {"name", "Road" + std::to_string(i)},
+                        {"position", {0, 0, -210 + 40 * i}}});
   children.push_back({{"template", "Templates/Snake/PlayerSnake"}, {"name", "PlayerSnake"}, {"position", {0, 0.5, 4}}});
   for (int i = 0; i < kEnemies; ++i) {
     const float x = i % 2 == 0 ? -3.5f : 3.5f;
@@ -105,6 +109,10 @@ void BM_HeavyEnemyLevelFrame(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / frames;
   state.counters["snakes"] = static_cast<double>(snakes.size());
+  // Snakes that left the road would make the frame cheaper; there must be none.
+  int fallen = 0;
+  for (const auto* snake : snakes) fallen += snake->GetTransform().Position().y < 0.0f ? 1 : 0;
+  state.counters["fallen"] = fallen;
   state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["colliders"] = static_cast<double>(world.System<engine::physics::PhysicsWorld>().ColliderCount());
 }
