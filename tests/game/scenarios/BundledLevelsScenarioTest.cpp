@@ -30,7 +30,8 @@ struct LevelRun {
 
 // Every base, loop and debug level of Configs/GameConfig, with the input that wins it.
 const LevelRun kLevelRuns[] = {
-    {"Levels/Level1", "Level1.json"},
+    {"Levels/Level1", "Level1.json"}, {"Levels/Level2", "Level2.json"}, {"Levels/Level3", "Level3.json"},
+    {"Levels/Level4", "Level4.json"}, {"Levels/Level5", "Level5.json"}, {"Levels/Loop1", "Loop1.json"},
 };
 
 // Ten levels of a couple of thousand frames each are far below this.
