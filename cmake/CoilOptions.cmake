@@ -15,6 +15,7 @@ function(coil_add_test name)
   cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main coil_options)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE COIL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              COIL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   # Tests that reach the player's data directory without choosing their own land in the

@@ -4,6 +4,7 @@
 #include "common/MathRules.h"
 #include "common/Quat.h"
 #include "common/Vec3.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ using common::Mat4;
 using common::Quat;
 using common::Vec3;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-5f) {
+  coiltest::ExpectNear(actual, expected, tolerance);
 }
 
 TEST(MathRules, NormalizeTurnsVectorsAtOrBelowTheThresholdIntoZero) {

@@ -7,6 +7,7 @@
 #include "engine/assets/TemplateWriter.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "support/ExpectVec.h"
 
 namespace engine::assets {
 namespace {
@@ -15,11 +16,7 @@ using common::Quat;
 using common::Vec3;
 using namespace fixtures;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using coiltest::ExpectNear;
 
 class TemplateTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ using engine::cameras::VirtualCamera;
 using engine::core::SceneObject;
 using engine::core::World;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using coiltest::ExpectNear;
 
 // A target (the snake) and a camera following it from behind and above.
 class VirtualCameraTest : public ::testing::Test {

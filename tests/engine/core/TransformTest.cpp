@@ -2,6 +2,7 @@
 
 #include "common/Quat.h"
 #include "engine/core/World.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ using engine::core::SceneObject;
 using engine::core::Space;
 using engine::core::World;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using coiltest::ExpectNear;
 
 struct TransformTest : ::testing::Test {
   World world;

@@ -11,6 +11,7 @@
 #include "engine/paths/PathComponent.h"
 #include "engine/paths/PathTypes.h"
 #include "engine/paths/VertexPath.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ using common::Vec3;
 using engine::paths::EndOfPath;
 using engine::paths::VertexPath;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using coiltest::ExpectNear;
 
 // An L: 10 forward along z, then 5 to the right. Length 15.
 const std::vector<Vec3> kL{{0, 0, 0}, {0, 0, 10}, {5, 0, 10}};

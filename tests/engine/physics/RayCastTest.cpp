@@ -5,6 +5,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/ExpectVec.h"
 
 namespace coiltest {
 namespace {
@@ -19,10 +20,8 @@ using engine::physics::TriggerRule;
 
 constexpr float kTolerance = 1e-4f;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
+void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = kTolerance) {
+  coiltest::ExpectNear(actual, expected, tolerance);
 }
 
 class RayCastTest : public PhysicsFixture {};

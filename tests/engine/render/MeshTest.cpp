@@ -6,6 +6,7 @@
 
 #include "common/MathRules.h"
 #include "engine/render/Mesh.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -19,10 +20,8 @@ using engine::render::VertexAttributeFormat;
 constexpr VertexAttributeDescriptor kPositionOnly[] = {
     {VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0}};
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-5f) {
+  coiltest::ExpectNear(actual, expected, tolerance);
 }
 
 // A tube of `rings` rings of `verticesInRing` points (plus a doubled seam point), ring r at

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "support/ExpectVec.h"
 
 namespace engine::tween::testing {
 
@@ -36,11 +37,7 @@ class TweenFixture : public ::testing::Test {
   TweenSystem& tweens = world.System<TweenSystem>();
 };
 
-inline void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using coiltest::ExpectNear;
 
 // Same rotation (q and -q are the same rotation).
 inline void ExpectSameRotation(const common::Quat& actual, const common::Quat& expected, float toleranceDegrees = 0.1f) {

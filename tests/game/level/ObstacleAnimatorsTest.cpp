@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/level/ObstacleMoveController.h"
 #include "game/level/ObstacleRotationController.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -13,10 +14,8 @@ using game::level::ObstacleMoveController;
 using game::level::ObstacleRotationController;
 using game::level::RotationType;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-3f) {
+  coiltest::ExpectNear(actual, expected, tolerance);
 }
 
 // Quarter-second frames divide every delay and duration below exactly.

@@ -10,6 +10,7 @@
 #include "game/level/DisableWithScale.h"
 #include "game/level/HeadScaleTrigger.h"
 #include "game/level/TriggersSequence.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ using game::level::HeadScaleTrigger;
 using game::level::TriggersSequence;
 using leveltest::SnakeWorld;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
+using coiltest::ExpectNear;
 
 // Writes what is done to it into a shared log.
 class RecordingTrigger : public engine::core::Component, public game::level::IScaleTrigger {

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/snake/model/NodesScaleEffect.h"
 #include "SnakeModelFixture.h"
+#include "support/ExpectVec.h"
 
 namespace game::snake::model {
 namespace {
@@ -17,10 +18,8 @@ using common::Vec3;
 using testing::ScriptedEffect;
 using testing::SnakeModelFixture;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-5f) {
+  coiltest::ExpectNear(actual, expected, tolerance);
 }
 
 using SnakeModelSimulationTest = SnakeModelFixture;

@@ -15,14 +15,11 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "game/configs/MovementConfig.h"
 #include "game/snake/movement/MovementTypes.h"
+#include "support/ExpectVec.h"
 
 namespace movementtest {
 
-inline void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
+using coiltest::ExpectNear;
 
 // Round numbers: a step of 0.1 s moves 0.5 forward; the head keeps 0.5 above the ground.
 inline game::configs::MovementConfig TestMovementConfig() {

@@ -7,6 +7,7 @@
 #include "common/Quat.h"
 #include "engine/core/World.h"
 #include "game/snake/view/SnakeMeshBuilder.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ using common::Vec3;
 using game::snake::model::SnakeNode;
 using game::snake::view::SnakeMeshBuilder;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float tolerance = 1e-5f) {
+  coiltest::ExpectNear(actual, expected, tolerance);
 }
 
 // A straight chain along -z from the origin (the head), one unit apart.
