@@ -24,14 +24,16 @@ namespace {
 namespace fs = std::filesystem;
 
 struct LevelRun {
-  const char* level;      // the level's asset path
-  const char* inputFile;  // its winning timeline, under inputs/
+  const char* level;         // the level's asset path
+  const char* inputFile;     // its winning timeline, under inputs/
+  bool debugLevel = false;  // played as the debug level, with the debug switch on
 };
 
 // Every base, loop and debug level of Configs/GameConfig, with the input that wins it.
 const LevelRun kLevelRuns[] = {
     {"Levels/Level1", "Level1.json"}, {"Levels/Level2", "Level2.json"}, {"Levels/Level3", "Level3.json"},
     {"Levels/Level4", "Level4.json"}, {"Levels/Level5", "Level5.json"}, {"Levels/Loop1", "Loop1.json"},
+    {"Levels/Loop2", "Loop2.json"},   {"Levels/Loop3", "Loop3.json"},   {"Levels/Debug", "Debug.json", true},
 };
 
 // Ten levels of a couple of thousand frames each are far below this.
@@ -42,17 +44,22 @@ nlohmann::json ReadConfig(const fs::path& file) {
   return nlohmann::json::parse(in, nullptr, true, true);
 }
 
-// The bundled content with one level made the first (and only) base level.
+// The bundled content with one level made the first (and only) base level, or the debug
+// level with the debug switch on.
 class ContentWithFirstLevel {
  public:
-  explicit ContentWithFirstLevel(const std::string& level)
-      : _folder(fs::temp_directory_path() / ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(level))) {
+  explicit ContentWithFirstLevel(const LevelRun& run)
+      : _folder(fs::temp_directory_path() / ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(run.level))) {
     fs::remove_all(_folder);
     fs::copy(app::sim::SimRunner::BundledContentDirectory(), _folder, fs::copy_options::recursive);
     const fs::path configFile = _folder / "Configs/GameConfig.json";
     nlohmann::json config = ReadConfig(configFile);
-    config["BaseLevels"] = {level};
-    config["isDebugMode"] = false;
+    if (run.debugLevel) {
+      config["DebugLevel"] = run.level;
+    } else {
+      config["BaseLevels"] = {run.level};
+    }
+    config["isDebugMode"] = run.debugLevel;
     std::ofstream(configFile) << config.dump(2);
   }
   ~ContentWithFirstLevel() { fs::remove_all(_folder); }
@@ -72,7 +79,7 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {};
 
 TEST_P(BundledLevelTest, TheScriptedRunWinsTheLevelWithACleanLog) {
   const LevelRun& run = GetParam();
-  const ContentWithFirstLevel content(run.level);
+  const ContentWithFirstLevel content(run);
   const engine::settings::TemporaryDataDirectory data;
   app::sim::SimOptions options;
   options.contentDirectory = content.Folder();
@@ -109,14 +116,19 @@ TEST(BundledLevelListTest, EveryConfiguredLevelHasAWinningRunAndNoOther) {
   std::set<std::string> configured;
   for (const auto& level : config["BaseLevels"]) configured.insert(level.get<std::string>());
   for (const auto& level : config["LoopLevels"]) configured.insert(level.get<std::string>());
-  configured.insert(config["DebugLevel"].get<std::string>());
 
   std::set<std::string> proven;
+  std::vector<std::string> debugLevels;
   for (const LevelRun& run : kLevelRuns) {
-    proven.insert(run.level);
+    if (run.debugLevel) {
+      debugLevels.push_back(run.level);
+    } else {
+      proven.insert(run.level);
+    }
     EXPECT_TRUE(fs::exists(fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile)) << run.inputFile;
   }
   EXPECT_EQ(configured, proven);
+  EXPECT_EQ(debugLevels, std::vector<std::string>{config["DebugLevel"].get<std::string>()});
   EXPECT_FALSE(config["isDebugMode"].get<bool>()) << "the shipped game plays its level lists";
 }
 
