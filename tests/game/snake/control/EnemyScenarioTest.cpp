@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -93,7 +94,7 @@ TEST_F(EnemyScenario, ThePlayerSwallowsTheEdibleEnemyAndGrowsByItsReward) {
   // Its reward keeps coming for 5 / swallow speed seconds after the swallow began.
   RunWhile(90, [] { return true; });
 
-  EXPECT_EQ(PlayerNodes(), startNodes + 20);
+  EXPECT_EQ(PlayerNodes(), startNodes + 10);
   EXPECT_NEAR(player->Model()->NodeScaleMultiplier(), 1.2f, 1e-4f);
   // Each portion tweens the head from its scale at that moment, so portions that overlap
   // earlier tweens still under way add less than their tenth of 0.3.
@@ -104,23 +105,30 @@ TEST_F(EnemyScenario, ThePlayerSwallowsTheEdibleEnemyAndGrowsByItsReward) {
   EXPECT_TRUE(runner->Summary().Clean()) << runner->Summary().ToJson().dump(2);
 }
 
-TEST_F(EnemyScenario, TheTooBigEnemyFurtherOnCostsThePlayerTheLevel) {
+TEST_F(EnemyScenario, TheTooBigEnemyFurtherOnIsBittenThreeTimesAndCostsThePlayerTheLevel) {
   Boot();
   Handle<SceneObject> big(EnemySnake("BigEnemy"));
-  const int bigNodes = static_cast<int>(big->GetComponent<SnakeController>()->Model()->Nodes().size());
+  Handle<SnakeController> bigSnake(big->GetComponent<SnakeController>());
+  const auto bigNodes = [&] { return static_cast<int>(bigSnake->Model()->Nodes().size()); };
 
-  RunWhile(1200, [&] { return player.Get() != nullptr; });
+  // The edible one first: the player meets the big one with 10 + 10 nodes.
+  RunWhile(600, [&] { return edible.Get() != nullptr; });
+  RunWhile(600, [&] { return bigNodes() == 30; });
+  EXPECT_EQ(PlayerNodes(), 20);
+
+  std::vector<int> counts{30};
+  RunWhile(600, [&] {
+    if (bigNodes() != counts.back()) counts.push_back(bigNodes());
+    return player.Get() != nullptr;
+  });
+  EXPECT_EQ(counts, (std::vector<int>{30, 25, 20, 15}));
   ASSERT_EQ(player.Get(), nullptr) << "the player is still alive";
   const auto completed = runner->Summary().levelsCompleted;
   ASSERT_EQ(completed.size(), 1u);
   EXPECT_FALSE(completed[0].won);
-
-  // The big one lost bites of five from its tail and is still there.
+  // The big one stays where it stopped, with its head and the ten nodes behind it and five more.
   ASSERT_NE(big.Get(), nullptr);
-  const int left = static_cast<int>(big->GetComponent<SnakeController>()->Model()->Nodes().size());
-  EXPECT_LT(left, bigNodes);
-  EXPECT_EQ(left % 5, 0);
-  EXPECT_GT(left, 0);
+  EXPECT_EQ(bigNodes(), 15);
 }
 
 }  // namespace
