@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/snake/control/EnemySnakeTrigger.h"
+#include "game/snake/control/SnakeTriggers.h"
 
 namespace {
 
@@ -147,6 +148,36 @@ TEST_F(EnemySensorInTheHub, ASnakeThatComesUpBehindAnEnemySwallowsItOnce) {
   for (int i = 0; i < 200 && enemyObject.Get() != nullptr; ++i) Frames(1);
   EXPECT_EQ(enemyObject.Get(), nullptr);
   EXPECT_EQ(sensor.SwallowedSnakes(), std::vector<int>{enemyId});
+}
+
+TEST_F(EnemySensorInTheHub, AReportNobodyListensToIsDroppedAndTheEnemyNeverOfferedAgain) {
+  enemytest::SnakeSpec enemySpec;
+  enemySpec.head = {0.0f, 0.5f, 10.0f};
+  enemySpec.nodes = 6;  // its tail at z = 7.5
+  auto& enemy = MakeSnake(enemySpec);
+  enemytest::SnakeSpec eaterSpec;
+  eaterSpec.name = "Eater";
+  eaterSpec.head = {0.0f, 0.5f, 5.0f};
+  eaterSpec.withEnemySensor = true;
+  auto& eater = MakeSnake(eaterSpec);
+  auto& sensor = *eater.Object().GetComponentInChildren<EnemySnakeTrigger>();
+  Frames(1);
+  eater.SetEnabled(false);  // nobody listens to the hub now
+
+  // The hub is fed by hand: a head right behind the enemy's tail.
+  auto& hub = *eater._triggers;
+  hub.UpdatePosition({0.0f, 0.5f, 7.35f});
+  hub.UpdateDirection(Vec3::Forward());
+  Frames(3);
+  EXPECT_EQ(sensor.SwallowedSnakes(), std::vector<int>{enemy.Object().InstanceId()});
+
+  // Listening again, and with its own head right there: the enemy is not offered again.
+  eater.SetEnabled(true);
+  eater.GetTransform().SetPosition({0.0f, 0.5f, 7.35f});
+  eater.Model()->ApplyMovement(eater.GetTransform().Position());
+  Frames(30);
+  EXPECT_EQ(NodeCount(enemy), 6);
+  EXPECT_EQ(eater.Movement()->MovementModifier(), nullptr);
 }
 
 }  // namespace
