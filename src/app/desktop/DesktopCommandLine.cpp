@@ -1,7 +1,8 @@
 #include "app/desktop/DesktopCommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <sstream>
+
+#include "app/sim/CommandLineParse.h"
 
 namespace app::desktop {
 
@@ -35,15 +36,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
   app.add_option("--height", options.windowHeight, "Window height in screen points")->check(CLI::Range(64, 8192));
 
   Result result;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    std::ostringstream out;
-    std::ostringstream err;
-    result.exitCode = app.exit(e, out, err);
-    result.message = out.str() + err.str();
-    return result;
-  }
+  if (!app::sim::ParseCommandLine(app, argc, argv, result)) return result;
   options.contentDirectory = contentDirectory;
   options.dataDirectory = dataDirectory;
   options.screenshotFile = screenshotFile;

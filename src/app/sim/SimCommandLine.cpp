@@ -1,7 +1,8 @@
 #include "app/sim/SimCommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <sstream>
+
+#include "app/sim/CommandLineParse.h"
 
 namespace app::sim {
 
@@ -33,15 +34,7 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   app.add_option("--scene", options.sceneIndex, "Build index of the scene to load")->check(CLI::NonNegativeNumber);
 
   Result result;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    std::ostringstream out;
-    std::ostringstream err;
-    result.exitCode = app.exit(e, out, err);
-    result.message = out.str() + err.str();
-    return result;
-  }
+  if (!ParseCommandLine(app, argc, argv, result)) return result;
 
   options.contentDirectory = contentDirectory;
   options.dataDirectory = dataDirectory;
