@@ -75,6 +75,7 @@ void SnakeController::OverrideConfigs(const configs::SnakeConfig& snakeConfig,
 void SnakeController::DisableInput() { _inputHandler->SetActive(false); }
 
 void SnakeController::OnSwitchedOn() {
+  if (!IsBuilt()) return;
   _triggers->OnTriggered.Subscribe<&SnakeController::OnTriggered_Handler>(this);
   _triggers->OnBehaviourChanged.Subscribe<&SnakeController::OnBehaviourChanged_Handler>(this);
   _triggers->OnFoodInsideArea.Subscribe<&SnakeController::OnFoodInsideArea_Handler>(this);
@@ -83,6 +84,7 @@ void SnakeController::OnSwitchedOn() {
 }
 
 void SnakeController::OnSwitchedOff() {
+  if (!IsBuilt()) return;
   // The sensors and the relay may already be gone when the whole level goes.
   if (SnakeTriggers* triggers = _triggers.Get()) {
     triggers->OnTriggered.Unsubscribe<&SnakeController::OnTriggered_Handler>(this);
@@ -96,6 +98,7 @@ void SnakeController::OnSwitchedOff() {
 }
 
 void SnakeController::OnFrame() {
+  if (!IsBuilt()) return;
   Vec3 movement;
   if (_inputHandler->HandleInput(movement)) ApplyMovement(movement);
   _model->Simulate(GetWorld().DeltaTime());

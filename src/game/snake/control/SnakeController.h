@@ -78,6 +78,9 @@ class SnakeController : public engine::core::Component {
   void OnFrame() override;
 
  private:
+  // False when creation failed part-way (logged by the engine, e.g. a scene without the
+  // game's services): the controller then stays inert instead of touching missing parts.
+  bool IsBuilt() const { return _model && _view && _movement && _inputHandler; }
   void ApplyMovement(const common::Vec3& movement);
   void OnTriggered_Handler(std::shared_ptr<movement::ISnakeMovement> snakeMovement);
   void OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour> snakeBehaviour);
