@@ -1,13 +1,14 @@
 // Every level the game ships is won by a scripted run kept beside this test
 // (inputs/<level>.json): the level is booted through the headless runner as the first level
 // of the bundled content, played frame by frame until it ends, and must end in a win with a
-// clean log.
+// clean log. Running straight on without steering must not be enough from the third level on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimRunner.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/settings/TemporaryDataDirectory.h"
 
 namespace {
@@ -24,16 +26,20 @@ namespace {
 namespace fs = std::filesystem;
 
 struct LevelRun {
-  const char* level;         // the level's asset path
-  const char* inputFile;     // its winning timeline, under inputs/
+  const char* level;       // the level's asset path
+  const char* inputFile;   // its winning timeline, under inputs/
+  bool wonHoldingStraight;  // whether running straight on, never steering, wins it too
   bool debugLevel = false;  // played as the debug level, with the debug switch on
 };
 
-// Every base, loop and debug level of Configs/GameConfig, with the input that wins it.
+// Every base, loop and debug level of Configs/GameConfig, with the input that wins it. The
+// first two levels forgive a player who only holds on; from the third on, steering matters.
 const LevelRun kLevelRuns[] = {
-    {"Levels/Level1", "Level1.json"}, {"Levels/Level2", "Level2.json"}, {"Levels/Level3", "Level3.json"},
-    {"Levels/Level4", "Level4.json"}, {"Levels/Level5", "Level5.json"}, {"Levels/Loop1", "Loop1.json"},
-    {"Levels/Loop2", "Loop2.json"},   {"Levels/Loop3", "Loop3.json"},   {"Levels/Debug", "Debug.json", true},
+    {"Levels/Level1", "Level1.json", true},  {"Levels/Level2", "Level2.json", true},
+    {"Levels/Level3", "Level3.json", false}, {"Levels/Level4", "Level4.json", false},
+    {"Levels/Level5", "Level5.json", false}, {"Levels/Loop1", "Loop1.json", false},
+    {"Levels/Loop2", "Loop2.json", false},   {"Levels/Loop3", "Loop3.json", false},
+    {"Levels/Debug", "Debug.json", true, true},
 };
 
 // Ten levels of a couple of thousand frames each are far below this.
@@ -75,29 +81,48 @@ class ContentWithFirstLevel {
   fs::path _folder;
 };
 
-class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {};
+class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
+ protected:
+  // Boots the level with the given input (its timeline file when none) and plays it until it
+  // ends, and a few frames more: nothing after the end may report a second result or an error.
+  nlohmann::json PlayToTheEnd(std::shared_ptr<engine::input::ScriptedInputSource> input = nullptr) {
+    const LevelRun& run = GetParam();
+    const ContentWithFirstLevel content(run);
+    const engine::settings::TemporaryDataDirectory data;
+    app::sim::SimOptions options;
+    options.contentDirectory = content.Folder();
+    options.dataDirectory = data.Path();
+    options.inputFile = fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile;
+    app::sim::SimRunner runner(options);
+    if (input) runner.SetInput(std::move(input));
+    if (!runner.Boot()) {
+      ADD_FAILURE() << runner.LoadError();
+      return {};
+    }
+    for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) runner.StepFrame();
+    for (int frame = 0; frame < 30; ++frame) runner.StepFrame();
+    return runner.Summary().ToJson();
+  }
+};
 
 TEST_P(BundledLevelTest, TheScriptedRunWinsTheLevelWithACleanLog) {
   const LevelRun& run = GetParam();
-  const ContentWithFirstLevel content(run);
-  const engine::settings::TemporaryDataDirectory data;
-  app::sim::SimOptions options;
-  options.contentDirectory = content.Folder();
-  options.dataDirectory = data.Path();
-  options.inputFile = fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile;
-  app::sim::SimRunner runner(options);
-  ASSERT_TRUE(runner.Boot()) << runner.LoadError();
-
-  for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) runner.StepFrame();
-  // A few frames more: nothing after the end may report a second result or an error.
-  for (int frame = 0; frame < 30; ++frame) runner.StepFrame();
-
-  const nlohmann::json summary = runner.Summary().ToJson();
+  const nlohmann::json summary = PlayToTheEnd();
   ASSERT_EQ(summary["levelsStarted"].size(), 1u) << summary.dump(2);
   ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << run.level << " did not end within " << kFrameBudget
                                                    << " frames:\n" << summary.dump(2);
   EXPECT_TRUE(summary["levelsCompleted"][0]["won"].get<bool>()) << run.level << " was lost:\n" << summary.dump(2);
   EXPECT_EQ(summary["levelsCompleted"][0]["levelIndex"].get<int>(), 0);
+  EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
+}
+
+TEST_P(BundledLevelTest, RunningStraightOnWinsOnlyTheForgivingLevels) {
+  const LevelRun& run = GetParam();
+  auto holdOn = std::make_shared<engine::input::ScriptedInputSource>();
+  holdOn->Press(2, {540.0f, 1500.0f});
+  const nlohmann::json summary = PlayToTheEnd(holdOn);
+  ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << summary.dump(2);
+  EXPECT_EQ(summary["levelsCompleted"][0]["won"].get<bool>(), run.wonHoldingStraight) << run.level;
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
 }
 
