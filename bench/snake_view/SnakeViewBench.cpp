@@ -106,13 +106,18 @@ void BM_BuildAndUpload(benchmark::State& state) {
   const std::vector<SnakeNode> nodes = WindingBody();
   engine::render::Mesh mesh;
   const engine::render::VertexAttributeDescriptor position{};
+  unsigned uploadedTriangles = 0;
+  // As SnakeView::UpdateMesh hands the body over (the triangle list only when it changed).
   const auto upload = [&] {
     const auto built = builder.BuildMesh(nodes);
     const int count = static_cast<int>(built.vertices.size());
     mesh.SetVertexBufferParams(count, {&position, 1});
     mesh.SetVertexBufferData(built.vertices, 0, 0, count, 0);
     mesh.SetUVs(0, built.uv);
-    mesh.SetTriangles(built.triangles, 0);
+    if (built.trianglesVersion != uploadedTriangles || mesh.Triangles().size() != built.triangles.size()) {
+      mesh.SetTriangles(built.triangles, 0);
+      uploadedTriangles = built.trianglesVersion;
+    }
   };
   upload();
   const bench::AllocationScope allocations;

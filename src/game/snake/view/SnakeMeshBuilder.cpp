@@ -71,7 +71,7 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
   RefreshWorldToLocal();
   GenerateVertices(nodes);
   CreateTriangles();
-  return {_vertices, _uv0, _triangles};
+  return {_vertices, _uv0, _triangles, _trianglesVersion};
 }
 
 void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes) {
@@ -110,6 +110,7 @@ void SnakeMeshBuilder::CreateTriangles() {
   // The triangles depend only on the vertex count: a body that kept its length keeps them.
   if (vertexCount == _trianglesVertexCount) return;
   _trianglesVertexCount = vertexCount;
+  ++_trianglesVersion;
   _triangles.clear();
   // Quads between consecutive rings; the quad at each seam point has no area (its seam and
   // first points coincide), which keeps the loop a single run over all vertices.

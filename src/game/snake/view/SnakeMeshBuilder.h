@@ -24,6 +24,8 @@ class SnakeMeshBuilder {
     std::span<const common::Vec3> vertices;
     std::span<const common::Vec2> uv;
     std::span<const int> triangles;
+    // Changes whenever the triangle list was made anew; equal values mean equal lists.
+    unsigned trianglesVersion = 0;
   };
 
   // verticesInNode 0 leaves the ring without a first point to close it with: std::out_of_range.
@@ -53,6 +55,7 @@ class SnakeMeshBuilder {
   std::vector<common::Vec3> _nodeBaseVertices;
   std::vector<float> _ringUs;          // u of each ring point
   int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
+  unsigned _trianglesVersion = 0;
   float _diameterMultiplier = 0.0f;
   float _nodeCircleLength = 0.0f;
   float _textureTailPeriod = 0.0f;

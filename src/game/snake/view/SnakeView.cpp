@@ -42,7 +42,15 @@ void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) 
   mesh.SetVertexBufferParams(vertexCount, {&_vertexAttributeDescriptor, 1});
   mesh.SetVertexBufferData(built.vertices, 0, 0, vertexCount, 0);
   mesh.SetUVs(0, built.uv);
-  mesh.SetTriangles(built.triangles, 0);
+  // The body keeps its triangle list while its vertex count stays (the mesh drops it only
+  // when the count changes): handing over the same 100,000 indices again is skipped.
+  const bool isBody = &mesh == _mesh.get();
+  const bool unchanged = isBody && built.trianglesVersion == _bodyTrianglesVersion &&
+                         mesh.Triangles().size() == built.triangles.size();
+  if (!unchanged) {
+    mesh.SetTriangles(built.triangles, 0);
+    if (isBody) _bodyTrianglesVersion = built.trianglesVersion;
+  }
   mesh.RecalculateNormals();
   mesh.RecalculateBounds();
 }

@@ -67,6 +67,7 @@ class SnakeView {
   std::unique_ptr<SnakeMeshBuilder> _meshBuilder;
   configs::SnakeConfig _config;
   std::shared_ptr<engine::render::Mesh> _mesh;
+  unsigned _bodyTrianglesVersion = 0;  // the builder's triangle list the body mesh holds
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 
