@@ -7,6 +7,7 @@
 
 #include "common/NullReferenceError.h"
 #include "engine/core/Tracked.h"
+#include "engine/core/TypeName.h"
 
 namespace engine::core {
 
@@ -61,7 +62,7 @@ class Handle {
   T& Checked() const {
     T* target = Get();
     if (target == nullptr) {
-      throw common::NullReferenceError(std::string("The object of type ") + typeid(T).name() +
+      throw common::NullReferenceError("The object of type " + TypeName(typeid(T)) +
                                        " has been destroyed or was never set.");
     }
     return *target;

@@ -98,6 +98,12 @@ TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbse
   EXPECT_FALSE(childHandle);
   EXPECT_EQ(asBase.Get(), nullptr);
   EXPECT_THROW((void)parentHandle->Name(), common::NullReferenceError);
+  try {
+    (void)childHandle->Object();
+    ADD_FAILURE() << "a destroyed component was reached through its handle";
+  } catch (const common::NullReferenceError& e) {
+    EXPECT_STREQ(e.what(), "The object of type coiltest::Recorder has been destroyed or was never set.");
+  }
   EXPECT_EQ(world.ObjectCount(), 0u);
   EXPECT_EQ(world.ComponentCount(), 0u);
 }
