@@ -2,6 +2,7 @@
 
 #include "common/LayerType.h"
 #include "common/MathRules.h"
+#include "common/NullReferenceError.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -54,8 +55,13 @@ void SnakeController::OnCreated() {
   } else {
     // The path input always scales by the game's own movement record, even for an enemy
     // with records of its own.
-    _inputHandler = std::make_unique<movement::EnemyInputHandler>(
-        _movement, Object(), *GetComponent<movement::PathCreatorHandler>(), _gameConfig->MovementConfig());
+    auto* path = GetComponent<movement::PathCreatorHandler>();
+    if (path == nullptr) {
+      throw common::NullReferenceError("The enemy snake \"" + Object().Path() +
+                                       "\" has no PathCreatorHandler to crawl along");
+    }
+    _inputHandler =
+        std::make_unique<movement::EnemyInputHandler>(_movement, Object(), *path, _gameConfig->MovementConfig());
   }
 }
 
