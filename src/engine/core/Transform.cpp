@@ -53,8 +53,24 @@ unsigned Transform::Version() const {
 
 void Transform::Refresh() const {
   if (!_dirty) return;
+  const Transform* parent = Parent();
+  // Objects that are only ever placed (a snake's body parts: hundreds, moved every frame)
+  // take the parent's axes as they are; this gives exactly what the full product would.
+  if (parent != nullptr && _localRotation == Quat::Identity() && _localScale == Vec3::One()) {
+    const Mat4& parentToWorld = parent->LocalToWorld();
+    _localToWorld = parentToWorld;
+    const Vec3 origin = parentToWorld.MultiplyPoint3x4(_localPosition);
+    _localToWorld.m[12] = origin.x;
+    _localToWorld.m[13] = origin.y;
+    _localToWorld.m[14] = origin.z;
+    _worldRotation = parent->Rotation().Normalized();
+    _lossyScale = parent->LossyScale();
+    _dirty = false;
+    ++const_cast<Transform*>(this)->_version;
+    return;
+  }
   const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
-  if (const Transform* parent = Parent()) {
+  if (parent != nullptr) {
     _localToWorld = parent->LocalToWorld() * local;
     _worldRotation = (parent->Rotation() * _localRotation).Normalized();
     _lossyScale = common::Scale(parent->LossyScale(), _localScale);

@@ -34,6 +34,19 @@ TEST_F(TransformTest, WorldPlacementComposesTheParentChain) {
   ExpectNear(child.GetTransform().WorldToLocal().MultiplyPoint3x4(child.GetTransform().Position()), Vec3::Zero());
 }
 
+TEST_F(TransformTest, APlacedOnlyChildGetsExactlyTheFullProductOfItsParentAndItsPlacement) {
+  // The child has no rotation or scale of its own (the short path); its own child has both.
+  SceneObject& grandchild = world.CreateObject("Grandchild", &child);
+  grandchild.GetTransform().SetLocalPlacement({1, 2, 3}, Quat::AngleAxis(30.0f, Vec3::Right()), {1, 2, 1});
+  const common::Mat4 expectedChild =
+      parent.GetTransform().LocalToWorld() * common::Mat4::TRS({0, 0, 1}, Quat::Identity(), Vec3::One());
+  EXPECT_EQ(child.GetTransform().LocalToWorld(), expectedChild);
+  const common::Mat4 expectedGrandchild =
+      expectedChild * common::Mat4::TRS({1, 2, 3}, grandchild.GetTransform().LocalRotation(), {1, 2, 1});
+  EXPECT_EQ(grandchild.GetTransform().LocalToWorld(), expectedGrandchild);
+  ExpectNear(grandchild.GetTransform().LossyScale(), Vec3{2, 4, 2});
+}
+
 TEST_F(TransformTest, MovingTheParentMovesTheChildAndBumpsItsVersion) {
   const unsigned before = child.GetTransform().Version();
   parent.GetTransform().SetPosition({0, 5, 0});
