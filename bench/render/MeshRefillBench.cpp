@@ -43,6 +43,7 @@ void BM_RefillTubeMesh(benchmark::State& state) {
     mesh.SetTriangles(triangles, 0);
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
+    benchmark::DoNotOptimize(mesh.Normals().data());  // normals are worked out when read, as a renderer does
   };
   refill();  // warm-up: the buffers reach their size
 

@@ -80,7 +80,8 @@ void BM_UpdateViewBody(benchmark::State& state) {
   const bench::AllocationScope allocations;
   for (auto _ : state) {
     snake.view->UpdateView(nodes, Vec3::Up());
-    benchmark::DoNotOptimize(snake.view->BodyMesh()->GetBounds());
+    // The renderer reads the normals every frame; the view only asks for them.
+    benchmark::DoNotOptimize(snake.view->BodyMesh()->Normals().data());
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
@@ -153,7 +154,10 @@ void BM_NormalsOnly(benchmark::State& state) {
   Snake snake;
   snake.view->UpdateView(WindingBody(), Vec3::Up());
   auto& mesh = *snake.view->BodyMesh();
-  for (auto _ : state) mesh.RecalculateNormals();
+  for (auto _ : state) {
+    mesh.RecalculateNormals();
+    benchmark::DoNotOptimize(mesh.Normals().data());  // worked out when read, as the renderer does
+  }
 }
 
 void BM_PlainCopyOfTheSameBytes(benchmark::State& state) {

@@ -45,9 +45,17 @@ void Mesh::RemoveAttribute(VertexAttribute attribute) {
   const auto kept = std::remove_if(_layout.begin(), end,
                                    [&](const VertexAttributeDescriptor& d) { return d.attribute == attribute; });
   _layoutSize = static_cast<std::size_t>(kept - _layout.begin());
+  if (attribute == VertexAttribute::Normal) _normalsPending = false;
 }
 
 void Mesh::ResizeVertexArrays(int vertexCount) {
+  // Pending normals that the new layout keeps are worked out from the data they belong to;
+  // a layout without normals simply drops them.
+  if (HasAttribute(VertexAttribute::Normal)) {
+    SettleNormals();
+  } else {
+    _normalsPending = false;
+  }
   const auto count = static_cast<std::size_t>(vertexCount);
   if (count != _positions.size()) _triangles.clear();
   _positions.resize(count);
@@ -95,11 +103,13 @@ void Mesh::SetVertexBufferData(std::span<const Vec3> data, int dataStart, int me
                             std::to_string(dataStart) + " of " + std::to_string(data.size()) + " to vertex " +
                             std::to_string(meshStart) + " of " + std::to_string(VertexCount()));
   }
+  SettleNormals();
   std::copy_n(data.begin() + dataStart, count, _positions.begin() + meshStart);
   Touch();
 }
 
 void Mesh::SetVertices(std::span<const Vec3> positions) {
+  SettleNormals();
   if (positions.size() != _positions.size()) {
     RemoveAttribute(VertexAttribute::Normal);
     RemoveAttribute(VertexAttribute::TexCoord0);
@@ -126,6 +136,7 @@ void Mesh::SetNormals(std::span<const Vec3> normals) {
                                 std::to_string(_positions.size()) + " vertices");
   }
   AddAttribute(kNormal);
+  _normalsPending = false;
   _normals.assign(normals.begin(), normals.end());
   Touch();
 }
@@ -152,12 +163,25 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
                                   std::to_string(i) + " is outside the " + std::to_string(count) + " vertices");
     }
   }
+  SettleNormals();
   _triangles.assign(triangles.begin(), triangles.end());
   Touch();
 }
 
 void Mesh::RecalculateNormals() {
   AddAttribute(kNormal);
+  _normals.resize(_positions.size());
+  _normalsPending = true;
+  Touch();
+}
+
+std::span<const Vec3> Mesh::Normals() const {
+  SettleNormals();
+  return _normals;
+}
+
+void Mesh::ComputeNormals() const {
+  _normalsPending = false;
   _normals.assign(_positions.size(), Vec3::Zero());
   for (std::size_t i = 0; i + 2 < _triangles.size(); i += 3) {
     const auto a = static_cast<std::size_t>(_triangles[i]);
@@ -175,7 +199,6 @@ void Mesh::RecalculateNormals() {
     const float length = n.Magnitude();
     n = length > std::numeric_limits<float>::min() ? n / length : Vec3::Zero();
   }
-  Touch();
 }
 
 void Mesh::RecalculateBounds() {
@@ -198,6 +221,7 @@ void Mesh::Clear() {
   AddAttribute(kPosition);
   _positions.clear();
   _normals.clear();
+  _normalsPending = false;
   _uv0.clear();
   _triangles.clear();
   _bounds = {};

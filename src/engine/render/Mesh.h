@@ -50,6 +50,8 @@ class Mesh {
   void SetTriangles(std::span<const int> triangles, int subMesh = 0);
   // Per-vertex normals from the triangles: the area-weighted sum of the faces around each
   // vertex, normalised. Vertices of no triangle (or only degenerate ones) get a zero normal.
+  // They are worked out when first read (the renderer reads them; a headless run never
+  // does), always from the positions and triangles the mesh had at this call.
   void RecalculateNormals();
   // Bounds of all vertex positions; zero-sized at the origin for an empty mesh.
   void RecalculateBounds();
@@ -62,7 +64,7 @@ class Mesh {
 
   std::span<const common::Vec3> Positions() const { return _positions; }
   // Empty unless the layout has normals.
-  std::span<const common::Vec3> Normals() const { return _normals; }
+  std::span<const common::Vec3> Normals() const;
   // Empty unless the layout has texture coordinates of the channel.
   std::span<const common::Vec2> UVs(int channel = 0) const;
   std::span<const int> Triangles(int subMesh = 0) const;
@@ -77,6 +79,11 @@ class Mesh {
   void AddAttribute(const VertexAttributeDescriptor& descriptor);
   void RemoveAttribute(VertexAttribute attribute);
   void ResizeVertexArrays(int vertexCount);
+  void ComputeNormals() const;
+  // Works out pending normals before the positions or triangles they come from change.
+  void SettleNormals() const {
+    if (_normalsPending) ComputeNormals();
+  }
   void Touch() { ++_version; }
   std::string Describe() const;
 
@@ -84,7 +91,8 @@ class Mesh {
   std::array<VertexAttributeDescriptor, kMaxAttributes> _layout{};
   std::size_t _layoutSize = 0;
   std::vector<common::Vec3> _positions;
-  std::vector<common::Vec3> _normals;
+  mutable std::vector<common::Vec3> _normals;
+  mutable bool _normalsPending = false;  // RecalculateNormals was asked for, not yet worked out
   std::vector<common::Vec2> _uv0;
   std::vector<int> _triangles;
   Bounds _bounds;

@@ -94,6 +94,29 @@ TEST(MeshTest, TriangleNormalFollowsWinding) {
   }
 }
 
+TEST(MeshTest, NormalsAreThoseOfTheMeshAsItWasWhenTheyWereAskedFor) {
+  // Worked out on first read, but from the positions and triangles of the call: changing
+  // them afterwards must not change the normals asked for earlier.
+  const Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const Vec3 turned[] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const std::vector<int> triangle{0, 1, 2};
+  Mesh mesh;
+  mesh.SetVertices(points);
+  mesh.SetTriangles(triangle);
+  mesh.RecalculateNormals();
+  mesh.SetVertexBufferData(turned, 0, 0, 3);
+  for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Forward());
+  mesh.RecalculateNormals();
+  mesh.SetTriangles(std::vector<int>{0, 2, 1});
+  for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Left());
+  // A new layout without normals drops them, asked for or not.
+  mesh.RecalculateNormals();
+  const engine::render::VertexAttributeDescriptor position{};
+  mesh.SetVertexBufferParams(3, {&position, 1});
+  EXPECT_TRUE(mesh.Normals().empty());
+  EXPECT_FALSE(mesh.HasAttribute(engine::render::VertexAttribute::Normal));
+}
+
 TEST(MeshTest, TinyTrianglesStillGetUnitNormals) {
   const Vec3 points[] = {{0, 0, 0}, {0.001f, 0, 0}, {0, 0.001f, 0}};
   const int triangle[] = {0, 1, 2};
