@@ -13,9 +13,9 @@ nlohmann::json ToJson(const common::Vec3& v) { return nlohmann::json::array({v.x
 }  // namespace
 
 void SnakeStateTracker::Discover(const engine::core::World& world) {
-  std::vector<game::snake::control::SnakeController*> controllers;
-  world.FindComponents(controllers);
-  for (game::snake::control::SnakeController* controller : controllers) {
+  _controllers.clear();  // kept between frames: the trace asks every frame
+  world.FindComponents(_controllers);
+  for (game::snake::control::SnakeController* controller : _controllers) {
     const bool known = std::any_of(_seen.begin(), _seen.end(), [&](const Seen& s) { return s.controller.Get() == controller; });
     if (!known) _seen.push_back({&controller->Object(), controller, {}});
   }

@@ -36,6 +36,7 @@ class SnakeStateTracker {
   static nlohmann::json Describe(const game::snake::control::SnakeController& controller);
 
   std::vector<Seen> _seen;
+  std::vector<game::snake::control::SnakeController*> _controllers;
 };
 
 }  // namespace app::sim

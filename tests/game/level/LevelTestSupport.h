@@ -15,18 +15,11 @@
 #include "game/snake/view/SnakeHead.h"
 #include "game/snake/view/SnakeHeadAnimationEvents.h"
 #include "game/snake/view/SnakeView.h"
+#include "support/TestRoutineRunner.h"
 
 namespace leveltest {
 
-// Runs routines on its own component, as the game's bootstrapper does.
-class TestRoutineRunner : public engine::core::Component, public game::infrastructure::ICoroutineRunnerService {
- public:
-  void Init() override {}
-  engine::routines::RoutineHandle StartCoroutine(engine::routines::Routine routine) override {
-    return StartRoutine(std::move(routine));
-  }
-  void StopCoroutine(engine::routines::RoutineHandle handle) override { StopRoutine(handle); }
-};
+using coiltest::TestRoutineRunner;
 
 // Round numbers: 20 nodes half a unit apart, width multiplier 1 within [0.1, 3], head scale
 // tweens shorter than a frame.

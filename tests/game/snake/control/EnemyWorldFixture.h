@@ -20,6 +20,7 @@
 #include "game/snake/control/EnemySnakeTrigger.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/control/SnakeEnemy.h"
+#include "support/TestRoutineRunner.h"
 
 namespace enemytest {
 
@@ -27,15 +28,7 @@ constexpr float kStep = 0.02f;
 constexpr float kNodeDistance = 0.5f;
 constexpr float kSwallowSpeed = 5.0f;  // a reward arrives in portions 0.1 s apart
 
-// Runs routines on its own component, as the game's bootstrapper does.
-class TestRoutineRunner : public engine::core::Component, public game::infrastructure::ICoroutineRunnerService {
- public:
-  void Init() override {}
-  engine::routines::RoutineHandle StartCoroutine(engine::routines::Routine routine) override {
-    return StartRoutine(std::move(routine));
-  }
-  void StopCoroutine(engine::routines::RoutineHandle handle) override { StopRoutine(handle); }
-};
+using coiltest::TestRoutineRunner;
 
 // A bulge that stays put and remembers whether it was paused.
 class ProbeEffect : public common::INodesScaleEffect {

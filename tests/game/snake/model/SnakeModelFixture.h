@@ -12,18 +12,11 @@
 #include "game/configs/SnakeConfig.h"
 #include "game/infrastructure/ICoroutineRunnerService.h"
 #include "game/snake/model/SnakeModel.h"
+#include "support/TestRoutineRunner.h"
 
 namespace game::snake::model::testing {
 
-// Runs routines on its own component, as the game's bootstrapper does.
-class TestRoutineRunner : public engine::core::Component, public infrastructure::ICoroutineRunnerService {
- public:
-  void Init() override {}
-  engine::routines::RoutineHandle StartCoroutine(engine::routines::Routine routine) override {
-    return StartRoutine(std::move(routine));
-  }
-  void StopCoroutine(engine::routines::RoutineHandle handle) override { StopRoutine(handle); }
-};
+using coiltest::TestRoutineRunner;
 
 // An effect whose answers are set by the test; it completes in the first GetEffectScale
 // after `completeAfterUpdates` clock updates.
