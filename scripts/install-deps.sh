@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libsdl2-dev libglew-dev libimgui-dev fonts-dejavu-core
+  libegl-mesa0 libgl1-mesa-dri  # software OpenGL for the offscreen rendering tests
 )
 
 missing=()
