@@ -20,7 +20,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 void SceneObject::SetLayer(int layer) {
   if (layer == _layer) return;
   _layer = layer;
-  ++_world._sceneChangeSerial;
+  _transform.NotifyWatchers();
 }
 
 void SceneObject::SetActive(bool active) {

@@ -38,11 +38,36 @@ void Transform::SetLocalPlacement(const Vec3& position, const Quat& rotation, co
 
 void Transform::MarkDirty() {
   ++_version;
-  ++_owner.GetWorld()._sceneChangeSerial;
-  // Invariant: below a dirty transform everything is dirty, so the walk can stop there.
+  NotifyWatchers();
+  // Invariant: below a dirty transform everything is dirty, so the walk can stop there. The
+  // watchers below have heard of it already: a watcher refreshes what it watches when it
+  // acts on the notice, and a transform is only clean once it was refreshed.
   if (_dirty) return;
   _dirty = true;
   for (SceneObject* child : _owner.Children()) child->GetTransform().MarkDirty();
+}
+
+void Transform::NotifyWatchers() const {
+  for (PlacementWatcher* watcher = _firstWatcher; watcher != nullptr; watcher = watcher->_nextWatcher)
+    watcher->PlacementChanged();
+}
+
+void Transform::AddWatcher(PlacementWatcher& watcher) {
+  if (watcher._watching != nullptr) return;
+  watcher._watching = this;
+  watcher._nextWatcher = _firstWatcher;
+  _firstWatcher = &watcher;
+}
+
+void Transform::RemoveWatcher(PlacementWatcher& watcher) {
+  if (watcher._watching != this) return;
+  for (PlacementWatcher** link = &_firstWatcher; *link != nullptr; link = &(*link)->_nextWatcher) {
+    if (*link != &watcher) continue;
+    *link = watcher._nextWatcher;
+    break;
+  }
+  watcher._nextWatcher = nullptr;
+  watcher._watching = nullptr;
 }
 
 unsigned Transform::Version() const {

@@ -3,6 +3,7 @@
 #include "common/Mat4.h"
 #include "common/Quat.h"
 #include "common/Vec3.h"
+#include "engine/core/PlacementWatcher.h"
 
 namespace engine::core {
 
@@ -62,9 +63,16 @@ class Transform {
   // drawers) skip work for objects that stood still.
   unsigned Version() const;
 
+  // Watchers hear of every change of the world placement (see PlacementWatcher). A watcher
+  // watches one transform at a time; adding it twice, or removing one that does not watch
+  // this transform, does nothing.
+  void AddWatcher(PlacementWatcher& watcher);
+  void RemoveWatcher(PlacementWatcher& watcher);
+
  private:
   friend class SceneObject;
   void MarkDirty();
+  void NotifyWatchers() const;
   void Refresh() const;
 
   SceneObject& _owner;
@@ -77,6 +85,7 @@ class Transform {
   mutable common::Quat _worldRotation;
   mutable common::Vec3 _lossyScale = common::Vec3::One();
   unsigned _version = 0;
+  PlacementWatcher* _firstWatcher = nullptr;
 };
 
 }  // namespace engine::core

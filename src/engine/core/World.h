@@ -76,11 +76,6 @@ class World {
   template <class T>
   T* FindSystem() const;
 
-  // Bumped whenever a transform of this world may have changed its world placement or an
-  // object changed its layer, so systems that mirror both (physics) can skip scanning their
-  // objects when nothing changed.
-  std::uint64_t SceneChangeSerial() const { return _sceneChangeSerial; }
-
   const std::vector<SceneObject*>& RootObjects() const { return _roots; }
   std::size_t ObjectCount() const { return _objects.size(); }
   std::size_t ComponentCount() const { return _components.size(); }
@@ -128,7 +123,6 @@ class World {
   FrameClock _clock;
   routines::RoutineScheduler _routines;
   int _nextInstanceId = 0;
-  std::uint64_t _sceneChangeSerial = 0;
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;

@@ -42,6 +42,10 @@ void Collider::MarkShapeChanged() {
   if (_registeredWith != nullptr) _registeredWith->ColliderChanged();
 }
 
+void Collider::PlacementChanged() {
+  if (_registeredWith != nullptr) _registeredWith->ColliderMoved(_slot);
+}
+
 void Collider::OnSwitchedOn() { GetWorld().System<PhysicsWorld>().Register(*this); }
 
 void Collider::OnSwitchedOff() {

@@ -3,6 +3,7 @@
 #include "common/Vec3.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
+#include "engine/core/PlacementWatcher.h"
 
 namespace engine::physics {
 
@@ -19,7 +20,7 @@ enum class ColliderShape { Box, Sphere, Mesh };
 // A collider follows its object's world placement (position, rotation and overall scale);
 // the physics world picks up moves before every contact pass and every query, so a query
 // made right after moving an object sees it where it is now.
-class Collider : public core::Component {
+class Collider : public core::Component, private core::PlacementWatcher {
  public:
   ~Collider() override;
 
@@ -53,6 +54,9 @@ class Collider : public core::Component {
 
   // Subclasses call it when a setting of their shape changed.
   void MarkShapeChanged();
+
+  // While registered, the collider watches its transform and tells the physics world it moved.
+  void PlacementChanged() final;
 
  private:
   friend class PhysicsWorld;

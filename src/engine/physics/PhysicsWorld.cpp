@@ -84,14 +84,37 @@ void PhysicsWorld::Impl::Remove(int slot) {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-  for (ColliderRecord& record : records)
+  for (ColliderRecord& record : records) {
+    record.queuedForSync = false;
     if (record.collider != nullptr) SyncRecord(record);
-  syncedSceneSerial = world.SceneChangeSerial();
+  }
+  movedSlots.clear();
   shapesChanged = false;
 }
 
 void PhysicsWorld::Impl::SyncIfChanged() {
-  if (shapesChanged || world.SceneChangeSerial() != syncedSceneSerial) SyncAll();
+  if (shapesChanged) {
+    SyncAll();
+  } else if (!movedSlots.empty()) {
+    SyncMoved();
+  }
+}
+
+void PhysicsWorld::Impl::SyncMoved() {
+  for (const int slot : movedSlots) {
+    ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+    if (!record.queuedForSync) continue;  // freed, or listed twice after its slot was reused
+    record.queuedForSync = false;
+    if (record.collider != nullptr) SyncRecord(record);
+  }
+  movedSlots.clear();
+}
+
+void PhysicsWorld::Impl::QueueSync(int slot) {
+  ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+  if (record.queuedForSync) return;
+  record.queuedForSync = true;
+  movedSlots.push_back(slot);
 }
 
 void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
@@ -248,6 +271,7 @@ void PhysicsWorld::LoadLayersOfTheContent() {
 PhysicsWorld::~PhysicsWorld() {
   for (ColliderRecord& record : _impl->records)
     if (record.collider != nullptr) {
+      record.collider->GetTransform().RemoveWatcher(*record.collider);
       record.collider->_registeredWith = nullptr;
       record.collider->_slot = -1;
     }
@@ -258,7 +282,7 @@ std::uint32_t PhysicsWorld::Stages() const { return core::StageBit(core::FrameSt
 void PhysicsWorld::RunStage(core::FrameStage stage) {
   if (stage != core::FrameStage::Physics) return;
   Impl& impl = *_impl;
-  impl.SyncAll();
+  impl.SyncIfChanged();
   // Our own sync has already moved the boxes that changed; skip the world's all-object pass.
   // The query space has no pairs; its pass only keeps its tree in shape.
   for (auto& space : impl.spaces) space->UpdatePairs(impl.dispatcher);
@@ -287,16 +311,20 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider._registeredWith != nullptr) return;
   collider._slot = _impl->Add(collider);
   collider._registeredWith = this;
+  collider.GetTransform().AddWatcher(collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider._registeredWith != this) return;
+  collider.GetTransform().RemoveWatcher(collider);
   _impl->Remove(collider._slot);
   collider._slot = -1;
   collider._registeredWith = nullptr;
 }
 
 void PhysicsWorld::ColliderChanged() { _impl->shapesChanged = true; }
+
+void PhysicsWorld::ColliderMoved(int slot) { _impl->QueueSync(slot); }
 
 void PhysicsWorld::BodyChanged(PhysicsBody& body) {
   std::vector<Collider*> below;

@@ -93,6 +93,8 @@ class PhysicsWorld final : public core::WorldSystem {
   void Unregister(Collider& collider);
   // A registered collider changed its centre, size, mesh or trigger flag.
   void ColliderChanged();
+  // A registered collider's placement or layer may have changed.
+  void ColliderMoved(int slot);
   // A body was switched on or off: the colliders below it pair differently now.
   void BodyChanged(PhysicsBody& body);
   void LoadLayersOfTheContent();

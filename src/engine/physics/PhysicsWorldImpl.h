@@ -44,6 +44,8 @@ struct PhysicsWorld::Impl {
   void Remove(int slot);
   void SyncAll();
   void SyncIfChanged();
+  void SyncMoved();
+  void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
   void UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale);
   void LeaveSpace(ColliderRecord& record);
@@ -68,7 +70,8 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRecord> records;
   std::vector<int> freeSlots;
   std::uint64_t nextSerial = 0;
-  std::uint64_t syncedSceneSerial = ~std::uint64_t{0};
+  // Slots whose collider moved since it was last mirrored; a slot freed meanwhile is skipped.
+  std::vector<int> movedSlots;
   int liveCount = 0;
   bool shapesChanged = true;  // a collider changed its own settings since the last sync
 

@@ -54,6 +54,46 @@ TEST_F(TransformTest, MovingTheParentMovesTheChildAndBumpsItsVersion) {
   ExpectNear(child.GetTransform().Position(), Vec3{2, 5, 0});
 }
 
+// Counts notices, and refreshes what it watches on each, as the physics world does.
+struct CountingWatcher final : engine::core::PlacementWatcher {
+  explicit CountingWatcher(const engine::core::Transform& watched) : transform(watched) {}
+  void PlacementChanged() override { ++notices; }
+  void Catch() { (void)transform.Position(); }
+  const engine::core::Transform& transform;
+  int notices = 0;
+};
+
+TEST_F(TransformTest, WatchersHearOfEveryMoveOfTheirObjectOrItsAncestors) {
+  SceneObject& grandchild = world.CreateObject("Grandchild", &child);
+  CountingWatcher watcher(grandchild.GetTransform());
+  grandchild.GetTransform().AddWatcher(watcher);
+  grandchild.GetTransform().AddWatcher(watcher);  // a second add changes nothing
+  watcher.Catch();
+
+  grandchild.GetTransform().SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(watcher.notices, 1);
+  watcher.Catch();
+  parent.GetTransform().SetPosition({0, 5, 0});
+  EXPECT_EQ(watcher.notices, 2);
+  // Still dirty from the last move: the walk stops above it, and it has been told already.
+  parent.GetTransform().SetPosition({0, 6, 0});
+  EXPECT_EQ(watcher.notices, 2);
+  watcher.Catch();
+  parent.GetTransform().SetPosition({0, 7, 0});
+  EXPECT_EQ(watcher.notices, 3);
+
+  grandchild.SetLayer(4);
+  EXPECT_EQ(watcher.notices, 4);
+  watcher.Catch();
+  grandchild.SetParent(&parent);
+  EXPECT_EQ(watcher.notices, 5);
+
+  grandchild.GetTransform().RemoveWatcher(watcher);
+  watcher.Catch();
+  grandchild.GetTransform().SetLocalPosition({0, 2, 0});
+  EXPECT_EQ(watcher.notices, 5);
+}
+
 TEST_F(TransformTest, SettingWorldValuesSolvesForTheLocalOnes) {
   child.GetTransform().SetPosition({10, 0, 4});
   ExpectNear(child.GetTransform().LocalPosition(), Vec3{-2, 0, 0});

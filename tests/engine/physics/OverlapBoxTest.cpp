@@ -42,6 +42,32 @@ TEST_F(OverlapBoxTest, OrientationDecidesWhatTheBoxReaches) {
   EXPECT_EQ(Overlap({0, 0, 0}, {3, 0.1f, 0.1f}, Quat::Identity(), buffer), 1);
 }
 
+TEST_F(OverlapBoxTest, QueriesSeeMovesOfAncestorsAndLayerChangesWithoutAFrame) {
+  auto& root = world.CreateObject("Root");
+  auto& arm = world.CreateObject("Arm", &root);
+  auto& hand = Box("Hand", {0, 0, 0}, {1, 1, 1}, false, 3, &arm);
+  std::array<Handle<Collider>, 2> buffer;
+  ASSERT_EQ(Overlap({0, 0, 0}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer), 1);
+
+  // Moved twice between queries: the second move finds the hand still waiting to be synced.
+  root.GetTransform().SetPosition({5, 0, 0});
+  arm.GetTransform().SetLocalPosition({0, 0, 5});
+  EXPECT_EQ(Overlap({0, 0, 0}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer), 0);
+  ASSERT_EQ(Overlap({5, 0, 5}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer), 1);
+  root.GetTransform().SetPosition({-5, 0, 0});
+  EXPECT_EQ(Overlap({-5, 0, 5}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer), 1);
+
+  hand.SetLayer(4);
+  EXPECT_EQ(Overlap({-5, 0, 5}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(3)), 0);
+  EXPECT_EQ(Overlap({-5, 0, 5}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(4)), 1);
+
+  // Moved after it was switched off and on again: watched again from the new registration.
+  hand.GetComponent<engine::physics::BoxCollider>()->SetEnabled(false);
+  hand.GetComponent<engine::physics::BoxCollider>()->SetEnabled(true);
+  hand.GetTransform().SetPosition({20, 0, 0});
+  EXPECT_EQ(Overlap({20, 0, 0}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer), 1);
+}
+
 TEST_F(OverlapBoxTest, MasksAndTriggerRules) {
   Box("Part", {0, 0, 0}, {1, 1, 1}, true, 9);
   Box("Wall", {0.5f, 0, 0}, {1, 1, 1}, false, 8);
