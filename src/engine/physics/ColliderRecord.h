@@ -40,7 +40,7 @@ struct ColliderRecord {
   int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh
   int spaceLayer = 0;   // the layer it was counted under there
   bool needsRefilter = false;
-  bool queuedForSync = false;  // listed in the world's moved slots
+  int queuedUnderLayer = -1;  // the moved list it waits in (its layer when queued), or -1
 };
 
 }  // namespace engine::physics

@@ -111,7 +111,7 @@ bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direc
   const float length = std::min(maxDistance, kMaxRayLength);
 
   Impl& impl = *_impl;
-  impl.SyncIfChanged();
+  impl.SyncForQuery(mask);
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
   NearestRayHit nearest(impl, mask, triggers);
@@ -142,7 +142,7 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
                              common::LayerMask mask, TriggerRule triggers) {
   if (out.empty() || mask == 0) return 0;
   Impl& impl = *_impl;
-  impl.SyncIfChanged();
+  impl.SyncForQuery(mask);
 
   const btVector3 half(std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z));
   impl.queryBox.setImplicitShapeDimensions(half);

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 
 #include "engine/assets/AssetServices.h"
@@ -85,36 +86,58 @@ void PhysicsWorld::Impl::Remove(int slot) {
 
 void PhysicsWorld::Impl::SyncAll() {
   for (ColliderRecord& record : records) {
-    record.queuedForSync = false;
+    record.queuedUnderLayer = -1;
     if (record.collider != nullptr) SyncRecord(record);
   }
-  movedSlots.clear();
+  for (std::vector<int>& list : movedByLayer) list.clear();
+  listsWithMoves = 0;
   shapesChanged = false;
 }
 
 void PhysicsWorld::Impl::SyncIfChanged() {
   if (shapesChanged) {
     SyncAll();
-  } else if (!movedSlots.empty()) {
-    SyncMoved();
+  } else {
+    SyncMovedLists(listsWithMoves);
   }
 }
 
-void PhysicsWorld::Impl::SyncMoved() {
-  for (const int slot : movedSlots) {
+void PhysicsWorld::Impl::SyncForQuery(common::LayerMask mask) {
+  if (shapesChanged) {
+    SyncAll();
+  } else {
+    SyncMovedLists(listsWithMoves & mask);
+  }
+}
+
+void PhysicsWorld::Impl::SyncMovedLists(std::uint64_t lists) {
+  while (lists != 0) {
+    const int list = std::countr_zero(lists);
+    lists &= lists - 1;
+    SyncMoved(list);
+  }
+}
+
+void PhysicsWorld::Impl::SyncMoved(int layerList) {
+  std::vector<int>& moved = movedByLayer[static_cast<std::size_t>(layerList)];
+  for (const int slot : moved) {
     ColliderRecord& record = records[static_cast<std::size_t>(slot)];
-    if (!record.queuedForSync) continue;  // freed, or listed twice after its slot was reused
-    record.queuedForSync = false;
+    if (record.queuedUnderLayer != layerList) continue;
+    record.queuedUnderLayer = -1;
     if (record.collider != nullptr) SyncRecord(record);
   }
-  movedSlots.clear();
+  moved.clear();
+  listsWithMoves &= ~(std::uint64_t{1} << layerList);
 }
 
 void PhysicsWorld::Impl::QueueSync(int slot) {
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
-  if (record.queuedForSync) return;
-  record.queuedForSync = true;
-  movedSlots.push_back(slot);
+  const int layer = record.collider->Layer();
+  const int list = layer >= 0 && layer < kUnqueryableList ? layer : kUnqueryableList;
+  if (record.queuedUnderLayer == list) return;
+  record.queuedUnderLayer = list;
+  movedByLayer[static_cast<std::size_t>(list)].push_back(slot);
+  listsWithMoves |= std::uint64_t{1} << list;
 }
 
 void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {

@@ -43,8 +43,12 @@ struct PhysicsWorld::Impl {
   int Add(Collider& collider);
   void Remove(int slot);
   void SyncAll();
+  // Everything when a setting changed; otherwise the moved colliders (of the layers in `mask`:
+  // a query only needs what it can hit, the others wait for the frame's contact pass).
   void SyncIfChanged();
-  void SyncMoved();
+  void SyncForQuery(common::LayerMask mask);
+  void SyncMovedLists(std::uint64_t lists);
+  void SyncMoved(int layerList);
   void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
   void UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale);
@@ -70,8 +74,13 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRecord> records;
   std::vector<int> freeSlots;
   std::uint64_t nextSerial = 0;
-  // Slots whose collider moved since it was last mirrored; a slot freed meanwhile is skipped.
-  std::vector<int> movedSlots;
+  // Slots whose collider moved since it was last mirrored, by layer (the last list for layers
+  // outside 0-31, which no query can hit). An entry is live while its record still waits
+  // under that layer: entries of freed slots, or of colliders that changed layer and were
+  // listed again, are skipped.
+  static constexpr int kUnqueryableList = 32;
+  std::array<std::vector<int>, kUnqueryableList + 1> movedByLayer;
+  std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty
   int liveCount = 0;
   bool shapesChanged = true;  // a collider changed its own settings since the last sync
 

@@ -60,10 +60,16 @@ TEST_F(OverlapBoxTest, QueriesSeeMovesOfAncestorsAndLayerChangesWithoutAFrame) {
   hand.SetLayer(4);
   EXPECT_EQ(Overlap({-5, 0, 5}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(3)), 0);
   EXPECT_EQ(Overlap({-5, 0, 5}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(4)), 1);
+  // Moved, then given another layer: a query of only the new layer finds it where it is now.
+  hand.GetTransform().SetPosition({-5, 0, 9});
+  hand.SetLayer(5);
+  EXPECT_EQ(Overlap({-5, 0, 9}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(5)), 1);
+  EXPECT_EQ(Overlap({-5, 0, 9}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(4)), 0);
 
   // Moved after it was switched off and on again: watched again from the new registration.
   hand.GetComponent<engine::physics::BoxCollider>()->SetEnabled(false);
   hand.GetComponent<engine::physics::BoxCollider>()->SetEnabled(true);
+  hand.SetLayer(3);
   hand.GetTransform().SetPosition({20, 0, 0});
   EXPECT_EQ(Overlap({20, 0, 0}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer), 1);
 }
