@@ -9,6 +9,7 @@
 #include "engine/physics/IVolumeListener.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine::physics {
 
@@ -22,6 +23,34 @@ bool HasPenetratingPoint(const btPersistentManifold& manifold) {
   return false;
 }
 
+bool IsPrimitive(const btCollisionShape& shape) {
+  const int type = shape.getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
+// Box and sphere shapes have no margin here (see the physics world), so their own sizes are
+// the sizes Bullet's algorithms would use.
+bool PrimitivesTouch(const btCollisionObject& a, const btCollisionObject& b) {
+  const btCollisionShape& shapeA = *a.getCollisionShape();
+  const btCollisionShape& shapeB = *b.getCollisionShape();
+  const bool boxA = shapeA.getShapeType() == BOX_SHAPE_PROXYTYPE;
+  const bool boxB = shapeB.getShapeType() == BOX_SHAPE_PROXYTYPE;
+  if (boxA && boxB)
+    return BoxesOverlap(a.getWorldTransform(), static_cast<const btBoxShape&>(shapeA).getImplicitShapeDimensions(),
+                        b.getWorldTransform(), static_cast<const btBoxShape&>(shapeB).getImplicitShapeDimensions());
+  if (boxA || boxB) {
+    const btCollisionObject& box = boxA ? a : b;
+    const btCollisionObject& sphere = boxA ? b : a;
+    return BoxOverlapsSphere(box.getWorldTransform(),
+                             static_cast<const btBoxShape&>(*box.getCollisionShape()).getImplicitShapeDimensions(),
+                             sphere.getWorldTransform().getOrigin(),
+                             static_cast<const btSphereShape&>(*sphere.getCollisionShape()).getRadius());
+  }
+  const btScalar reach = static_cast<const btSphereShape&>(shapeA).getRadius() +
+                         static_cast<const btSphereShape&>(shapeB).getRadius();
+  return (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length2() <= reach * reach;
+}
+
 // The collider of a pair side while it may still take part in callbacks.
 Collider* Deliverable(const PhysicsWorld::Impl& impl, int slot, std::uint64_t serial) {
   if (slot < 0 || slot >= static_cast<int>(impl.records.size())) return nullptr;
@@ -33,22 +62,45 @@ Collider* Deliverable(const PhysicsWorld::Impl& impl, int slot, std::uint64_t se
 
 }  // namespace
 
-void ContactTracker::Gather(const PhysicsWorld::Impl& impl) {
-  _current.clear();
+void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!IsPrimitive(*a.getCollisionShape()) || !IsPrimitive(*b.getCollisionShape())) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (!PrimitivesTouch(a, b)) return;
+  const auto& contactDispatcher = static_cast<const ContactDispatcher&>(dispatcher);
+  contactDispatcher.impl.contacts.AddTouching(contactDispatcher.impl, a, b);
+}
+
+void ContactTracker::AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& objectA,
+                                 const btCollisionObject& objectB) {
+  const ColliderRecord* a = impl.RecordOf(&objectA);
+  const ColliderRecord* b = impl.RecordOf(&objectB);
+  if (a == nullptr || b == nullptr) return;
+  ContactPair pair{a->serial, b->serial, objectA.getUserIndex(), objectB.getUserIndex()};
+  if (pair.serialB < pair.serialA) {
+    std::swap(pair.serialA, pair.serialB);
+    std::swap(pair.slotA, pair.slotB);
+  }
+  _current.push_back(pair);
+}
+
+void ContactTracker::AddPenetratingManifolds(const PhysicsWorld::Impl& impl) {
   const int manifolds = impl.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold& manifold = *impl.dispatcher.getManifoldByIndexInternal(i);
-    if (!HasPenetratingPoint(manifold)) continue;
-    const ColliderRecord* a = impl.RecordOf(manifold.getBody0());
-    const ColliderRecord* b = impl.RecordOf(manifold.getBody1());
-    if (a == nullptr || b == nullptr) continue;
-    ContactPair pair{a->serial, b->serial, manifold.getBody0()->getUserIndex(), manifold.getBody1()->getUserIndex()};
-    if (pair.serialB < pair.serialA) {
-      std::swap(pair.serialA, pair.serialB);
-      std::swap(pair.slotA, pair.slotB);
-    }
-    _current.push_back(pair);
+    if (HasPenetratingPoint(manifold)) AddTouching(impl, *manifold.getBody0(), *manifold.getBody1());
   }
+}
+
+void ContactTracker::Gather(PhysicsWorld::Impl& impl) {
+  _current.clear();
+  CollisionSpace& space = *impl.spaces[kContactSpace];
+  impl.dispatcher.dispatchAllCollisionPairs(space.Broadphase().getOverlappingPairCache(),
+                                            space.World().getDispatchInfo(), &impl.dispatcher);
+  AddPenetratingManifolds(impl);
   std::sort(_current.begin(), _current.end());
   _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 

@@ -2,6 +2,8 @@
 
 // Internal to the physics folder.
 
+#include <btBulletCollisionCommon.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +34,19 @@ struct ContactPair {
 // colliders are still registered and not being destroyed, so handlers may change anything.
 class ContactTracker {
  public:
-  // Reads the dispatcher's manifolds after the frame's contact pass.
-  void Gather(const PhysicsWorld::Impl& impl);
+  // The frame's contact pass: box and sphere pairs of the broadphase are tested here, exactly
+  // and without contact points (only whether they touch matters); pairs with a mesh go
+  // through Bullet's algorithms and are read from its manifolds.
+  void Gather(PhysicsWorld::Impl& impl);
+  // The pass's test of one broadphase pair (the dispatcher's near callback).
+  static void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void Deliver(PhysicsWorld::Impl& impl);
 
  private:
   enum class Kind { Entered, Left };
+
+  void AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& a, const btCollisionObject& b);
+  void AddPenetratingManifolds(const PhysicsWorld::Impl& impl);
 
   void DeliverPair(PhysicsWorld::Impl& impl, const ContactPair& pair, Kind kind);
   // Calls the listeners of `object` for the collider on side A (or B) of the pair; false once

@@ -309,9 +309,6 @@ void PhysicsWorld::RunStage(core::FrameStage stage) {
   // Our own sync has already moved the boxes that changed; skip the world's all-object pass.
   // The query space has no pairs; its pass only keeps its tree in shape.
   for (auto& space : impl.spaces) space->UpdatePairs(impl.dispatcher);
-  CollisionSpace& contacts = *impl.spaces[kContactSpace];
-  impl.dispatcher.dispatchAllCollisionPairs(contacts.Broadphase().getOverlappingPairCache(),
-                                            contacts.World().getDispatchInfo(), &impl.dispatcher);
   impl.contacts.Gather(impl);
   impl.contacts.Deliver(impl);
 }

@@ -33,6 +33,17 @@ class LayerPairFilter final : public btOverlapFilterCallback {
 // layers the matrix pairs with nothing (the ground). The second are reached by queries only,
 // so they cost the contact pass nothing, and ground probes never walk the tree of a long
 // snake's parts.
+// The dispatcher of the contact pass, knowing its physics world so that the pass's pair test
+// (a plain function to Bullet) can reach the contact tracker.
+class ContactDispatcher final : public btCollisionDispatcher {
+ public:
+  ContactDispatcher(btCollisionConfiguration& configuration, PhysicsWorld::Impl& owner)
+      : btCollisionDispatcher(&configuration), impl(owner) {
+    setNearCallback(&ContactTracker::TestPair);
+  }
+  PhysicsWorld::Impl& impl;
+};
+
 enum SpaceIndex : int { kContactSpace = 0, kQuerySpace = 1, kSpaceCount = 2 };
 
 struct PhysicsWorld::Impl {
@@ -66,7 +77,7 @@ struct PhysicsWorld::Impl {
   PhysicsLayers layers;
 
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  ContactDispatcher dispatcher{configuration, *this};
   LayerPairFilter filter{*this};
   std::array<std::unique_ptr<CollisionSpace>, kSpaceCount> spaces;
 

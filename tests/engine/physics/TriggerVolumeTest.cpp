@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/LogCapture.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -67,6 +68,52 @@ TEST_F(TriggerVolumeTest, ContactsNeedATriggerAndRealPenetration) {
 
   ball.GetTransform().SetPosition({1.2f, 0.5f, 0});
   EXPECT_EQ(StepAndTakeLog(), (Log{"solid+Ball", "ball+SolidB"}));
+}
+
+// Whether a trigger touches a solid is decided by the shapes themselves, for every pair of
+// kinds, however much their bounding boxes overlap.
+TEST_F(TriggerVolumeTest, ContactsTestTheShapesOfEveryKindOfPair) {
+  enum class Kind { Box, Sphere, Quad };
+  struct Case {
+    const char* name;
+    Kind trigger;
+    Kind solid;
+    Vec3 solidPosition;
+    common::Quat solidRotation;
+    bool touching;
+  };
+  const common::Quat diagonal = common::Quat::AngleAxis(45.0f, Vec3::Up());
+  const Case cases[] = {
+      // Unit boxes: the turned one reaches 0.707 along x.
+      {"boxes apart", Kind::Box, Kind::Box, {1.25f, 0, 0}, diagonal, false},
+      {"boxes touching by a corner", Kind::Box, Kind::Box, {1.15f, 0, 0}, diagonal, true},
+      {"box and sphere off its corner", Kind::Box, Kind::Sphere, {0.9f, 0.9f, 0}, common::Quat::Identity(), false},
+      {"box and sphere at its face", Kind::Box, Kind::Sphere, {0.85f, 0, 0}, common::Quat::Identity(), true},
+      {"spheres apart", Kind::Sphere, Kind::Sphere, {0.85f, 0.85f, 0}, common::Quat::Identity(), false},
+      {"spheres touching", Kind::Sphere, Kind::Sphere, {0.6f, 0.6f, 0}, common::Quat::Identity(), true},
+      {"box above a floor", Kind::Box, Kind::Quad, {0, -0.6f, 0}, common::Quat::Identity(), false},
+      {"box sunk into a floor", Kind::Box, Kind::Quad, {0, -0.4f, 0}, common::Quat::Identity(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::core::World caseWorld;
+    const auto add = [&](const char* name, Kind kind, bool trigger) -> SceneObject& {
+      SceneObject& object = caseWorld.CreateObject(name);
+      switch (kind) {
+        case Kind::Box: object.AddComponent<BoxCollider>(Vec3::One(), trigger); break;
+        case Kind::Sphere: object.AddComponent<engine::physics::SphereCollider>(0.5f, trigger); break;
+        case Kind::Quad:
+          object.AddComponent<engine::physics::MeshCollider>(engine::physics::CollisionMesh::Quad(4, 4));
+          break;
+      }
+      return object;
+    };
+    Listen(add("Trigger", c.trigger, true), "trigger");
+    SceneObject& solid = add("Solid", c.solid, false);
+    solid.GetTransform().SetPositionAndRotation(c.solidPosition, c.solidRotation);
+    caseWorld.Step();
+    EXPECT_EQ(TakeLog(), c.touching ? Log{"trigger+Solid"} : Log{});
+  }
 }
 
 TEST_F(TriggerVolumeTest, ContactsOfChildCollidersReachTheBodysObject) {
