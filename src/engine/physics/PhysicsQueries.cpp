@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/ShapeOverlap.h"
+#include "engine/physics/ShapeRays.h"
 
 namespace engine::physics {
 
@@ -17,19 +18,23 @@ constexpr float kMaxRayLength = 1.0e6f;
 btVector3 ToBullet(const common::Vec3& v) { return {v.x, v.y, v.z}; }
 common::Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// Nearest accepted hit; the filter runs on broadphase proxies, before any narrow test.
-class NearestRayHit final : public btCollisionWorld::RayResultCallback {
+// Bullet reports a scaled mesh's normal as if it were unscaled; a normal transforms by the
+// inverse scale.
+btVector3 SurfaceNormal(const ColliderRecord& record, const btVector3& reported) {
+  if (record.collider->Shape() != ColliderShape::Mesh || record.shape == nullptr) return reported;
+  const btVector3& scale = record.shape->getLocalScaling();
+  if (scale.x() == 0.0f || scale.y() == 0.0f || scale.z() == 0.0f) return reported;
+  const btMatrix3x3& basis = record.object->getWorldTransform().getBasis();
+  const btVector3 local = (basis.transpose() * reported) / scale;
+  return basis * local;
+}
+
+// Nearest accepted hit against a mesh, by Bullet's own triangle ray test. Only hits nearer
+// than the fraction it starts with are taken.
+class NearestMeshHit final : public btCollisionWorld::RayResultCallback {
  public:
-  NearestRayHit(const PhysicsWorld::Impl& impl, common::LayerMask mask, TriggerRule triggers)
-      : _impl(impl), _mask(mask), _triggers(triggers) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ColliderRecord* record = _impl.RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return record != nullptr && _impl.IsQueryable(*record, _mask, _triggers);
-  }
-
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    if (m_collisionObject != nullptr && result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     normal = normalInWorldSpace ? result.m_hitNormalLocal
@@ -38,11 +43,65 @@ class NearestRayHit final : public btCollisionWorld::RayResultCallback {
   }
 
   btVector3 normal{0, 0, 0};
+};
+
+// Walks a broadphase tree along the ray and keeps the nearest accepted hit: boxes and
+// spheres by the exact tests, meshes by Bullet's.
+class NearestRayHit final : public btBroadphaseRayCallback {
+ public:
+  NearestRayHit(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, common::LayerMask mask,
+                TriggerRule triggers)
+      : _impl(impl), _from(from), _to(to), _mask(mask), _triggers(triggers) {
+    const btVector3 direction = (to - from).normalized();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ColliderRecord* record = _impl.RecordOf(object);
+    if (record == nullptr || !_impl.IsQueryable(*record, _mask, _triggers)) return true;
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& placement = object->getWorldTransform();
+    switch (shape.getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        if (SegmentHitsBox(_from, _to, placement, static_cast<const btBoxShape&>(shape).getImplicitShapeDimensions(),
+                           _best))
+          hitRecord = record;
+        break;
+      case SPHERE_SHAPE_PROXYTYPE:
+        if (SegmentHitsSphere(_from, _to, placement.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(),
+                              _best))
+          hitRecord = record;
+        break;
+      default: {
+        NearestMeshHit mesh;
+        mesh.m_closestHitFraction = _best.fraction;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), _from),
+                                        btTransform(btQuaternion::getIdentity(), _to),
+                                        const_cast<btCollisionObject*>(object), &shape, placement, mesh);
+        if (mesh.m_collisionObject == nullptr) break;
+        _best.fraction = mesh.m_closestHitFraction;
+        _best.normal = SurfaceNormal(*record, mesh.normal);
+        hitRecord = record;
+      }
+    }
+    return true;
+  }
+
+  const ShapeRayHit& Best() const { return _best; }
+  const ColliderRecord* hitRecord = nullptr;
 
  private:
   const PhysicsWorld::Impl& _impl;
+  btVector3 _from;
+  btVector3 _to;
   common::LayerMask _mask;
   TriggerRule _triggers;
+  ShapeRayHit _best;
 };
 
 // Whether any contact point reports penetration or touching.
@@ -68,17 +127,6 @@ class LeafCollector final : public btDbvt::ICollide {
  private:
   std::vector<int>& _out;
 };
-
-// Bullet reports a scaled mesh's normal as if it were unscaled; a normal transforms by the
-// inverse scale.
-btVector3 SurfaceNormal(const ColliderRecord& record, const btVector3& reported) {
-  if (record.collider->Shape() != ColliderShape::Mesh || record.shape == nullptr) return reported;
-  const btVector3& scale = record.shape->getLocalScaling();
-  if (scale.x() == 0.0f || scale.y() == 0.0f || scale.z() == 0.0f) return reported;
-  const btMatrix3x3& basis = record.object->getWorldTransform().getBasis();
-  const btVector3 local = (basis.transpose() * reported) / scale;
-  return basis * local;
-}
 
 // Whether the query box (impl.queryBox at impl.queryObject's placement) touches the collider.
 bool Touches(PhysicsWorld::Impl& impl, const ColliderRecord& record) {
@@ -114,19 +162,17 @@ bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direc
   impl.SyncForQuery(mask);
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
-  NearestRayHit nearest(impl, mask, triggers);
-  nearest.m_collisionFilterGroup = -1;
-  nearest.m_collisionFilterMask = -1;
   // The callback keeps the nearest hit across both spaces.
+  NearestRayHit nearest(impl, from, to, mask, triggers);
   for (auto& space : impl.spaces)
-    if (space->HasAnyOf(mask)) space->World().rayTest(from, to, nearest);
-  const ColliderRecord* record = nearest.m_collisionObject != nullptr ? impl.RecordOf(nearest.m_collisionObject) : nullptr;
+    if (space->HasAnyOf(mask)) space->Broadphase().rayTest(from, to, nearest);
+  const ColliderRecord* record = nearest.hitRecord;
   if (record == nullptr) return false;
 
   outHit.hit = true;
-  outHit.distance = nearest.m_closestHitFraction * length;
+  outHit.distance = nearest.Best().fraction * length;
   outHit.point = origin + unit * outHit.distance;
-  outHit.normal = common::Normalize(FromBullet(SurfaceNormal(*record, nearest.normal)));
+  outHit.normal = common::Normalize(FromBullet(nearest.Best().normal));
   outHit.collider = record->collider;
   return true;
 }
