@@ -88,7 +88,7 @@ void Transform::Refresh() const {
     _localToWorld.m[12] = origin.x;
     _localToWorld.m[13] = origin.y;
     _localToWorld.m[14] = origin.z;
-    _worldRotation = parent->Rotation().Normalized();
+    _worldRotation = parent->Rotation();  // normalised already by the parent's own refresh
     _lossyScale = parent->LossyScale();
     _dirty = false;
     ++const_cast<Transform*>(this)->_version;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/Vec3.h"
 #include "engine/physics/CollisionMesh.h"
 
 namespace engine::core {
@@ -37,6 +38,7 @@ struct ColliderRecord {
   // Last mirrored state; ~0u forces the first sync.
   unsigned placementVersion = ~0u;
   unsigned shapeVersion = ~0u;
+  common::Vec3 shapeScale;  // the overall scale the shape was last sized for
   int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh
   int spaceLayer = 0;   // the layer it was counted under there
   bool needsRefilter = false;

@@ -36,6 +36,13 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
   return _impl.CanPair(a->getUserIndex(), b->getUserIndex());
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 PhysicsWorld::Impl::Impl(core::World& inWorld) : world(inWorld) {
   for (auto& space : spaces) space = std::make_unique<CollisionSpace>(dispatcher, configuration, filter);
   queryBox.setMargin(0.0f);
@@ -161,7 +168,11 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
   if (moved || reshaped) {
     const common::Vec3 scale = transform.LossyScale();
     const common::Quat rotation = transform.Rotation();
-    UpdateShape(record, scale);
+    // Most moves keep the scale; resizing the shape is only needed when it changed.
+    if (reshaped || record.shape == nullptr || scale != record.shapeScale) {
+      UpdateShape(record, scale);
+      record.shapeScale = scale;
+    }
     const common::Vec3 centre = transform.Position() + rotation * common::Scale(collider.Centre(), scale);
     record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(centre)));
     record.placementVersion = placementVersion;

@@ -48,6 +48,10 @@ enum SpaceIndex : int { kContactSpace = 0, kQuerySpace = 1, kSpaceCount = 2 };
 
 struct PhysicsWorld::Impl {
   explicit Impl(core::World& world);
+  // Manifolds and pair algorithms serve the pairs that involve a mesh only (boxes and spheres
+  // are tested directly): Bullet's default pools of 4,096 of each cost a level start several
+  // megabytes of memory to touch.
+  static btDefaultCollisionConstructionInfo SmallPools();
   ~Impl();
 
   // Registration and mirroring.
@@ -76,7 +80,7 @@ struct PhysicsWorld::Impl {
   core::World& world;
   PhysicsLayers layers;
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   ContactDispatcher dispatcher{configuration, *this};
   LayerPairFilter filter{*this};
   std::array<std::unique_ptr<CollisionSpace>, kSpaceCount> spaces;
