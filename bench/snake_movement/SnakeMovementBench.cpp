@@ -1,6 +1,8 @@
 // One road-movement step (three ray casts against the ground layer) on a level-sized scene:
 // 300 road pieces with 60 ramps over 3 km, and 2,000 colliders on other layers (food, gates,
 // body parts) that the rays must skip. Reports nanoseconds and heap allocations per step.
+// A step that steers casts three rays; one that runs straight on (an enemy on a straight
+// path, a player holding without dragging) needs no road-edge probe.
 //
 // The level is built twice: in authoring order, front to back along the road, as levels are
 // laid out, and in a scattered order. The gap between the two is what the broadphase tree's
@@ -74,7 +76,7 @@ void BM_BaseMovementStep(benchmark::State& state) {
   // Heads spread along the road, stepped in turn, each steering a little.
   std::vector<Vec3> heads;
   for (int i = 0; i < 256; ++i) heads.push_back({static_cast<float>(i % 5) - 2.0f, 0.5f, static_cast<float>(i) * 11.3f});
-  const Vec3 input{0.01f, 0.0f, 1.0f};
+  const Vec3 input{state.range(1) != 0 ? 0.01f : 0.0f, 0.0f, 1.0f};
   Vec3 result;
   std::size_t next = 0;
   for (int i = 0; i < 512; ++i) {  // warm-up
@@ -96,5 +98,10 @@ void BM_BaseMovementStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BaseMovementStep)->ArgName("scattered")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BaseMovementStep)
+    ->ArgNames({"scattered", "steering"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kNanosecond);
 BENCHMARK_MAIN();

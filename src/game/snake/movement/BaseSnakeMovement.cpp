@@ -31,6 +31,9 @@ Vec3 BaseSnakeMovement::GetCurrentMovement(const Vec3& input, float maxDistance)
 }
 
 Vec3 BaseSnakeMovement::CheckRoadBounds(Vec3 movement) const {
+  // Without a sideways part there is nothing to take back, whatever the probe finds (an
+  // enemy on a straight path, a player holding without dragging).
+  if (movement.x == 0.0f) return movement;
   const float side = common::Sign(movement.x);
   const Vec3 edge = _position + Vec3{movement.x + side * _bodyRadius, movement.y, movement.z} +
                     Vec3::Up() * _config.RaycastHeightOffset();

@@ -15,8 +15,9 @@ namespace game::snake::movement {
 // the ground, turned along ramps and walls it runs into, held at a fixed height above the
 // ground at constant speed, and falling with gravity where there is no ground.
 //
-// A step casts three rays against the ground layers and allocates nothing. The fall speed is
-// the only state carried from one step to the next.
+// A step casts up to three rays against the ground layers (the road-edge probe only for a
+// step with a sideways part) and allocates nothing. The fall speed is the only state carried
+// from one step to the next.
 class BaseSnakeMovement final : public ISnakeMovement {
  public:
   // Length of the road-edge probe (world units).
