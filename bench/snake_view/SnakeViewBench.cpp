@@ -89,6 +89,20 @@ void BM_UpdateViewBody(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OutputBytes(*snake.view->BodyMesh())));
 }
 
+// The view as the logic frame runs it: nothing reads the normals, so they stay pending.
+void BM_UpdateViewHeadless(benchmark::State& state) {
+  Snake snake;
+  const std::vector<SnakeNode> nodes = WindingBody();
+  for (int i = 0; i < 3; ++i) snake.view->UpdateView(nodes, Vec3::Up());  // warm-up
+  const bench::AllocationScope allocations;
+  for (auto _ : state) {
+    snake.view->UpdateView(nodes, Vec3::Up());
+    benchmark::DoNotOptimize(snake.view->BodyMesh()->Positions().data());
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
 void BM_BuildMeshOnly(benchmark::State& state) {
   engine::core::World world;
   auto& root = world.CreateObject("Snake");
@@ -177,6 +191,7 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UpdateViewBody)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateViewHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildMeshOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NormalsOnly)->Unit(benchmark::kMicrosecond);

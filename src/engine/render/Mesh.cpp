@@ -216,6 +216,11 @@ void Mesh::RecalculateBounds() {
   Touch();
 }
 
+void Mesh::SetBounds(const Bounds& bounds) {
+  _bounds = bounds;
+  Touch();
+}
+
 void Mesh::Clear() {
   _layoutSize = 0;
   AddAttribute(kPosition);

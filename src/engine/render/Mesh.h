@@ -55,6 +55,9 @@ class Mesh {
   void RecalculateNormals();
   // Bounds of all vertex positions; zero-sized at the origin for an empty mesh.
   void RecalculateBounds();
+  // Takes bounds its owner gathered while making the positions, in place of a second pass
+  // over them; they should be what RecalculateBounds would give.
+  void SetBounds(const Bounds& bounds);
   // Empties everything; the storage is kept for the next fill.
   void Clear();
 

@@ -14,6 +14,14 @@ using common::Vec3;
 namespace {
 // 2 pi as the single-precision value the texture period is defined with.
 constexpr float kTwoPi = 6.2831855f;
+
+using Lanes = PointLanes;
+
+Lanes ToLanes(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+Vec3 ToVec3(Lanes v) { return {v[0], v[1], v[2]}; }
+// std::min and std::max lane by lane.
+Lanes Lower(Lanes a, Lanes b) { return b < a ? b : a; }
+Lanes Higher(Lanes a, Lanes b) { return a < b ? b : a; }
 }  // namespace
 
 SnakeMeshBuilder::SnakeMeshBuilder(int verticesInNode, float textureRation, float diameter, float diameterMultiplier,
@@ -71,31 +79,57 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
   RefreshWorldToLocal();
   GenerateVertices(nodes);
   CreateTriangles();
-  return {_vertices, _uv0, _triangles, _trianglesVersion};
+  return {_vertices, _uv0, _triangles, _trianglesVersion, _bounds};
+}
+
+void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
+  // A pass of its own: the square roots and divisions of one node do not wait on those of
+  // the one before, so the processor overlaps them, which it cannot do across a ring's points.
+  _rings.resize(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const model::SnakeNode& node = nodes[i];
+    Ring& ring = _rings[i];
+    const float scale = (node.NodeScale * node.EffectNodeScale) * _diameterMultiplier;
+    // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
+    Vec3 axisX;
+    Vec3 axisY;
+    RingAxes(node.Direction, axisX, axisY);
+    ring.centre = ToLanes(_worldToLocalMatrix.MultiplyPoint3x4(node.Position));
+    ring.x = ToLanes(axisX) * scale;
+    ring.y = ToLanes(axisY) * scale;
+    ring.v = GenerateVertexUV(node.NodeLength, 0).y;
+  }
 }
 
 void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes) {
+  PlaceRings(nodes);
   const std::size_t n = _nodeBaseVertices.size();
   // Sized once per build and written by index: the hot loop does no capacity checks.
   _vertices.resize(nodes.size() * n);
   _uv0.resize(nodes.size() * n);
+  // The box grows ring by ring while the ring is still at hand, instead of a second pass over
+  // every vertex; each ring's own box starts at its first point.
+  Lanes low{};
+  Lanes high{};
   std::size_t out = 0;
-  for (const model::SnakeNode& node : nodes) {
-    const Vec3 centre = _worldToLocalMatrix.MultiplyPoint3x4(node.Position);
-    const float scale = (node.NodeScale * node.EffectNodeScale) * _diameterMultiplier;
-    // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
-    Vec3 ringX;
-    Vec3 ringY;
-    RingAxes(node.Direction, ringX, ringY);
-    ringX *= scale;
-    ringY *= scale;
-    const float v = GenerateVertexUV(node.NodeLength, 0).y;
+  for (const Ring& ring : _rings) {
+    const Lanes first = ring.centre + ring.x * _nodeBaseVertices[0].x + ring.y * _nodeBaseVertices[0].y;
+    Lanes ringLow = first;
+    Lanes ringHigh = first;
     for (std::size_t k = 0; k < n; ++k, ++out) {
       const Vec3& p = _nodeBaseVertices[k];
-      _vertices[out] = centre + ringX * p.x + ringY * p.y;
-      _uv0[out] = {_ringUs[k], v};
+      const Lanes vertex = ring.centre + ring.x * p.x + ring.y * p.y;
+      _vertices[out] = ToVec3(vertex);
+      _uv0[out] = {_ringUs[k], ring.v};
+      ringLow = Lower(ringLow, vertex);
+      ringHigh = Higher(ringHigh, vertex);
     }
+    const bool firstRing = out == n;
+    low = firstRing ? ringLow : Lower(low, ringLow);
+    high = firstRing ? ringHigh : Higher(high, ringHigh);
   }
+  _bounds = _rings.empty() ? engine::render::Bounds{}
+                           : engine::render::Bounds::FromMinMax(ToVec3(low), ToVec3(high));
 }
 
 Vec2 SnakeMeshBuilder::GenerateVertexUV(float nodeLength, int k) const {

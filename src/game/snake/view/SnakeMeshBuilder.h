@@ -8,9 +8,14 @@
 #include "common/Vec3.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Bounds.h"
 #include "game/snake/model/SnakeNode.h"
 
 namespace game::snake::view {
+
+// x, y, z (and an unused fourth) of a point worked on at once. Every lane does the same
+// operations in the same order as the Vec3 arithmetic would, so the results are identical.
+using PointLanes = float __attribute__((vector_size(16)));
 
 // Builds the snake's tube mesh from its node chain: a ring of vertices around every node,
 // turned to the node's direction and sized by its thickness, consecutive rings joined by
@@ -26,6 +31,9 @@ class SnakeMeshBuilder {
     std::span<const int> triangles;
     // Changes whenever the triangle list was made anew; equal values mean equal lists.
     unsigned trianglesVersion = 0;
+    // The box around the vertices, gathered while they were made: what
+    // engine::render::Mesh::RecalculateBounds would work out from them.
+    engine::render::Bounds bounds;
   };
 
   // verticesInNode 0 leaves the ring without a first point to close it with: std::out_of_range.
@@ -40,10 +48,20 @@ class SnakeMeshBuilder {
   std::span<const common::Vec3> NodeBaseVertices() const { return _nodeBaseVertices; }
 
  private:
+  using Lanes = PointLanes;
+  // Where a node's ring goes: its centre, its scaled axes and the texture's v along it.
+  struct Ring {
+    Lanes centre;
+    Lanes x;
+    Lanes y;
+    float v;
+  };
+
   // The images of the ring's x and y axes under the from-to rotation from forward onto
   // `direction` (the identity for a zero direction).
   static void RingAxes(const common::Vec3& direction, common::Vec3& outX, common::Vec3& outY);
   void GenerateNodeBaseVertices(int verticesInNode);
+  void PlaceRings(std::span<const model::SnakeNode> nodes);
   void GenerateVertices(std::span<const model::SnakeNode> nodes);
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
   void CreateTriangles();
@@ -54,6 +72,8 @@ class SnakeMeshBuilder {
   std::vector<int> _triangles;
   std::vector<common::Vec3> _nodeBaseVertices;
   std::vector<float> _ringUs;          // u of each ring point
+  std::vector<Ring> _rings;            // one per node of the current build
+  engine::render::Bounds _bounds;
   int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
   unsigned _trianglesVersion = 0;
   float _diameterMultiplier = 0.0f;

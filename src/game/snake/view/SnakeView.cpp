@@ -52,7 +52,7 @@ void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) 
     if (isBody) _bodyTrianglesVersion = built.trianglesVersion;
   }
   mesh.RecalculateNormals();
-  mesh.RecalculateBounds();
+  mesh.SetBounds(built.bounds);
 }
 
 void SnakeView::UpdateHead(const model::SnakeNode& headNode, const Vec3& upVector) {

@@ -6,6 +6,7 @@
 #include "common/MathRules.h"
 #include "common/Quat.h"
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 #include "game/snake/view/SnakeMeshBuilder.h"
 #include "support/ExpectVec.h"
 
@@ -152,6 +153,34 @@ TEST_F(MeshBuilderTest, NoNodesBuildNothingAndAZeroDirectionKeepsTheRingUpright)
   nodes[0].Direction = Vec3::Zero();
   const auto out = builder.BuildMesh(nodes);
   ExpectNear(out.vertices[0], Vec3{0, 2, 0});
+}
+
+TEST_F(MeshBuilderTest, TheBoundsGatheredWhileBuildingAreThoseOfTheVertices) {
+  snake.GetTransform().SetPositionAndRotation({5, -1, 2}, common::Quat::AngleAxis(30.0f, Vec3::Up()));
+  SnakeMeshBuilder builder = Builder(7);
+  // A chain winding in all three axes, thickening and thinning, so every side of the box is
+  // set by a different ring.
+  std::vector<SnakeNode> nodes;
+  for (int i = 0; i < 40; ++i) {
+    const float t = 0.4f * static_cast<float>(i);
+    SnakeNode node(Vec3{3.0f * std::sin(t), std::cos(1.3f * t), -t});
+    node.NodeScale = 1.0f + 0.5f * std::sin(0.7f * t);
+    if (i > 0) node.Direction = common::Normalize(nodes.back().Position - node.Position);
+    nodes.push_back(node);
+  }
+  nodes[7].Direction = Vec3::Zero();
+  nodes[9].Direction = Vec3::Back();
+  const auto out = builder.BuildMesh(nodes);
+  engine::render::Mesh mesh;
+  mesh.SetVertices(out.vertices);
+  mesh.RecalculateBounds();
+  EXPECT_EQ(out.bounds, mesh.GetBounds());
+
+  EXPECT_EQ(builder.BuildMesh({}).bounds, engine::render::Bounds{});
+  const auto one = builder.BuildMesh(StraightChain(1));
+  mesh.SetVertices(one.vertices);
+  mesh.RecalculateBounds();
+  EXPECT_EQ(one.bounds, mesh.GetBounds());
 }
 
 TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {

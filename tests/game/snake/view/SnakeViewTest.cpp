@@ -87,6 +87,28 @@ TEST_F(ViewFixture, UpdateViewFillsTheBodyMeshAndAimsTheHead) {
               0.05f);
 }
 
+// The body mesh as it would be made from scratch: the bounds worked out from its positions.
+void ExpectBoundsOfItsVertices(const engine::render::Mesh& mesh) {
+  engine::render::Mesh fresh = mesh;
+  fresh.RecalculateBounds();
+  EXPECT_EQ(mesh.GetBounds(), fresh.GetBounds());
+}
+
+TEST_F(ViewFixture, TheBodyBoundsFollowTheVerticesAsTheChainMovesGrowsAndShrinks) {
+  snake.GetTransform().SetLocalPosition({1, 2, 3});
+  std::vector<SnakeNode> nodes = Chain(6);
+  view->UpdateView(nodes, Vec3::Up());
+  ExpectBoundsOfItsVertices(*view->BodyMesh());
+  for (SnakeNode& node : nodes) node.Position += Vec3{0.5f, -1.0f, 4.0f};
+  nodes[5].NodeScale = 3.0f;
+  view->UpdateView(nodes, Vec3::Up());
+  ExpectBoundsOfItsVertices(*view->BodyMesh());
+  view->UpdateView(Chain(12), Vec3::Up());
+  ExpectBoundsOfItsVertices(*view->BodyMesh());
+  view->UpdateView(Chain(1), Vec3::Up());
+  ExpectBoundsOfItsVertices(*view->BodyMesh());
+}
+
 TEST_F(ViewFixture, AnEmptyChainEmptiesTheMeshAndReportsTheMissingHeadNode) {
   view->UpdateView(Chain(3), Vec3::Up());
   EXPECT_THROW(view->UpdateView({}, Vec3::Up()), std::out_of_range);
