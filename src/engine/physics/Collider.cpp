@@ -26,7 +26,7 @@ void Collider::SetCentre(const common::Vec3& centre) {
 void Collider::SetTrigger(bool trigger) {
   if (trigger == _trigger) return;
   _trigger = trigger;
-  if (_registeredWith != nullptr) _registeredWith->ColliderChanged();
+  if (_registeredWith != nullptr) _registeredWith->ColliderChanged(_slot);
 }
 
 int Collider::Layer() const { return Object().Layer(); }
@@ -39,11 +39,11 @@ PhysicsBody* Collider::AttachedBody() const {
 
 void Collider::MarkShapeChanged() {
   ++_shapeVersion;
-  if (_registeredWith != nullptr) _registeredWith->ColliderChanged();
+  if (_registeredWith != nullptr) _registeredWith->ColliderChanged(_slot);
 }
 
 void Collider::PlacementChanged() {
-  if (_registeredWith != nullptr) _registeredWith->ColliderMoved(_slot);
+  if (_registeredWith != nullptr) _registeredWith->ColliderChanged(_slot);
 }
 
 void Collider::OnSwitchedOn() { GetWorld().System<PhysicsWorld>().Register(*this); }

@@ -98,11 +98,11 @@ void PhysicsWorld::Impl::SyncAll() {
   }
   for (std::vector<int>& list : movedByLayer) list.clear();
   listsWithMoves = 0;
-  shapesChanged = false;
+  layersChanged = false;
 }
 
 void PhysicsWorld::Impl::SyncIfChanged() {
-  if (shapesChanged) {
+  if (layersChanged) {
     SyncAll();
   } else {
     SyncMovedLists(listsWithMoves);
@@ -110,7 +110,7 @@ void PhysicsWorld::Impl::SyncIfChanged() {
 }
 
 void PhysicsWorld::Impl::SyncForQuery(common::LayerMask mask) {
-  if (shapesChanged) {
+  if (layersChanged) {
     SyncAll();
   } else {
     SyncMovedLists(listsWithMoves & mask);
@@ -255,7 +255,7 @@ void PhysicsWorld::Impl::UpdateShape(ColliderRecord& record, const common::Vec3&
 void PhysicsWorld::Impl::RefilterAll() {
   for (ColliderRecord& record : records)
     if (record.collider != nullptr) record.needsRefilter = true;
-  shapesChanged = true;
+  layersChanged = true;
 }
 
 bool PhysicsWorld::Impl::CanPair(int slotA, int slotB) const {
@@ -353,16 +353,16 @@ void PhysicsWorld::Unregister(Collider& collider) {
   collider._registeredWith = nullptr;
 }
 
-void PhysicsWorld::ColliderChanged() { _impl->shapesChanged = true; }
-
-void PhysicsWorld::ColliderMoved(int slot) { _impl->QueueSync(slot); }
+void PhysicsWorld::ColliderChanged(int slot) { _impl->QueueSync(slot); }
 
 void PhysicsWorld::BodyChanged(PhysicsBody& body) {
   std::vector<Collider*> below;
   body.Object().GetComponentsInChildren(below, true);
-  for (Collider* collider : below)
-    if (collider->_registeredWith == this) _impl->records[static_cast<std::size_t>(collider->_slot)].needsRefilter = true;
-  _impl->shapesChanged = true;
+  for (Collider* collider : below) {
+    if (collider->_registeredWith != this) continue;
+    _impl->records[static_cast<std::size_t>(collider->_slot)].needsRefilter = true;
+    _impl->QueueSync(collider->_slot);
+  }
 }
 
 }  // namespace engine::physics

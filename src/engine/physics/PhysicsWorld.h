@@ -91,10 +91,9 @@ class PhysicsWorld final : public core::WorldSystem {
   friend class PhysicsBody;
   void Register(Collider& collider);
   void Unregister(Collider& collider);
-  // A registered collider changed its centre, size, mesh or trigger flag.
-  void ColliderChanged();
-  // A registered collider's placement or layer may have changed.
-  void ColliderMoved(int slot);
+  // A registered collider changed its centre, size, mesh or trigger flag, or its placement or
+  // layer may have changed: it is mirrored again before the next query or contact pass.
+  void ColliderChanged(int slot);
   // A body was switched on or off: the colliders below it pair differently now.
   void BodyChanged(PhysicsBody& body);
   void LoadLayersOfTheContent();

@@ -97,7 +97,7 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<int>, kUnqueryableList + 1> movedByLayer;
   std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty
   int liveCount = 0;
-  bool shapesChanged = true;  // a collider changed its own settings since the last sync
+  bool layersChanged = true;  // the layer rules changed: every collider is filtered again
 
   // Query scratch, made once.
   btBoxShape queryBox{btVector3(0.5f, 0.5f, 0.5f)};

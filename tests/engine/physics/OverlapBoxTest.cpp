@@ -66,6 +66,13 @@ TEST_F(OverlapBoxTest, QueriesSeeMovesOfAncestorsAndLayerChangesWithoutAFrame) {
   EXPECT_EQ(Overlap({-5, 0, 9}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(5)), 1);
   EXPECT_EQ(Overlap({-5, 0, 9}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(4)), 0);
 
+  // Grown and made a trigger: both count at once.
+  auto& handBox = *hand.GetComponent<engine::physics::BoxCollider>();
+  handBox.SetSize({3, 3, 3});
+  EXPECT_EQ(Overlap({-5, 0, 10.3f}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(5)), 1);
+  handBox.SetTrigger(true);
+  EXPECT_EQ(Overlap({-5, 0, 10.3f}, {0.2f, 0.2f, 0.2f}, Quat::Identity(), buffer, MaskOfLayer(5), TriggerRule::Ignore), 0);
+
   // Moved after it was switched off and on again: watched again from the new registration.
   hand.GetComponent<engine::physics::BoxCollider>()->SetEnabled(false);
   hand.GetComponent<engine::physics::BoxCollider>()->SetEnabled(true);
