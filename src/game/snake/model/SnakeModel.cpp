@@ -57,28 +57,32 @@ void SnakeModel::GenerateInitNodes(const Vec3& start) {
 // ---- per-frame simulation ----
 
 void SnakeModel::Simulate(float timeStep) {
-  ResolveDistanceScale(timeStep);
-  ResolveDistance();
+  ResolveDistance(timeStep);
   ResolveBodyScale(timeStep);
   ResolveNodeScaleEffects(timeStep);
   RefreshPartPositions();
 }
 
-void SnakeModel::ResolveDistanceScale(float timeStep) {
-  const float rate = (1.0f / _config.NodeDistanceNormalizationDuration()) * timeStep;
-  for (SnakeNode& node : _nodes) {
-    if (node.DistanceScale != 1.0f) node.DistanceScale = common::Clamp(node.DistanceScale + rate, 0.0f, 1.0f);
-  }
-}
+void SnakeModel::ResolveDistance(float timeStep) {
+  const float opening = (1.0f / _config.NodeDistanceNormalizationDuration()) * timeStep;
+  const auto openSpacing = [opening](SnakeNode& node) {
+    if (node.DistanceScale != 1.0f) node.DistanceScale = common::Clamp(node.DistanceScale + opening, 0.0f, 1.0f);
+  };
+  _length = 0.0f;
+  if (_nodes.empty()) return;
+  openSpacing(_nodes[0]);
 
-void SnakeModel::ResolveDistance() {
+  // Each node hangs on its predecessor's new position, so the walk is one long chain of
+  // dependent steps; the predecessor stays in registers instead of going through memory.
   const float distance = _config.NodesDistance();
+  Vec3 previous = _nodes[0].Position;
   float sum = 0.0f;
   for (std::size_t i = 1; i < _nodes.size(); ++i) {
-    const SnakeNode& previous = _nodes[i - 1];
     SnakeNode& node = _nodes[i];
-    const Vec3 direction = common::Normalize(node.Position - previous.Position);
-    node.Position = previous.Position + direction * (distance * node.DistanceScale);
+    openSpacing(node);
+    const Vec3 direction = common::Normalize(node.Position - previous);
+    previous = previous + direction * (distance * node.DistanceScale);
+    node.Position = previous;
     node.Direction = -direction;
     sum += node.DistanceScale * distance;
     node.NodeLength = sum;

@@ -108,8 +108,8 @@ class SnakeModel {
   static engine::routines::Routine AddNodesRoutine(std::weak_ptr<const int> alive, SnakeModel* model, int count);
 
   void GenerateInitNodes(const common::Vec3& start);
-  void ResolveDistanceScale(float timeStep);
-  void ResolveDistance();
+  // Opens the spacing of newly inserted nodes and pulls every node after its predecessor.
+  void ResolveDistance(float timeStep);
   void ResolveBodyScale(float timeStep);
   void ResolveNodeScaleEffects(float timeStep);
   void RefreshPartPositions();
