@@ -170,7 +170,7 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
 
 void Mesh::RecalculateNormals() {
   AddAttribute(kNormal);
-  _normals.resize(_positions.size());
+  // Nothing reads the array before it is worked out (and sized), so it is not filled here.
   _normalsPending = true;
   Touch();
 }

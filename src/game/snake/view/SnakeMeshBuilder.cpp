@@ -1,6 +1,8 @@
 #include "game/snake/view/SnakeMeshBuilder.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "common/Quat.h"
@@ -78,8 +80,9 @@ void SnakeMeshBuilder::RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes) {
   RefreshWorldToLocal();
   GenerateVertices(nodes);
+  GenerateUVs();
   CreateTriangles();
-  return {_vertices, _uv0, _triangles, _trianglesVersion, _bounds};
+  return {_vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _bounds};
 }
 
 void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
@@ -106,7 +109,6 @@ void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes)
   const std::size_t n = _nodeBaseVertices.size();
   // Sized once per build and written by index: the hot loop does no capacity checks.
   _vertices.resize(nodes.size() * n);
-  _uv0.resize(nodes.size() * n);
   // The box grows ring by ring while the ring is still at hand, instead of a second pass over
   // every vertex; each ring's own box starts at its first point.
   Lanes low{};
@@ -120,7 +122,6 @@ void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes)
       const Vec3& p = _nodeBaseVertices[k];
       const Lanes vertex = ring.centre + ring.x * p.x + ring.y * p.y;
       _vertices[out] = ToVec3(vertex);
-      _uv0[out] = {_ringUs[k], ring.v};
       ringLow = Lower(ringLow, vertex);
       ringHigh = Higher(ringHigh, vertex);
     }
@@ -130,6 +131,25 @@ void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes)
   }
   _bounds = _rings.empty() ? engine::render::Bounds{}
                            : engine::render::Bounds::FromMinMax(ToVec3(low), ToVec3(high));
+}
+
+void SnakeMeshBuilder::GenerateUVs() {
+  const std::size_t n = _nodeBaseVertices.size();
+  const std::size_t count = _rings.size() * n;
+  // A ring's u's never change and its v only with its node's distance from the head, which
+  // stays while the body keeps its spacing: rings whose v is the one they hold are left as
+  // they are, and when none changed neither does the version, so nobody copies them again.
+  const bool resized = count != _uv0.size();
+  _uv0.resize(count);
+  bool changed = resized;
+  for (std::size_t i = 0; i < _rings.size(); ++i) {
+    const float v = _rings[i].v;
+    Vec2* ring = _uv0.data() + i * n;
+    if (!resized && std::bit_cast<std::uint32_t>(ring[0].y) == std::bit_cast<std::uint32_t>(v)) continue;
+    for (std::size_t k = 0; k < n; ++k) ring[k] = {_ringUs[k], v};
+    changed = true;
+  }
+  if (changed) ++_uvVersion;
 }
 
 Vec2 SnakeMeshBuilder::GenerateVertexUV(float nodeLength, int k) const {

@@ -31,6 +31,8 @@ class SnakeMeshBuilder {
     std::span<const int> triangles;
     // Changes whenever the triangle list was made anew; equal values mean equal lists.
     unsigned trianglesVersion = 0;
+    // Changes whenever any texture coordinate changed; equal values mean equal lists.
+    unsigned uvVersion = 0;
     // The box around the vertices, gathered while they were made: what
     // engine::render::Mesh::RecalculateBounds would work out from them.
     engine::render::Bounds bounds;
@@ -63,6 +65,7 @@ class SnakeMeshBuilder {
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
   void GenerateVertices(std::span<const model::SnakeNode> nodes);
+  void GenerateUVs();
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
   void CreateTriangles();
   void RefreshWorldToLocal();
@@ -76,6 +79,7 @@ class SnakeMeshBuilder {
   engine::render::Bounds _bounds;
   int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
   unsigned _trianglesVersion = 0;
+  unsigned _uvVersion = 0;
   float _diameterMultiplier = 0.0f;
   float _nodeCircleLength = 0.0f;
   float _textureTailPeriod = 0.0f;

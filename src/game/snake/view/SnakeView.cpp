@@ -26,8 +26,8 @@ void SnakeView::Initialize(const configs::SnakeConfig& config) {
   _head->Initialize(_config.LookLerpSpeed());
   _mesh = std::make_shared<Mesh>("SnakeBody");
   _meshFilter->SetMesh(_mesh);
-  _vertexAttributeDescriptor = {engine::render::VertexAttribute::Position,
-                                engine::render::VertexAttributeFormat::Float32, 3, 0};
+  _vertexLayout = {{{engine::render::VertexAttribute::Position, engine::render::VertexAttributeFormat::Float32, 3, 0},
+                    {engine::render::VertexAttribute::TexCoord0, engine::render::VertexAttributeFormat::Float32, 2, 0}}};
 }
 
 void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& upVector) {
@@ -39,15 +39,20 @@ void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& 
 void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) {
   const SnakeMeshBuilder::Output built = _meshBuilder->BuildMesh(nodes);
   const int vertexCount = static_cast<int>(built.vertices.size());
-  mesh.SetVertexBufferParams(vertexCount, {&_vertexAttributeDescriptor, 1});
+  mesh.SetVertexBufferParams(vertexCount, _vertexLayout);
   mesh.SetVertexBufferData(built.vertices, 0, 0, vertexCount, 0);
-  mesh.SetUVs(0, built.uv);
-  // The body keeps its triangle list while its vertex count stays (the mesh drops it only
-  // when the count changes): handing over the same 100,000 indices again is skipped.
+  // The body keeps its texture coordinates and its triangle list while the builder's stay
+  // the same (the mesh drops the triangles only when the vertex count changes): handing over
+  // the same lists again is skipped. A sliced part is a new mesh and takes everything.
   const bool isBody = &mesh == _mesh.get();
-  const bool unchanged = isBody && built.trianglesVersion == _bodyTrianglesVersion &&
-                         mesh.Triangles().size() == built.triangles.size();
-  if (!unchanged) {
+  const bool sameUVs = isBody && built.uvVersion == _bodyUvVersion && mesh.UVs(0).size() == built.uv.size();
+  if (!sameUVs) {
+    mesh.SetUVs(0, built.uv);
+    if (isBody) _bodyUvVersion = built.uvVersion;
+  }
+  const bool sameTriangles = isBody && built.trianglesVersion == _bodyTrianglesVersion &&
+                             mesh.Triangles().size() == built.triangles.size();
+  if (!sameTriangles) {
     mesh.SetTriangles(built.triangles, 0);
     if (isBody) _bodyTrianglesVersion = built.trianglesVersion;
   }

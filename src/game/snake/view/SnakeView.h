@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -62,12 +63,15 @@ class SnakeView {
   engine::core::Handle<engine::render::MeshHolder> _meshFilter;
   engine::core::Handle<engine::render::MeshDrawer> _snakeMeshRenderer;
   engine::core::Handle<engine::core::SceneObject> _snake;
-  engine::render::VertexAttributeDescriptor _vertexAttributeDescriptor{};
+  // Positions and texture coordinates: the mesh keeps its coordinates from one frame to the
+  // next, and drops its normals, which are asked for anew after every refill.
+  std::array<engine::render::VertexAttributeDescriptor, 2> _vertexLayout{};
   engine::tween::Sequence _scaleHeadSequence;
   std::unique_ptr<SnakeMeshBuilder> _meshBuilder;
   configs::SnakeConfig _config;
   std::shared_ptr<engine::render::Mesh> _mesh;
   unsigned _bodyTrianglesVersion = 0;  // the builder's triangle list the body mesh holds
+  unsigned _bodyUvVersion = 0;         // the builder's texture coordinates the body mesh holds
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 

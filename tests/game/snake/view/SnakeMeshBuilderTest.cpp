@@ -183,6 +183,28 @@ TEST_F(MeshBuilderTest, TheBoundsGatheredWhileBuildingAreThoseOfTheVertices) {
   EXPECT_EQ(one.bounds, mesh.GetBounds());
 }
 
+TEST_F(MeshBuilderTest, TextureCoordinatesKeptFromTheLastBuildAreThoseOfAFreshBuild) {
+  SnakeMeshBuilder builder = Builder(5);
+  const auto expectAsFresh = [&](const std::vector<SnakeNode>& nodes) {
+    const auto out = builder.BuildMesh(nodes);
+    SnakeMeshBuilder freshBuilder = Builder(5);
+    const auto fresh = freshBuilder.BuildMesh(nodes);
+    EXPECT_EQ(std::vector<Vec2>(out.uv.begin(), out.uv.end()), std::vector<Vec2>(fresh.uv.begin(), fresh.uv.end()));
+    return out.uvVersion;
+  };
+  std::vector<SnakeNode> nodes = StraightChain(6);
+  const unsigned first = expectAsFresh(nodes);
+  nodes[0].Position.x = 0.5f;  // moved, same distances: the coordinates stay
+  EXPECT_EQ(expectAsFresh(nodes), first);
+  nodes[3].NodeLength = 2.75f;  // one ring's v changes
+  const unsigned moved = expectAsFresh(nodes);
+  EXPECT_NE(moved, first);
+  // Longer and shorter chains whose remaining nodes keep their v's still rewrite everything.
+  EXPECT_NE(expectAsFresh(StraightChain(9)), moved);
+  expectAsFresh(StraightChain(2));
+  expectAsFresh(StraightChain(7));
+}
+
 TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {
   EXPECT_THROW(Builder(0), std::out_of_range);
   SnakeMeshBuilder two = Builder(2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -107,6 +108,31 @@ TEST_F(ViewFixture, TheBodyBoundsFollowTheVerticesAsTheChainMovesGrowsAndShrinks
   ExpectBoundsOfItsVertices(*view->BodyMesh());
   view->UpdateView(Chain(1), Vec3::Up());
   ExpectBoundsOfItsVertices(*view->BodyMesh());
+}
+
+TEST_F(ViewFixture, TheBodyMeshIsWhatAFreshBuildGivesWhateverItKeptFromTheFrameBefore) {
+  const auto config = ViewConfig();
+  const auto expectAsFresh = [&](const std::vector<SnakeNode>& nodes) {
+    view->UpdateView(nodes, Vec3::Up());
+    game::snake::view::SnakeMeshBuilder fresh(config.VerticesInNode(), config.TextureRation(), config.Diameter(),
+                                              config.DiameterMultiplier(), snake);
+    const auto built = fresh.BuildMesh(nodes);
+    const auto& mesh = *view->BodyMesh();
+    EXPECT_TRUE(std::ranges::equal(mesh.Positions(), built.vertices));
+    EXPECT_TRUE(std::ranges::equal(mesh.UVs(0), built.uv));
+    EXPECT_TRUE(std::ranges::equal(mesh.Triangles(), built.triangles));
+  };
+  std::vector<SnakeNode> nodes = Chain(6);
+  expectAsFresh(nodes);
+  expectAsFresh(nodes);
+  nodes[2].NodeLength = 0.75f;
+  expectAsFresh(nodes);
+  expectAsFresh(Chain(9));  // the first six keep their v's; the count changed
+  view->Slice(Chain(9), 0);  // the builder makes the cut-off part in between
+  expectAsFresh(Chain(9));
+  view->Slice(Chain(9), 3);
+  expectAsFresh(Chain(9));
+  expectAsFresh(Chain(4));
 }
 
 TEST_F(ViewFixture, AnEmptyChainEmptiesTheMeshAndReportsTheMissingHeadNode) {
