@@ -1,7 +1,9 @@
 #include "game/snake/model/SnakeModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,6 +37,8 @@ SnakeModel::~SnakeModel() = default;
 
 void SnakeModel::Initialize(const configs::SnakeConfig& config) {
   _config = config;
+  _bodyShape.clear();
+  _bodyScaleSettled = false;
   GenerateInitNodes(_transform->GetTransform().Position());
   GenerateColliders();
 }
@@ -92,17 +96,30 @@ void SnakeModel::ResolveDistance(float timeStep) {
 
 void SnakeModel::ResolveBodyScale(float timeStep) {
   const float step = (1.0f / _config.BodyNormalizationDuration()) * timeStep;
-  const float count = static_cast<float>(_nodes.size());
+  // A settled body would only be written over with the values it has; a step that is not
+  // positive may still move it, so it always walks.
+  if (_bodyScaleSettled && step > 0.0f) return;
+  RefreshBodyShape();
+  bool settled = true;
   for (std::size_t i = 0; i < _nodes.size(); ++i) {
     SnakeNode& node = _nodes[i];
-    const float target = _config.GetNodeScale(static_cast<float>(i) / count) * _nodeScaleMultiplier;
+    const float target = _bodyShape[i] * _nodeScaleMultiplier;
     if (std::fabs(target - node.NodeScale) < step) {
       node.NodeScale = target;
     } else {
       node.NodeScale += step * common::Sign(target - node.NodeScale);
     }
+    settled = settled && std::bit_cast<std::uint32_t>(node.NodeScale) == std::bit_cast<std::uint32_t>(target);
   }
   RefreshCollidersScale();
+  _bodyScaleSettled = settled;
+}
+
+void SnakeModel::RefreshBodyShape() {
+  if (_bodyShape.size() == _nodes.size()) return;
+  const float count = static_cast<float>(_nodes.size());
+  _bodyShape.resize(_nodes.size());
+  for (std::size_t i = 0; i < _bodyShape.size(); ++i) _bodyShape[i] = _config.GetNodeScale(static_cast<float>(i) / count);
 }
 
 void SnakeModel::ResolveNodeScaleEffects(float timeStep) {
@@ -184,6 +201,7 @@ void SnakeModel::AddNodes(int count) {
   inserted.DistanceScale = 0.0f;
   inserted.Direction = direction;
   _nodes.insert(_nodes.begin() + 1, static_cast<std::size_t>(count), inserted);
+  _bodyScaleSettled = false;
 
   const int total = static_cast<int>(_nodes.size());
   for (int i = total - count; i < total; ++i) AddSnakePartWithCollider(i);
@@ -202,6 +220,7 @@ void SnakeModel::AddNodesFromEnd(int count) {
     node.NodeScale = tailScale;
     _nodes.push_back(node);
   }
+  _bodyScaleSettled = false;
 
   const int total = static_cast<int>(_nodes.size());
   for (int i = total - count; i < total; ++i) AddSnakePartWithCollider(i);
@@ -240,6 +259,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
     if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) part->GetWorld().Destroy(*part);
   }
   _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
+  _bodyScaleSettled = false;
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
   _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
 
@@ -264,6 +284,7 @@ int SnakeModel::FindPartIndex(const engine::core::Transform* other) const {
 
 void SnakeModel::AddScaleMultiplier(float amount) {
   _nodeScaleMultiplier = common::Clamp(_nodeScaleMultiplier + amount, 0.0f, _config.MaxSnakeScale());
+  _bodyScaleSettled = false;
   if (_nodeScaleMultiplier <= _config.MinSnakeScale()) OnSnakeDeath.Raise(common::TriggerType::Width);
 }
 

@@ -111,6 +111,8 @@ class SnakeModel {
   // Opens the spacing of newly inserted nodes and pulls every node after its predecessor.
   void ResolveDistance(float timeStep);
   void ResolveBodyScale(float timeStep);
+  // Brings the body curve's value for each node index up to date with the node count.
+  void RefreshBodyShape();
   void ResolveNodeScaleEffects(float timeStep);
   void RefreshPartPositions();
 
@@ -130,6 +132,11 @@ class SnakeModel {
   std::vector<SnakeNode> _nodes;
   float _length = 0.0f;
   float _nodeScaleMultiplier = 1.0f;
+  // The body curve at each node's share of the chain, for the node count it was made for.
+  std::vector<float> _bodyShape;
+  // Every node's thickness is exactly its target and the colliders carry the matching sizes;
+  // cleared by anything that changes the chain, the thicknesses or the width multiplier.
+  bool _bodyScaleSettled = false;
 };
 
 }  // namespace game::snake::model

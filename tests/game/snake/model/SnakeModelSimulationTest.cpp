@@ -159,6 +159,39 @@ TEST_F(SnakeModelSimulationTest, ThicknessTargetReadsTheCurveShortOfTheTail) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(m.Nodes()[i].NodeScale, expected[i]);
 }
 
+// A body whose thickness has come to rest skips its thickness pass; every change to the
+// chain or the width must wake it again.
+TEST_F(SnakeModelSimulationTest, ABodyAtRestStillTakesEveryLaterChangeOfShapeOrWidth) {
+  auto values = testing::DefaultSnakeValues();
+  values.bodyNodeScaleCurve = common::Curve::Linear(0.0f, 1.0f, 1.0f, 0.5f);
+  values.bodyNormalizationDuration = 0.0f;  // lands on the target in one step
+  struct Change {
+    const char* name;
+    void (*apply)(SnakeModel&);
+  };
+  const Change changes[] = {
+      {"wider", [](SnakeModel& m) { m.AddScaleMultiplier(0.5f); }},
+      {"longer at the tail", [](SnakeModel& m) { m.AddNodesFromEnd(4); }},
+      {"longer behind the head", [](SnakeModel& m) { m.AddNodes(3); }},
+      {"shorter", [](SnakeModel& m) { m.RemoveNodes(15, 5); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    SnakeModel& m = Make(values);
+    for (int i = 0; i < 3; ++i) m.Simulate(0.01f);
+    change.apply(m);
+    m.Simulate(0.01f);
+
+    const float count = static_cast<float>(Count());
+    for (std::size_t i = 0; i < Count(); ++i) {
+      const float expected = values.bodyNodeScaleCurve.Evaluate(static_cast<float>(i) / count) * m.NodeScaleMultiplier();
+      EXPECT_FLOAT_EQ(m.Nodes()[i].NodeScale, expected) << i;
+      const float side = expected * m.NodeScaleMultiplier();
+      ExpectNear(m.Colliders()[i]->Size(), Vec3(side, side, 0.5f));
+    }
+  }
+}
+
 TEST_F(SnakeModelSimulationTest, TheLastEffectInTheListDecidesEveryNode) {
   SnakeModel& m = Make();
   m.AddNodesEffect(std::make_shared<ScriptedEffect>(1.7f));
