@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/Quat.h"
@@ -21,6 +22,9 @@ using Lanes = PointLanes;
 
 Lanes ToLanes(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
 Vec3 ToVec3(Lanes v) { return {v[0], v[1], v[2]}; }
+// Writes x, y, z to `at` and the spare lane over the next point's x, in one store: the
+// caller writes that point afterwards.
+void StoreWide(Vec3* at, Lanes v) { std::memcpy(static_cast<void*>(at), &v, sizeof v); }
 // std::min and std::max lane by lane.
 Lanes Lower(Lanes a, Lanes b) { return b < a ? b : a; }
 Lanes Higher(Lanes a, Lanes b) { return a < b ? b : a; }
@@ -52,6 +56,8 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
   }
   // The seam point repeats the first one so the texture's u can run from 0 to 1.
   _nodeBaseVertices.push_back(_nodeBaseVertices.front());
+  _ringPoints.clear();
+  for (const Vec3& p : _nodeBaseVertices) _ringPoints.push_back({Lanes{} + p.x, Lanes{} + p.y});
   _ringUs.clear();
   for (int k = 0; k <= verticesInNode; ++k) _ringUs.push_back(GenerateVertexUV(0.0f, k).x);
 }
@@ -113,21 +119,30 @@ void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes)
   // every vertex; each ring's own box starts at its first point.
   Lanes low{};
   Lanes high{};
-  std::size_t out = 0;
+  Vec3* out = _vertices.data();
+  // Held in locals: the stores through `out` could otherwise be taken to change them.
+  const RingPoint* const points = _ringPoints.data();
   for (const Ring& ring : _rings) {
-    const Lanes first = ring.centre + ring.x * _nodeBaseVertices[0].x + ring.y * _nodeBaseVertices[0].y;
+    const Lanes centre = ring.centre;
+    const Lanes ringX = ring.x;
+    const Lanes ringY = ring.y;
+    const Lanes first = centre + ringX * points[0].x + ringY * points[0].y;
+    StoreWide(out, first);
     Lanes ringLow = first;
     Lanes ringHigh = first;
-    for (std::size_t k = 0; k < n; ++k, ++out) {
-      const Vec3& p = _nodeBaseVertices[k];
-      const Lanes vertex = ring.centre + ring.x * p.x + ring.y * p.y;
-      _vertices[out] = ToVec3(vertex);
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+      const Lanes vertex = centre + ringX * points[k].x + ringY * points[k].y;
+      StoreWide(out + k, vertex);
       ringLow = Lower(ringLow, vertex);
       ringHigh = Higher(ringHigh, vertex);
     }
-    const bool firstRing = out == n;
+    // The seam point is the first point again; written last and exactly, it also overwrites
+    // the spare lane the point before it spilled, and nothing is written past the ring.
+    out[n - 1] = ToVec3(first);
+    const bool firstRing = out == _vertices.data();
     low = firstRing ? ringLow : Lower(low, ringLow);
     high = firstRing ? ringHigh : Higher(high, ringHigh);
+    out += n;
   }
   _bounds = _rings.empty() ? engine::render::Bounds{}
                            : engine::render::Bounds::FromMinMax(ToVec3(low), ToVec3(high));

@@ -58,6 +58,11 @@ class SnakeMeshBuilder {
     Lanes y;
     float v;
   };
+  // A point of the ring's pattern, each coordinate in every lane.
+  struct RingPoint {
+    Lanes x;
+    Lanes y;
+  };
 
   // The images of the ring's x and y axes under the from-to rotation from forward onto
   // `direction` (the identity for a zero direction).
@@ -75,6 +80,7 @@ class SnakeMeshBuilder {
   std::vector<int> _triangles;
   std::vector<common::Vec3> _nodeBaseVertices;
   std::vector<float> _ringUs;          // u of each ring point
+  std::vector<RingPoint> _ringPoints;  // the pattern, ready to be multiplied lane by lane
   std::vector<Ring> _rings;            // one per node of the current build
   engine::render::Bounds _bounds;
   int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
