@@ -14,6 +14,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref._object = this;
   _components.push_back(std::move(component));
+  ++_componentsVersion;
   _world.RegisterComponent(ref);
 }
 

@@ -56,6 +56,9 @@ class SceneObject : public Tracked {
   T& AddComponent(Args&&... args);
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Changes whenever a component is added to the object or removed from it, so that what is
+  // learnt from the list can be kept until then.
+  unsigned ComponentsVersion() const { return _componentsVersion; }
 
   // The first component of class T (or deriving from or implementing T) on this object.
   template <class T>
@@ -115,6 +118,7 @@ class SceneObject : public Tracked {
   SceneObject* _parent = nullptr;
   std::vector<SceneObject*> _children;
   std::vector<std::unique_ptr<Component>> _components;
+  unsigned _componentsVersion = 0;
 };
 
 template <class T, class... Args>

@@ -221,6 +221,7 @@ void World::DestroyComponentNow(Component& component) {
   if (it != owned.end()) {
     _componentGraveyard.push_back(std::move(*it));
     owned.erase(it);
+    ++component._object->_componentsVersion;
   }
   _needsCompaction = true;
 }

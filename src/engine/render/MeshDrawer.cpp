@@ -1,8 +1,11 @@
 #include "engine/render/MeshDrawer.h"
 
+#include <algorithm>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/IVisibilityListener.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/VisibilitySystem.h"
 
@@ -23,11 +26,36 @@ bool MeshDrawer::WorldBounds(Bounds& out) const {
   return true;
 }
 
-void MeshDrawer::OnSwitchedOn() { GetWorld().System<VisibilitySystem>().AddDrawer(*this); }
+bool MeshDrawer::IsVisible() const {
+  if (_system != nullptr && _testedInPass != _system->PassSerial()) {
+    _visible = _system->SeenByAnyCamera(*this);
+    _testedInPass = _system->PassSerial();
+  }
+  return _visible;
+}
+
+bool MeshDrawer::HasListeners() const {
+  const core::SceneObject& object = Object();
+  if (_listenersScannedAt == object.ComponentsVersion()) return _hasListeners;
+  _listenersScannedAt = object.ComponentsVersion();
+  _hasListeners = std::any_of(object.Components().begin(), object.Components().end(), [](const auto& component) {
+    return dynamic_cast<const IVisibilityListener*>(component.get()) != nullptr;
+  });
+  return _hasListeners;
+}
+
+void MeshDrawer::OnSwitchedOn() {
+  _system = &GetWorld().System<VisibilitySystem>();
+  _system->AddDrawer(*this);
+  // Not seen until the next pass says otherwise.
+  _visible = false;
+  _testedInPass = _system->PassSerial();
+}
 
 void MeshDrawer::OnSwitchedOff() {
   // The world may be tearing down after its systems: never make one here.
   VisibilitySystem* system = GetWorld().FindSystem<VisibilitySystem>();
+  _system = nullptr;
   if (system == nullptr) return;
   system->RemoveDrawer(*this);
   if (_visible) {

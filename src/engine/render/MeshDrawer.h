@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/assets/FieldList.h"
@@ -11,10 +12,13 @@
 namespace engine::render {
 
 class MeshHolder;
+class VisibilitySystem;
 
 // Draws the mesh of the MeshHolder on the same object with a material. While switched on it
 // takes part in the visibility test of every frame; IsVisible() is the latest result, and
-// listeners on the object (IVisibilityListener) hear when it changes.
+// listeners on the object (IVisibilityListener) hear when it changes. A drawer without
+// listeners is tested when IsVisible() is first asked after a pass, against that pass's
+// view volumes: a headless run, where nobody asks, does not place every moving drawer.
 class MeshDrawer : public core::Component {
  public:
   MeshDrawer() = default;
@@ -27,7 +31,7 @@ class MeshDrawer : public core::Component {
   void SetMaterial(std::shared_ptr<const Material> material) { _material = std::move(material); }
 
   // Seen by at least one camera at the last visibility test.
-  bool IsVisible() const { return _visible; }
+  bool IsVisible() const;
 
   // The holder on the same object, or nullptr (it may be added after the drawer).
   MeshHolder* Holder() const;
@@ -41,9 +45,17 @@ class MeshDrawer : public core::Component {
  private:
   friend class VisibilitySystem;
 
+  // Whether a component of the object listens for visibility notices (kept until the
+  // object's component list changes).
+  bool HasListeners() const;
+
   std::shared_ptr<const Material> _material;
   mutable core::Handle<MeshHolder> _holder;
-  bool _visible = false;
+  VisibilitySystem* _system = nullptr;  // while switched on
+  mutable bool _visible = false;
+  mutable std::uint64_t _testedInPass = 0;  // the pass `_visible` is the result of
+  mutable bool _hasListeners = false;
+  mutable unsigned _listenersScannedAt = ~0u;  // the object's ComponentsVersion then
 };
 
 }  // namespace engine::render

@@ -29,15 +29,22 @@ void VisibilitySystem::AddCamera(Camera& camera) { _cameras.push_back(&camera); 
 void VisibilitySystem::RemoveCamera(Camera& camera) { std::erase(_cameras, &camera); }
 
 void VisibilitySystem::RunStage(core::FrameStage) {
+  // A drawer that gained a listener since the last pass takes its state as of that pass
+  // first: the listener is to hear of changes from now on.
+  for (MeshDrawer* drawer : _drawers)
+    if (drawer->_testedInPass != _passSerial && drawer->HasListeners()) drawer->IsVisible();
+
   // Volumes first: a listener may switch a camera off, which must not shift this pass.
   _volumes.clear();
   for (const Camera* camera : _cameras) _volumes.push_back(camera->ViewVolume());
+  ++_passSerial;
 
   _passRunning = true;
   for (std::size_t i = 0; i < _drawers.size(); ++i) {
     MeshDrawer* drawer = _drawers[i];
-    if (drawer == nullptr) continue;
+    if (drawer == nullptr || !drawer->HasListeners()) continue;  // tested when asked
     const bool seen = SeenByAnyCamera(*drawer);
+    drawer->_testedInPass = _passSerial;
     if (seen == drawer->_visible) continue;
     drawer->_visible = seen;
     Notify(*drawer, seen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -34,6 +35,8 @@ class VisibilitySystem : public core::WorldSystem {
   // In the order they were switched on. No entry is null outside a visibility pass.
   const std::vector<MeshDrawer*>& Drawers() const { return _drawers; }
   const std::vector<Camera*>& Cameras() const { return _cameras; }
+  // Counts the passes; 0 before the first.
+  std::uint64_t PassSerial() const { return _passSerial; }
 
 
  private:
@@ -48,6 +51,7 @@ class VisibilitySystem : public core::WorldSystem {
   std::vector<MeshDrawer*> _drawers;
   std::vector<Camera*> _cameras;
   std::vector<Frustum> _volumes;                 // one per camera, refilled every pass
+  std::uint64_t _passSerial = 0;
   bool _passRunning = false;
   bool _needsCompaction = false;
 };

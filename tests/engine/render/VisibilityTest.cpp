@@ -124,6 +124,31 @@ TEST_F(VisibilityTest, SwitchingTheDrawerOffHidesAndOnlySwitchedOnListenersHear)
   EXPECT_EQ(record.size(), 2u);
 }
 
+TEST_F(VisibilityTest, ADrawerWithoutListenersIsTestedWhenAskedAndALateListenerHearsOnlyChanges) {
+  SceneObject& box = world.CreateObject("Quiet");
+  box.GetTransform().SetPosition({0, 0, 10});
+  box.AddComponent<MeshHolder>(Primitives::Shared(PrimitiveShape::Box));
+  const MeshDrawer& drawer = box.AddComponent<MeshDrawer>();
+  EXPECT_FALSE(drawer.IsVisible()) << "not seen before any pass";
+  world.Step();
+  EXPECT_TRUE(drawer.IsVisible());
+  box.GetTransform().SetPosition({20, 0, 10});
+  world.Step();
+  EXPECT_FALSE(drawer.IsVisible());
+
+  // Back in view for a few frames nobody asks about, then a listener arrives: it was in view
+  // all along, so the listener hears nothing until it leaves.
+  box.GetTransform().SetPosition({0, 0, 10});
+  world.Step();
+  world.Step();
+  box.AddComponent<RecordingListener>(record);
+  world.Step();
+  EXPECT_TRUE(record.empty());
+  box.GetTransform().SetPosition({20, 0, 10});
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"Quiet hidden"}));
+}
+
 TEST_F(VisibilityTest, ADrawerWithoutMeshIsNeverSeenUntilItGetsOne) {
   SceneObject& object = world.CreateObject("Late");
   object.GetTransform().SetPosition({0, 0, 10});
