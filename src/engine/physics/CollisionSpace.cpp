@@ -40,6 +40,32 @@ void CollisionSpace::UpdatePairs(btDispatcher& dispatcher) {
   }
 }
 
+void CollisionSpace::MoveProxy(btCollisionObject& object) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& placement = object.getWorldTransform();
+  btVector3 reach;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btMatrix3x3 absolute = placement.getBasis().absolute();
+      const btVector3& half = static_cast<const btBoxShape&>(shape).getImplicitShapeDimensions();
+      reach = btVector3(absolute[0].dot(half), absolute[1].dot(half), absolute[2].dot(half));
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+      reach = btVector3(radius, radius, radius);
+      break;
+    }
+    default:
+      _world.updateSingleAabb(&object);
+      return;
+  }
+  // The world widens every box by the contact threshold; so do we, so pairs come and go alike.
+  reach += btVector3(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  _broadphase.setAabb(object.getBroadphaseHandle(), placement.getOrigin() - reach, placement.getOrigin() + reach,
+                      _world.getDispatcher());
+}
+
 void CollisionSpace::Add(btCollisionObject& object, int layer) {
   _world.addCollisionObject(&object, -1, -1);
   if (layer < 0 || layer >= 32) return;

@@ -21,6 +21,9 @@ class CollisionSpace {
   CollisionSpace& operator=(const CollisionSpace&) = delete;
 
   void Add(btCollisionObject& object, int layer);
+  // Tells the broadphase where a moved object's box now reaches. Boxes and spheres work it
+  // out here, as Bullet would, without its general shape query.
+  void MoveProxy(btCollisionObject& object);
   void Remove(btCollisionObject& object, int layer);
 
   bool HasAnyOf(common::LayerMask mask) const { return (_layers & mask) != 0; }

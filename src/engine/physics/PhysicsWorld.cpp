@@ -185,7 +185,7 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     LeaveSpace(record);
     EnterSpace(record, space);
   } else if (record.space >= 0 && (moved || reshaped)) {
-    spaces[static_cast<std::size_t>(record.space)]->World().updateSingleAabb(record.object.get());
+    spaces[static_cast<std::size_t>(record.space)]->MoveProxy(*record.object);
   }
   record.needsRefilter = false;
 }
