@@ -27,6 +27,13 @@ void RequireNode(const std::vector<SnakeNode>& nodes, std::size_t index, const c
                           " is out of range for a chain of " + std::to_string(nodes.size()) + " nodes");
 }
 
+// Exact equality, which also tells +0 from -0.
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
 }  // namespace
 
 SnakeModel::SnakeModel(engine::core::Transform& transform,
@@ -153,7 +160,11 @@ void SnakeModel::RefreshPartPositions() {
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
     if (part->Parent() == root) {
-      transform.SetLocalPosition(worldToRoot.MultiplyPoint3x4(_nodes[i].Position));
+      // A part that keeps its place under the snake's object is left alone: whatever moved the
+      // object has told the part's watchers already. Most parts of a snake running straight on
+      // keep their place, bit for bit, from one step to the next.
+      const Vec3 local = worldToRoot.MultiplyPoint3x4(_nodes[i].Position);
+      if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
     } else {
       transform.SetPosition(_nodes[i].Position);
     }
