@@ -25,6 +25,37 @@ Vec3 ToVec3(Lanes v) { return {v[0], v[1], v[2]}; }
 // Writes x, y, z to `at` and the spare lane over the next point's x, in one store: the
 // caller writes that point afterwards.
 void StoreWide(Vec3* at, Lanes v) { std::memcpy(static_cast<void*>(at), &v, sizeof v); }
+// Straight backward the axis of the half turn is arbitrary: the quaternion's choice is kept.
+// Out of line, so that the common case stays small enough to be inlined.
+[[gnu::noinline, gnu::cold]] void HalfTurnAxes(const Vec3& d, Vec3& outX, Vec3& outY) {
+  const Quat turn = Quat::FromToRotation(Vec3::Forward(), d);
+  outX = turn * Vec3::Right();
+  outY = turn * Vec3::Up();
+}
+
+// The images of the ring's x and y axes under the from-to rotation from forward onto
+// `direction` (the identity for a zero direction).
+void RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
+  // The shortest rotation from forward onto the unit direction d, as a matrix: with
+  // v = forward x d and c = d.z it is I + [v]x + [v]x^2 / (1 + c). Its first two columns are
+  // written out here, which costs a fraction of building and applying the quaternion.
+  // d is common::Normalize(direction), its three divisions done as one.
+  const float length = direction.Magnitude();
+  const Vec3 d = length > common::kNormalizeEpsilon ? ToVec3(ToLanes(direction) / length) : Vec3::Zero();
+  if (d == Vec3::Zero()) {  // coinciding nodes: the identity
+    outX = Vec3::Right();
+    outY = Vec3::Up();
+    return;
+  }
+  if (d.z < -0.9999f) {
+    HalfTurnAxes(d, outX, outY);
+    return;
+  }
+  const float k = 1.0f / (1.0f + d.z);
+  outX = {1.0f - k * d.x * d.x, -k * d.x * d.y, -d.x};
+  outY = {-k * d.x * d.y, 1.0f - k * d.y * d.y, -d.y};
+}
+
 // std::min and std::max lane by lane.
 Lanes Lower(Lanes a, Lanes b) { return b < a ? b : a; }
 Lanes Higher(Lanes a, Lanes b) { return a < b ? b : a; }
@@ -42,6 +73,9 @@ SnakeMeshBuilder::SnakeMeshBuilder(int verticesInNode, float textureRation, floa
 
 void SnakeMeshBuilder::RefreshWorldToLocal() {
   if (engine::core::SceneObject* snake = _snake.Get()) _worldToLocalMatrix = snake->GetTransform().WorldToLocal();
+  const float* m = _worldToLocalMatrix.m.data();
+  for (int column = 0; column < 4; ++column)
+    _toLocal[column] = Lanes{m[4 * column], m[4 * column + 1], m[4 * column + 2], 0.0f};
 }
 
 void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
@@ -60,27 +94,6 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
   for (const Vec3& p : _nodeBaseVertices) _ringPoints.push_back({Lanes{} + p.x, Lanes{} + p.y});
   _ringUs.clear();
   for (int k = 0; k <= verticesInNode; ++k) _ringUs.push_back(GenerateVertexUV(0.0f, k).x);
-}
-
-void SnakeMeshBuilder::RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
-  // The shortest rotation from forward onto the unit direction d, as a matrix: with
-  // v = forward x d and c = d.z it is I + [v]x + [v]x^2 / (1 + c). Its first two columns are
-  // written out here, which costs a fraction of building and applying the quaternion.
-  const Vec3 d = common::Normalize(direction);
-  if (d == Vec3::Zero()) {  // coinciding nodes: the identity
-    outX = Vec3::Right();
-    outY = Vec3::Up();
-    return;
-  }
-  if (d.z < -0.9999f) {  // straight backward: the axis of the half turn is arbitrary
-    const Quat turn = Quat::FromToRotation(Vec3::Forward(), d);
-    outX = turn * Vec3::Right();
-    outY = turn * Vec3::Up();
-    return;
-  }
-  const float k = 1.0f / (1.0f + d.z);
-  outX = {1.0f - k * d.x * d.x, -k * d.x * d.y, -d.x};
-  outY = {-k * d.x * d.y, 1.0f - k * d.y * d.y, -d.y};
 }
 
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes) {
@@ -103,7 +116,9 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
     Vec3 axisX;
     Vec3 axisY;
     RingAxes(node.Direction, axisX, axisY);
-    ring.centre = ToLanes(_worldToLocalMatrix.MultiplyPoint3x4(node.Position));
+    // Mat4::MultiplyPoint3x4, column by column in the same order.
+    const Vec3& p = node.Position;
+    ring.centre = ((_toLocal[0] * p.x + _toLocal[1] * p.y) + _toLocal[2] * p.z) + _toLocal[3];
     ring.x = ToLanes(axisX) * scale;
     ring.y = ToLanes(axisY) * scale;
     ring.v = GenerateVertexUV(node.NodeLength, 0).y;

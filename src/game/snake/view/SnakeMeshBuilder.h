@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -64,9 +65,6 @@ class SnakeMeshBuilder {
     Lanes y;
   };
 
-  // The images of the ring's x and y axes under the from-to rotation from forward onto
-  // `direction` (the identity for a zero direction).
-  static void RingAxes(const common::Vec3& direction, common::Vec3& outX, common::Vec3& outY);
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
   void GenerateVertices(std::span<const model::SnakeNode> nodes);
@@ -91,6 +89,7 @@ class SnakeMeshBuilder {
   float _textureTailPeriod = 0.0f;
   engine::core::Handle<engine::core::SceneObject> _snake;
   common::Mat4 _worldToLocalMatrix;
+  std::array<Lanes, 4> _toLocal{};  // the matrix's columns
 };
 
 }  // namespace game::snake::view
