@@ -1,5 +1,7 @@
 // One body step of a 500-node snake with a food bump and a swallow plateau running along it:
-// the cost per frame and per node, and the heap allocations per frame after warm-up.
+// the cost per frame and per node, and the heap allocations per frame after warm-up. The head
+// either weaves forward, bending the whole body, or runs straight up the road, where the body
+// walk needs no square roots.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -46,6 +48,7 @@ game::configs::SnakeConfig BenchConfig(int nodes) {
 
 void BM_SimulateWithTwoEffects(benchmark::State& state) {
   const auto nodes = static_cast<int>(state.range(0));
+  const float weave = state.range(1) != 0 ? 0.05f : 0.0f;
   constexpr float kStep = 1.0f / 60.0f;
   engine::core::World world;
   auto& snake = world.CreateObject("Snake");
@@ -61,7 +64,7 @@ void BM_SimulateWithTwoEffects(benchmark::State& state) {
   float time = 0.0f;
   const auto frame = [&] {
     time += kStep;
-    head += Vec3(std::sin(time * 2.0f) * 0.05f, 0.0f, 0.1f);  // weaving forward
+    head += Vec3(std::sin(time * 2.0f) * weave, 0.0f, 0.1f);
     model.ApplyMovement(head);
     model.Simulate(kStep);
   };
@@ -80,5 +83,9 @@ void BM_SimulateWithTwoEffects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SimulateWithTwoEffects)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulateWithTwoEffects)
+    ->ArgNames({"nodes", "weaving"})
+    ->Args({500, 1})
+    ->Args({500, 0})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

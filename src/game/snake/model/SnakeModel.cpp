@@ -34,6 +34,21 @@ bool SameBits(const Vec3& a, const Vec3& b) {
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
+// Below this the square of a float does not overflow.
+constexpr float kLargestExactSquare = 1.0e18f;
+
+// common::Normalize(offset), bit for bit, without its square root and divisions when the offset
+// lies along the z axis alone, as between the nodes of a body running straight up the road:
+// there the square root of z * z is |z| exactly, so the unit vector is (±0, ±0, ±1).
+Vec3 DirectionAlongChain(const Vec3& offset) {
+  if (offset.x == 0.0f && offset.y == 0.0f) {
+    const float length = std::fabs(offset.z);
+    if (length > common::kNormalizeEpsilon && length < kLargestExactSquare)
+      return {offset.x, offset.y, offset.z > 0.0f ? 1.0f : -1.0f};
+  }
+  return common::Normalize(offset);
+}
+
 }  // namespace
 
 SnakeModel::SnakeModel(engine::core::Transform& transform,
@@ -84,14 +99,15 @@ void SnakeModel::ResolveDistance(float timeStep) {
   openSpacing(_nodes[0]);
 
   // Each node hangs on its predecessor's new position, so the walk is one long chain of
-  // dependent steps; the predecessor stays in registers instead of going through memory.
+  // dependent steps: the predecessor stays in registers instead of going through memory, and
+  // straight stretches of the body skip the square root and division that make each step long.
   const float distance = _config.NodesDistance();
   Vec3 previous = _nodes[0].Position;
   float sum = 0.0f;
   for (std::size_t i = 1; i < _nodes.size(); ++i) {
     SnakeNode& node = _nodes[i];
     openSpacing(node);
-    const Vec3 direction = common::Normalize(node.Position - previous);
+    const Vec3 direction = DirectionAlongChain(node.Position - previous);
     previous = previous + direction * (distance * node.DistanceScale);
     node.Position = previous;
     node.Direction = -direction;

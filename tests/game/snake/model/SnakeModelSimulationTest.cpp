@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/LayerType.h"
 #include "engine/physics/BoxCollider.h"
@@ -133,6 +137,45 @@ TEST_F(SnakeModelSimulationTest, TheChainFollowsTheHeadWithoutStretching) {
   for (std::size_t i = 1; i < Count(); ++i) {
     EXPECT_NEAR(Distance(m.Nodes()[i].Position, m.Nodes()[i - 1].Position), 0.5f, 1e-5f) << i;
     EXPECT_NEAR(m.Nodes()[i].NodeLength, 0.5f * static_cast<float>(i), 1e-4f);
+  }
+}
+
+// Straight stretches of the body take a shortcut past the square root; the chain must still be
+// bit for bit the plain pull toward each predecessor, straight or bent, forward or backward,
+// and with nodes just inserted at the head.
+TEST_F(SnakeModelSimulationTest, TheChainIsExactlyThePlainPullStraightOrBent) {
+  SnakeModel& m = Make();
+  m.AddNodes(2);
+  std::vector<Vec3> expected;
+  for (const SnakeNode& node : m.Nodes()) expected.push_back(node.Position);
+  const auto bits = [](const Vec3& v) {
+    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                      std::bit_cast<std::uint32_t>(v.z)};
+  };
+
+  struct Step {
+    Vec3 move;
+    float time;
+  };
+  // Two steps without time first: the inserted nodes end up on top of the head.
+  const Step steps[] = {{{0.0f, 0.0f, 0.0f}, 0.0f},  {{0.0f, 0.0f, 0.0f}, 0.0f},   {{0.0f, 0.0f, 0.3f}, 0.1f},
+                        {{0.0f, 0.0f, 0.3f}, 0.1f},  {{0.2f, 0.0f, 0.3f}, 0.1f},   {{0.0f, 0.0f, 0.3f}, 0.1f},
+                        {{0.0f, 0.0f, -0.3f}, 0.1f}, {{0.0f, 0.4f, 0.0f}, 0.1f},   {{-0.2f, 0.0f, 0.0f}, 0.1f},
+                        {{0.0f, 0.0f, 0.3f}, 0.1f}};
+  Vec3 head = kStart;
+  for (std::size_t step = 0; step < std::size(steps); ++step) {
+    if (steps[step].move != Vec3::Zero()) {
+      head += steps[step].move;
+      m.ApplyMovement(head);
+    }
+    m.Simulate(steps[step].time);
+    expected[0] = head;
+    for (std::size_t i = 1; i < Count(); ++i) {
+      const Vec3 direction = common::Normalize(expected[i] - expected[i - 1]);
+      expected[i] = expected[i - 1] + direction * (0.5f * m.Nodes()[i].DistanceScale);
+      ASSERT_EQ(bits(m.Nodes()[i].Position), bits(expected[i])) << "node " << i << " at step " << step;
+      ASSERT_EQ(bits(m.Nodes()[i].Direction), bits(-direction)) << "node " << i << " at step " << step;
+    }
   }
 }
 
