@@ -38,7 +38,10 @@ void Transform::SetLocalPlacement(const Vec3& position, const Quat& rotation, co
 
 void Transform::MarkDirty() {
   ++_version;
-  NotifyWatchers();
+  if (!_watchersTold) {
+    _watchersTold = true;
+    NotifyWatchers();
+  }
   // Invariant: below a dirty transform everything is dirty, so the walk can stop there. The
   // watchers below have heard of it already: a watcher refreshes what it watches when it
   // acts on the notice, and a transform is only clean once it was refreshed.
@@ -57,6 +60,7 @@ void Transform::AddWatcher(PlacementWatcher& watcher) {
   watcher._watching = this;
   watcher._nextWatcher = _firstWatcher;
   _firstWatcher = &watcher;
+  _watchersTold = false;  // the newcomer hears of the next move
 }
 
 void Transform::RemoveWatcher(PlacementWatcher& watcher) {
@@ -91,6 +95,8 @@ void Transform::Refresh() const {
     _worldRotation = parent->Rotation();  // normalised already by the parent's own refresh
     _lossyScale = parent->LossyScale();
     _dirty = false;
+    _watchersTold = false;
+    _worldToLocalKnown = false;
     ++const_cast<Transform*>(this)->_version;
     return;
   }
@@ -105,6 +111,8 @@ void Transform::Refresh() const {
     _lossyScale = _localScale;
   }
   _dirty = false;
+  _watchersTold = false;
+  _worldToLocalKnown = false;
   ++const_cast<Transform*>(this)->_version;
 }
 
@@ -144,7 +152,14 @@ const Mat4& Transform::LocalToWorld() const {
   return _localToWorld;
 }
 
-Mat4 Transform::WorldToLocal() const { return LocalToWorld().Inverse(); }
+const Mat4& Transform::WorldToLocal() const {
+  const Mat4& localToWorld = LocalToWorld();
+  if (!_worldToLocalKnown) {
+    _worldToLocal = localToWorld.Inverse();
+    _worldToLocalKnown = true;
+  }
+  return _worldToLocal;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& localPoint) const { return LocalToWorld().MultiplyPoint3x4(localPoint); }
 

@@ -43,7 +43,8 @@ class Transform {
   common::Vec3 Right() const;
 
   const common::Mat4& LocalToWorld() const;
-  common::Mat4 WorldToLocal() const;
+  // Kept until the placement changes: the children of a moving object ask for it one by one.
+  const common::Mat4& WorldToLocal() const;
 
   common::Vec3 TransformPoint(const common::Vec3& localPoint) const;
   common::Vec3 InverseTransformPoint(const common::Vec3& worldPoint) const;
@@ -84,6 +85,11 @@ class Transform {
   mutable common::Mat4 _localToWorld;
   mutable common::Quat _worldRotation;
   mutable common::Vec3 _lossyScale = common::Vec3::One();
+  mutable common::Mat4 _worldToLocal;
+  mutable bool _worldToLocalKnown = false;
+  // The watchers have heard of the move that made this transform dirty: until it is
+  // refreshed, further moves of it or its ancestors need not tell them again.
+  mutable bool _watchersTold = false;
   unsigned _version = 0;
   PlacementWatcher* _firstWatcher = nullptr;
 };
