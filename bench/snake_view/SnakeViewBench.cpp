@@ -120,15 +120,20 @@ void BM_BuildAndUpload(benchmark::State& state) {
   game::snake::view::SnakeMeshBuilder builder(kPointsPerRing, 2.0f, 2.0f, 1.0f, root);
   const std::vector<SnakeNode> nodes = WindingBody();
   engine::render::Mesh mesh;
-  const engine::render::VertexAttributeDescriptor position{};
+  const engine::render::VertexAttributeDescriptor layout[] = {
+      {},
+      {engine::render::VertexAttribute::TexCoord0, engine::render::VertexAttributeFormat::Float32, 2, 0}};
   unsigned uploadedTriangles = 0;
-  // As SnakeView::UpdateMesh hands the body over (the triangle list only when it changed).
+  unsigned uploadedUVs = 0;
+  // As SnakeView::UpdateMesh hands the body over: the positions written straight into the
+  // mesh, the texture coordinates and the triangle list only when they changed.
   const auto upload = [&] {
-    const auto built = builder.BuildMesh(nodes);
-    const int count = static_cast<int>(built.vertices.size());
-    mesh.SetVertexBufferParams(count, {&position, 1});
-    mesh.SetVertexBufferData(built.vertices, 0, 0, count, 0);
-    mesh.SetUVs(0, built.uv);
+    mesh.SetVertexBufferParams(builder.VertexCount(nodes.size()), layout);
+    const auto built = builder.BuildMesh(nodes, mesh.EditPositions());
+    if (built.uvVersion != uploadedUVs || mesh.UVs(0).size() != built.uv.size()) {
+      mesh.SetUVs(0, built.uv);
+      uploadedUVs = built.uvVersion;
+    }
     if (built.trianglesVersion != uploadedTriangles || mesh.Triangles().size() != built.triangles.size()) {
       mesh.SetTriangles(built.triangles, 0);
       uploadedTriangles = built.trianglesVersion;

@@ -108,6 +108,12 @@ void Mesh::SetVertexBufferData(std::span<const Vec3> data, int dataStart, int me
   Touch();
 }
 
+std::span<Vec3> Mesh::EditPositions() {
+  SettleNormals();
+  Touch();
+  return _positions;
+}
+
 void Mesh::SetVertices(std::span<const Vec3> positions) {
   SettleNormals();
   if (positions.size() != _positions.size()) {

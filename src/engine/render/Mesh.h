@@ -40,6 +40,11 @@ class Mesh {
   // Throws std::out_of_range when either range does not fit.
   void SetVertexBufferData(std::span<const common::Vec3> data, int dataStart, int meshStart, int count,
                            int stream = 0);
+  // The positions to write in place, for an owner that makes them itself once
+  // SetVertexBufferParams has set their number: the copy through SetVertexBufferData is
+  // saved. The mesh counts as changed (pending normals are worked out first, from the
+  // positions as they were); the span lasts until the vertex count changes.
+  std::span<common::Vec3> EditPositions();
   // Replaces the positions; a changed count also drops normals, uvs and triangles.
   void SetVertices(std::span<const common::Vec3> positions);
   // One pair per vertex; adds TexCoord0 to the layout. Only channel 0 exists.

@@ -205,4 +205,20 @@ TEST(MeshTest, PartialVertexWriteLeavesTheRestInPlace) {
   ExpectNear(mesh.Positions()[3], {4, 5, 6});
 }
 
+TEST(MeshTest, PositionsWrittenInPlaceCountAsAChangeAfterPendingNormalsAreWorkedOut) {
+  const Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const int triangle[] = {0, 1, 2};
+  Mesh mesh;
+  mesh.SetVertices(points);
+  mesh.SetTriangles(triangle);
+  mesh.RecalculateNormals();
+  const unsigned before = mesh.Version();
+  const std::span<Vec3> positions = mesh.EditPositions();
+  ASSERT_EQ(positions.size(), 3u);
+  positions[1] = {0, 0, 1};
+  EXPECT_NE(mesh.Version(), before);
+  ExpectNear(mesh.Positions()[1], {0, 0, 1});
+  for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Forward());
+}
+
 }  // namespace

@@ -97,11 +97,24 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
 }
 
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes) {
+  // Sized once per build and written by index: the hot loop does no capacity checks.
+  _vertices.resize(static_cast<std::size_t>(VertexCount(nodes.size())));
+  return BuildMesh(nodes, _vertices);
+}
+
+SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes,
+                                                     std::span<Vec3> vertices) {
+  const int vertexCount = VertexCount(nodes.size());
+  if (vertices.size() != static_cast<std::size_t>(vertexCount)) {
+    throw std::invalid_argument("A body of " + std::to_string(nodes.size()) + " nodes has " +
+                                std::to_string(vertexCount) + " vertices, not " + std::to_string(vertices.size()));
+  }
   RefreshWorldToLocal();
-  GenerateVertices(nodes);
+  PlaceRings(nodes);
+  GenerateVertices(vertices);
   GenerateUVs();
-  CreateTriangles();
-  return {_vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _bounds};
+  CreateTriangles(vertexCount);
+  return {vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _bounds};
 }
 
 void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
@@ -125,16 +138,13 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
   }
 }
 
-void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes) {
-  PlaceRings(nodes);
+void SnakeMeshBuilder::GenerateVertices(std::span<Vec3> vertices) {
   const std::size_t n = _nodeBaseVertices.size();
-  // Sized once per build and written by index: the hot loop does no capacity checks.
-  _vertices.resize(nodes.size() * n);
   // The box grows ring by ring while the ring is still at hand, instead of a second pass over
   // every vertex; each ring's own box starts at its first point.
   Lanes low{};
   Lanes high{};
-  Vec3* out = _vertices.data();
+  Vec3* out = vertices.data();
   // Held in locals: the stores through `out` could otherwise be taken to change them.
   const RingPoint* const points = _ringPoints.data();
   for (const Ring& ring : _rings) {
@@ -154,7 +164,7 @@ void SnakeMeshBuilder::GenerateVertices(std::span<const model::SnakeNode> nodes)
     // The seam point is the first point again; written last and exactly, it also overwrites
     // the spare lane the point before it spilled, and nothing is written past the ring.
     out[n - 1] = ToVec3(first);
-    const bool firstRing = out == _vertices.data();
+    const bool firstRing = out == vertices.data();
     low = firstRing ? ringLow : Lower(low, ringLow);
     high = firstRing ? ringHigh : Higher(high, ringHigh);
     out += n;
@@ -188,9 +198,8 @@ Vec2 SnakeMeshBuilder::GenerateVertexUV(float nodeLength, int k) const {
   return {u, v};
 }
 
-void SnakeMeshBuilder::CreateTriangles() {
+void SnakeMeshBuilder::CreateTriangles(int vertexCount) {
   const int n = PointsPerRing();
-  const int vertexCount = static_cast<int>(_vertices.size());
   // The triangles depend only on the vertex count: a body that kept its length keeps them.
   if (vertexCount == _trianglesVertexCount) return;
   _trianglesVertexCount = vertexCount;

@@ -25,7 +25,8 @@ using PointLanes = float __attribute__((vector_size(16)));
 // refilled by every build and never reallocated once they have reached their size.
 class SnakeMeshBuilder {
  public:
-  // What BuildMesh hands out: the builder's own lists, valid until the next build.
+  // What BuildMesh hands out: the builder's own lists (or the caller's vertices), valid
+  // until the next build.
   struct Output {
     std::span<const common::Vec3> vertices;
     std::span<const common::Vec2> uv;
@@ -44,6 +45,11 @@ class SnakeMeshBuilder {
                    engine::core::SceneObject& snake);
 
   Output BuildMesh(std::span<const model::SnakeNode> nodes);
+  // The same with the vertices written to `vertices`, which must hold VertexCount(nodes.size())
+  // points (std::invalid_argument otherwise): for a caller that has the storage they end up
+  // in, such as a mesh's positions, which saves copying them there.
+  Output BuildMesh(std::span<const model::SnakeNode> nodes, std::span<common::Vec3> vertices);
+  int VertexCount(std::size_t nodeCount) const { return static_cast<int>(nodeCount) * PointsPerRing(); }
 
   int PointsPerRing() const { return static_cast<int>(_nodeBaseVertices.size()); }
   float NodeCircleLength() const { return _nodeCircleLength; }
@@ -67,10 +73,10 @@ class SnakeMeshBuilder {
 
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
-  void GenerateVertices(std::span<const model::SnakeNode> nodes);
+  void GenerateVertices(std::span<common::Vec3> vertices);
   void GenerateUVs();
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
-  void CreateTriangles();
+  void CreateTriangles(int vertexCount);
   void RefreshWorldToLocal();
 
   std::vector<common::Vec3> _vertices;

@@ -37,10 +37,9 @@ void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& 
 }
 
 void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) {
-  const SnakeMeshBuilder::Output built = _meshBuilder->BuildMesh(nodes);
-  const int vertexCount = static_cast<int>(built.vertices.size());
-  mesh.SetVertexBufferParams(vertexCount, _vertexLayout);
-  mesh.SetVertexBufferData(built.vertices, 0, 0, vertexCount, 0);
+  // The builder writes the positions straight into the mesh.
+  mesh.SetVertexBufferParams(_meshBuilder->VertexCount(nodes.size()), _vertexLayout);
+  const SnakeMeshBuilder::Output built = _meshBuilder->BuildMesh(nodes, mesh.EditPositions());
   // The body keeps its texture coordinates and its triangle list while the builder's stay
   // the same (the mesh drops the triangles only when the vertex count changes): handing over
   // the same lists again is skipped. A sliced part is a new mesh and takes everything.

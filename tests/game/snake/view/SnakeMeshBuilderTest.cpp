@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "common/MathRules.h"
@@ -203,6 +205,24 @@ TEST_F(MeshBuilderTest, TextureCoordinatesKeptFromTheLastBuildAreThoseOfAFreshBu
   EXPECT_NE(expectAsFresh(StraightChain(9)), moved);
   expectAsFresh(StraightChain(2));
   expectAsFresh(StraightChain(7));
+}
+
+TEST_F(MeshBuilderTest, VerticesWrittenToTheCallersStorageAreThoseOfTheBuildersOwn) {
+  SnakeMeshBuilder builder = Builder(6);
+  std::vector<SnakeNode> nodes = StraightChain(5);
+  nodes[2].Direction = common::Normalize(Vec3{1, 1, 1});
+  nodes[3].NodeScale = 2.0f;
+  const auto own = builder.BuildMesh(nodes);
+  const std::vector<Vec3> expected(own.vertices.begin(), own.vertices.end());
+  std::vector<Vec3> storage(static_cast<std::size_t>(builder.VertexCount(nodes.size())));
+  const auto out = builder.BuildMesh(nodes, storage);
+  EXPECT_EQ(out.vertices.data(), storage.data());
+  EXPECT_EQ(storage, expected);
+  EXPECT_EQ(out.triangles.size(), own.triangles.size());
+  EXPECT_EQ(out.bounds, own.bounds);
+
+  storage.pop_back();
+  EXPECT_THROW(builder.BuildMesh(nodes, storage), std::invalid_argument);
 }
 
 TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {
