@@ -14,6 +14,12 @@ constexpr btScalar kLeafMargin = 0.2f;
 constexpr btScalar kVelocityPrediction = 2.0f;
 // Small changes to a tree are left to Bullet's own incremental upkeep.
 constexpr int kRebuildSlack = 32;
+// Bullet's tree of colliders that stopped moving; the other holds the moving ones.
+constexpr int kFixedSet = 1;
+// Rebuilds split the leaves top-down to groups this small before pairing them bottom-up:
+// Bullet's default of 128 pairs each group's leaves all with all and makes a rebuild of a
+// level cost a million instructions, for trees no better for our queries.
+constexpr int kBottomUpBelow = 16;
 
 }  // namespace
 
@@ -31,13 +37,10 @@ CollisionSpace::~CollisionSpace() = default;
 
 void CollisionSpace::UpdatePairs(btDispatcher& dispatcher) {
   _broadphase.calculateOverlappingPairs(&dispatcher);
-  for (std::size_t i = 0; i < _leavesWhenBuilt.size(); ++i) {
-    btDbvt& tree = _broadphase.m_sets[i];
-    const int built = _leavesWhenBuilt[i];
-    if (std::abs(tree.m_leaves - built) <= std::max(kRebuildSlack, built / 8)) continue;
-    tree.optimizeTopDown();
-    _leavesWhenBuilt[i] = tree.m_leaves;
-  }
+  btDbvt& tree = _broadphase.m_sets[kFixedSet];
+  if (std::abs(tree.m_leaves - _fixedLeavesWhenBuilt) <= std::max(kRebuildSlack, _fixedLeavesWhenBuilt / 8)) return;
+  tree.optimizeTopDown(kBottomUpBelow);
+  _fixedLeavesWhenBuilt = tree.m_leaves;
 }
 
 void CollisionSpace::MoveProxy(btCollisionObject& object) {

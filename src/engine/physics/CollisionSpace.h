@@ -28,9 +28,11 @@ class CollisionSpace {
 
   bool HasAnyOf(common::LayerMask mask) const { return (_layers & mask) != 0; }
 
-  // The frame's pair update, then a rebuild of any tree whose leaf count changed by much since
-  // it was last built: Bullet grows its trees one insertion at a time, and a level laid out
-  // front to back grows them into long chains that every ray has to walk.
+  // The frame's pair update, then a rebuild of the tree of resting colliders when its leaf
+  // count changed by much since it was last built: Bullet moves colliders that stopped moving
+  // into it one insertion at a time, and a level laid out front to back grows it into long
+  // chains that every ray has to walk. The tree of moving colliders is reshaped by their
+  // reinsertions anyway, and Bullet keeps it in shape a little every frame.
   void UpdatePairs(btDispatcher& dispatcher);
 
   btDbvtBroadphase& Broadphase() { return _broadphase; }
@@ -41,7 +43,7 @@ class CollisionSpace {
   btCollisionWorld _world;
   std::array<int, 32> _layerCounts{};
   common::LayerMask _layers = 0;
-  std::array<int, 2> _leavesWhenBuilt{};  // per tree of the broadphase
+  int _fixedLeavesWhenBuilt = 0;
 };
 
 }  // namespace engine::physics
