@@ -69,6 +69,11 @@ void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dis
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
+  // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes' reach,
+  // a little widened) rule most of them out before the exact test.
+  if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                            pair.m_pProxy1->m_aabbMax))
+    return;
   if (!PrimitivesTouch(a, b)) return;
   const auto& contactDispatcher = static_cast<const ContactDispatcher&>(dispatcher);
   contactDispatcher.impl.contacts.AddTouching(contactDispatcher.impl, a, b);

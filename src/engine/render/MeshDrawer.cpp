@@ -34,9 +34,8 @@ bool MeshDrawer::IsVisible() const {
   return _visible;
 }
 
-bool MeshDrawer::HasListeners() const {
+bool MeshDrawer::ScanForListeners() const {
   const core::SceneObject& object = Object();
-  if (_listenersScannedAt == object.ComponentsVersion()) return _hasListeners;
   _listenersScannedAt = object.ComponentsVersion();
   _hasListeners = std::any_of(object.Components().begin(), object.Components().end(), [](const auto& component) {
     return dynamic_cast<const IVisibilityListener*>(component.get()) != nullptr;

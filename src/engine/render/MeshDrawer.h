@@ -6,6 +6,7 @@
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -47,7 +48,10 @@ class MeshDrawer : public core::Component {
 
   // Whether a component of the object listens for visibility notices (kept until the
   // object's component list changes).
-  bool HasListeners() const;
+  bool HasListeners() const {
+    return _listenersScannedAt == Object().ComponentsVersion() ? _hasListeners : ScanForListeners();
+  }
+  bool ScanForListeners() const;
 
   std::shared_ptr<const Material> _material;
   mutable core::Handle<MeshHolder> _holder;
