@@ -1,5 +1,6 @@
 #include "game/snake/model/NodesScaleEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game::snake::model {
@@ -12,18 +13,36 @@ void NodesScaleEffect::UpdateTime(float timeStep) {
 }
 
 float NodesScaleEffect::GetEffectScale(float relativelyPosition) {
-  if (_isComplete) return 1.0f;
+  float scale = 1.0f;
+  GetEffectScales({&relativelyPosition, 1}, {&scale, 1});
+  return scale;
+}
+
+void NodesScaleEffect::GetEffectScales(std::span<const float> relativePositions, std::span<float> scales) {
+  const std::size_t count = relativePositions.size();
+  if (count == 0) return;
+  if (_isComplete) {
+    std::fill_n(scales.begin(), count, 1.0f);
+    return;
+  }
 
   const float position = _startPosition + _speed * _workTime;
   const float half = _effectDistance * 0.5f;
-  float centre = position;
+  const float low = position - half;
+  const float high = position + half;
   if (position >= 1.0f) {
-    // Completes on the first call past the tail; this call still uses the unclamped window.
+    // Completes on the first position past the tail, which still sees the unclamped window;
+    // every later one reads an effect that is over.
     _isComplete = true;
-    centre = 1.0f;
+    scales[0] = ScaleIn(relativePositions[0], low, high, 1.0f);
+    std::fill_n(scales.begin() + 1, count - 1, 1.0f);
+    return;
   }
+  for (std::size_t i = 0; i < count; ++i) scales[i] = ScaleIn(relativePositions[i], low, high, position);
+}
 
-  if (relativelyPosition < position - half || relativelyPosition > position + half) return 1.0f;
+float NodesScaleEffect::ScaleIn(float relativelyPosition, float low, float high, float centre) const {
+  if (relativelyPosition < low || relativelyPosition > high) return 1.0f;
   return (1.0f - (std::fabs(relativelyPosition - centre) / _effectDistance) * 2.0f) * _maxScale + 1.0f;
 }
 

@@ -15,9 +15,13 @@ class NodesScaleEffect : public common::INodesScaleEffect {
   bool IsComplete() const override { return _isComplete; }
   void UpdateTime(float timeStep) override;
   float GetEffectScale(float relativelyPosition) override;
+  void GetEffectScales(std::span<const float> relativePositions, std::span<float> scales) override;
   void SetActive(bool isActive) override { _isActive = isActive; }
 
  private:
+  // The thickness at `relativelyPosition` for the window [low, high] around `centre`.
+  float ScaleIn(float relativelyPosition, float low, float high, float centre) const;
+
   float _speed;
   float _maxScale;
   float _effectDistance;

@@ -146,23 +146,33 @@ void SnakeModel::RefreshBodyShape() {
 }
 
 void SnakeModel::ResolveNodeScaleEffects(float timeStep) {
-  // A one-node chain has no length; its single node sits at the head end.
-  const float length = _length;
   // Effects found complete are dropped as the walk passes them, keeping the others in order;
-  // one that completes during this walk is dropped in the next.
+  // one that completes during this walk is dropped in the next. Each running effect sets the
+  // bulge of every node, so the last one's values are the ones the nodes keep.
   std::size_t kept = 0;
+  bool bulgesMade = false;
   for (std::size_t e = 0; e < _nodeScaleEffects.size(); ++e) {
     common::INodesScaleEffect& effect = *_nodeScaleEffects[e];
     if (effect.IsComplete()) continue;
     effect.UpdateTime(timeStep);
-    for (SnakeNode& node : _nodes) {
-      const float relative = length > 0.0f ? node.NodeLength / length : 0.0f;
-      node.EffectNodeScale = effect.GetEffectScale(relative);
-    }
+    if (!bulgesMade) RefreshRelativePositions();
+    effect.GetEffectScales(_relativePositions, _effectScales);
+    bulgesMade = true;
     if (kept != e) _nodeScaleEffects[kept] = std::move(_nodeScaleEffects[e]);
     ++kept;
   }
   _nodeScaleEffects.erase(_nodeScaleEffects.begin() + static_cast<std::ptrdiff_t>(kept), _nodeScaleEffects.end());
+  if (!bulgesMade) return;
+  for (std::size_t i = 0; i < _nodes.size(); ++i) _nodes[i].EffectNodeScale = _effectScales[i];
+}
+
+void SnakeModel::RefreshRelativePositions() {
+  // A one-node chain has no length; its single node sits at the head end.
+  const float length = _length;
+  _relativePositions.resize(_nodes.size());
+  _effectScales.resize(_nodes.size());
+  for (std::size_t i = 0; i < _nodes.size(); ++i)
+    _relativePositions[i] = length > 0.0f ? _nodes[i].NodeLength / length : 0.0f;
 }
 
 void SnakeModel::RefreshPartPositions() {

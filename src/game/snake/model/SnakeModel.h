@@ -114,6 +114,8 @@ class SnakeModel {
   // Brings the body curve's value for each node index up to date with the node count.
   void RefreshBodyShape();
   void ResolveNodeScaleEffects(float timeStep);
+  // Each node's share of the chain's length, for the effects; sizes their output too.
+  void RefreshRelativePositions();
   void RefreshPartPositions();
 
   void GenerateColliders();
@@ -137,6 +139,10 @@ class SnakeModel {
   // Every node's thickness is exactly its target and the colliders carry the matching sizes;
   // cleared by anything that changes the chain, the thicknesses or the width multiplier.
   bool _bodyScaleSettled = false;
+  // Scratch of the bulge pass, index-aligned with the nodes: where each node lies along the
+  // chain (0 head, 1 tail) and the thickness the running effect gives it.
+  std::vector<float> _relativePositions;
+  std::vector<float> _effectScales;
 };
 
 }  // namespace game::snake::model

@@ -20,11 +20,15 @@ class SwallowScaleEffect : public common::INodesScaleEffect {
   bool IsComplete() const override { return _isComplete; }
   void UpdateTime(float timeStep) override;
   float GetEffectScale(float relativelyPosition) override;
+  void GetEffectScales(std::span<const float> relativePositions, std::span<float> scales) override;
   void SetActive(bool isActive) override { _isActive = isActive; }
 
  private:
   // Positions below this never thicken: they lie inside the head.
   static constexpr float HEAD_SHARE = 0.02f;
+
+  // The thickness at `relativelyPosition` for the plateau [low, high] with ramps of `ramp`.
+  float ScaleIn(float relativelyPosition, float low, float high, float ramp) const;
 
   float _workTime = 0.0f;
   float _speed;

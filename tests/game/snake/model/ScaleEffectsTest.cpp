@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/snake/model/NodesScaleEffect.h"
 #include "game/snake/model/SwallowScaleEffect.h"
 
@@ -35,6 +37,25 @@ TEST(NodesScaleEffectTest, CompletesInTheFirstCallOnceTheCentreReachesTheTail) {
   EXPECT_TRUE(effect.IsComplete());
   EXPECT_FLOAT_EQ(effect.GetEffectScale(1.0f), 1.0f);
   EXPECT_FLOAT_EQ(effect.GetEffectScale(0.9f), 1.0f);
+}
+
+// The body asks for all its nodes at once; the answers are those of single calls in order.
+TEST(NodesScaleEffectTest, ABatchAnswersInOrderAndCompletesAtItsFirstPosition) {
+  NodesScaleEffect effect(1.0f, 1.0f, 0.5f);
+  effect.UpdateTime(0.5f);  // centre 0.25
+  const std::array positions{0.25f, 0.375f, 0.125f, 0.0f, 0.5f, 0.6f};
+  std::array<float, 6> scales{};
+  effect.GetEffectScales(positions, scales);
+  EXPECT_EQ(scales, (std::array{2.0f, 1.5f, 1.5f, 1.0f, 1.0f, 1.0f}));
+
+  effect.UpdateTime(0.75f);  // centre 1.0
+  effect.GetEffectScales({}, {});
+  EXPECT_FALSE(effect.IsComplete()) << "an empty body asks nothing";
+  const std::array tail{1.0f, 1.0f, 0.9f};
+  std::array<float, 3> tailScales{};
+  effect.GetEffectScales(tail, tailScales);
+  EXPECT_EQ(tailScales, (std::array{2.0f, 1.0f, 1.0f}));
+  EXPECT_TRUE(effect.IsComplete());
 }
 
 TEST(NodesScaleEffectTest, PausedEffectKeepsItsShapeAndNeverCompletes) {
@@ -79,6 +100,22 @@ TEST(SwallowScaleEffectTest, CompletesOnlyAfterItsRearRampHasLeftTheTail) {
   EXPECT_FLOAT_EQ(effect.GetEffectScale(1.0f), 1.0f);
   EXPECT_TRUE(effect.IsComplete());
   EXPECT_FLOAT_EQ(effect.GetEffectScale(1.0f), 1.0f);
+}
+
+TEST(SwallowScaleEffectTest, ABatchAnswersInOrderAndCompletesOnlyWhenAsked) {
+  SwallowScaleEffect effect(1.0f, 0.5f, 0.5f);
+  effect.UpdateTime(0.5f);  // centre 0.1875: plateau [-0.0625, 0.4375], ramp to 0.5
+  const std::array positions{0.01f, 0.02f, 0.3f, 0.4375f, 0.46875f, 0.6f};
+  std::array<float, 6> scales{};
+  effect.GetEffectScales(positions, scales);
+  EXPECT_EQ(scales, (std::array{1.0f, 1.5f, 1.5f, 1.5f, 1.25f, 1.0f}));
+
+  effect.UpdateTime(2.0f);  // the rear ramp is past the tail
+  effect.GetEffectScales({}, {});
+  EXPECT_FALSE(effect.IsComplete());
+  effect.GetEffectScales(positions, scales);
+  EXPECT_TRUE(effect.IsComplete());
+  EXPECT_EQ(scales, (std::array{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
 }
 
 TEST(SwallowScaleEffectTest, ZeroLengthThickensOnlyAtItsCentre) {
