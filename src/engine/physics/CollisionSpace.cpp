@@ -11,7 +11,7 @@ namespace {
 // their motion, so that colliders moving a little each frame (a snake's parts) are reinserted
 // into the tree only every few frames. Pairs and queries still test the exact shapes.
 constexpr btScalar kLeafMargin = 0.2f;
-constexpr btScalar kVelocityPrediction = 2.0f;
+constexpr btScalar kVelocityPrediction = 5.0f;
 // Small changes to a tree are left to Bullet's own incremental upkeep.
 constexpr int kRebuildSlack = 32;
 // Bullet's tree of colliders that stopped moving; the other holds the moving ones.
