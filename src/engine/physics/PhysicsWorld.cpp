@@ -173,7 +173,10 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
       UpdateShape(record, scale);
       record.shapeScale = scale;
     }
-    const common::Vec3 centre = transform.Position() + rotation * common::Scale(collider.Centre(), scale);
+    // Most colliders sit on their object's origin (every body part does).
+    const common::Vec3& offset = collider.Centre();
+    const common::Vec3 centre = offset == common::Vec3::Zero() ? transform.Position()
+                                                               : transform.Position() + rotation * common::Scale(offset, scale);
     record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(centre)));
     record.placementVersion = placementVersion;
     record.shapeVersion = shapeVersion;
