@@ -34,13 +34,13 @@ game::configs::SnakeConfig BenchConfig() {
   return game::configs::SnakeConfig(v);
 }
 
-// A winding body, so every ring has its own rotation.
-std::vector<SnakeNode> WindingBody() {
+// A winding body, so every ring has its own rotation; another phase winds it elsewhere.
+std::vector<SnakeNode> WindingBody(float phase = 0.0f) {
   std::vector<SnakeNode> nodes;
   Vec3 previous{0, 0, 0};
   for (int i = 0; i < kNodes; ++i) {
     const float z = -0.5f * static_cast<float>(i);
-    const Vec3 position{2.0f * std::sin(z * 0.2f), 0.0f, z};
+    const Vec3 position{2.0f * std::sin(z * 0.2f + phase), 0.0f, z};
     SnakeNode node(position);
     node.NodeLength = -z;
     node.Direction = i == 0 ? Vec3::Forward() : common::Normalize(previous - position);
@@ -89,7 +89,8 @@ void BM_UpdateViewBody(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OutputBytes(*snake.view->BodyMesh())));
 }
 
-// The view as the logic frame runs it: nothing reads the normals, so they stay pending.
+// The view as the logic frame runs it: nothing reads the normals, so they stay pending. A
+// body that keeps its shape in the snake's space (running straight) keeps its rings.
 void BM_UpdateViewHeadless(benchmark::State& state) {
   Snake snake;
   const std::vector<SnakeNode> nodes = WindingBody();
@@ -97,6 +98,21 @@ void BM_UpdateViewHeadless(benchmark::State& state) {
   const bench::AllocationScope allocations;
   for (auto _ : state) {
     snake.view->UpdateView(nodes, Vec3::Up());
+    benchmark::DoNotOptimize(snake.view->BodyMesh()->Positions().data());
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+// The same with a body that changes its shape every frame (steering): every ring moves.
+void BM_UpdateViewHeadlessMoving(benchmark::State& state) {
+  Snake snake;
+  const std::vector<SnakeNode> shapes[] = {WindingBody(0.0f), WindingBody(0.3f)};
+  for (int i = 0; i < 3; ++i) snake.view->UpdateView(shapes[i % 2], Vec3::Up());  // warm-up
+  const bench::AllocationScope allocations;
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    snake.view->UpdateView(shapes[++frame % 2], Vec3::Up());
     benchmark::DoNotOptimize(snake.view->BodyMesh()->Positions().data());
   }
   state.counters["allocs_per_frame"] =
@@ -197,6 +213,7 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& state) {
 
 BENCHMARK(BM_UpdateViewBody)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateViewHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateViewHeadlessMoving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildMeshOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NormalsOnly)->Unit(benchmark::kMicrosecond);

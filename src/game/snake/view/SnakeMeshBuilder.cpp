@@ -1,5 +1,6 @@
 #include "game/snake/view/SnakeMeshBuilder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -56,6 +57,12 @@ void RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
   outY = {-k * d.x * d.y, 1.0f - k * d.y * d.y, -d.y};
 }
 
+// Equal bit for bit: what was worked out from these values holds for them again.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // std::min and std::max lane by lane.
 Lanes Lower(Lanes a, Lanes b) { return b < a ? b : a; }
 Lanes Higher(Lanes a, Lanes b) { return a < b ? b : a; }
@@ -99,19 +106,23 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes) {
   // Sized once per build and written by index: the hot loop does no capacity checks.
   _vertices.resize(static_cast<std::size_t>(VertexCount(nodes.size())));
-  return BuildMesh(nodes, _vertices);
+  return BuildMesh(nodes, _vertices, true);
 }
 
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes,
-                                                     std::span<Vec3> vertices) {
+                                                     std::span<Vec3> vertices, bool holdsLastBuild) {
   const int vertexCount = VertexCount(nodes.size());
   if (vertices.size() != static_cast<std::size_t>(vertexCount)) {
     throw std::invalid_argument("A body of " + std::to_string(nodes.size()) + " nodes has " +
                                 std::to_string(vertexCount) + " vertices, not " + std::to_string(vertices.size()));
   }
+  const bool keepUnmovedRings = holdsLastBuild && vertices.data() == _lastTarget &&
+                                vertices.size() == _lastTargetSize && nodes.size() == _rings.size();
+  _lastTarget = vertices.data();
+  _lastTargetSize = vertices.size();
   RefreshWorldToLocal();
   PlaceRings(nodes);
-  GenerateVertices(vertices);
+  GenerateVertices(vertices, keepUnmovedRings);
   GenerateUVs();
   CreateTriangles(vertexCount);
   return {vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _bounds};
@@ -120,57 +131,74 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
 void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
   // A pass of its own: the square roots and divisions of one node do not wait on those of
   // the one before, so the processor overlaps them, which it cannot do across a ring's points.
+  // A node whose direction and thickness are, bit for bit, those its ring was turned for
+  // keeps the ring's axes without working them out again.
+  const std::size_t kept = std::min(_rings.size(), nodes.size());
   _rings.resize(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const model::SnakeNode& node = nodes[i];
     Ring& ring = _rings[i];
-    const float scale = (node.NodeScale * node.EffectNodeScale) * _diameterMultiplier;
-    // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
-    Vec3 axisX;
-    Vec3 axisY;
-    RingAxes(node.Direction, axisX, axisY);
+    const float thickness = node.NodeScale * node.EffectNodeScale;
+    const bool sameAxes = i < kept && SameBits(ring.direction, node.Direction) && SameBits(ring.thickness, thickness);
+    if (!sameAxes) {
+      const float scale = thickness * _diameterMultiplier;
+      // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
+      Vec3 axisX;
+      Vec3 axisY;
+      RingAxes(node.Direction, axisX, axisY);
+      ring.x = ToLanes(axisX) * scale;
+      ring.y = ToLanes(axisY) * scale;
+      ring.direction = node.Direction;
+      ring.thickness = thickness;
+    }
     // Mat4::MultiplyPoint3x4, column by column in the same order.
     const Vec3& p = node.Position;
-    ring.centre = ((_toLocal[0] * p.x + _toLocal[1] * p.y) + _toLocal[2] * p.z) + _toLocal[3];
-    ring.x = ToLanes(axisX) * scale;
-    ring.y = ToLanes(axisY) * scale;
+    const Lanes centre = ((_toLocal[0] * p.x + _toLocal[1] * p.y) + _toLocal[2] * p.z) + _toLocal[3];
+    ring.moved = !sameAxes || !SameBits(ring.centre, centre);
+    ring.centre = centre;
     ring.v = GenerateVertexUV(node.NodeLength, 0).y;
   }
 }
 
-void SnakeMeshBuilder::GenerateVertices(std::span<Vec3> vertices) {
+void SnakeMeshBuilder::GenerateVertices(std::span<Vec3> vertices, bool keepUnmovedRings) {
   const std::size_t n = _nodeBaseVertices.size();
   // The box grows ring by ring while the ring is still at hand, instead of a second pass over
-  // every vertex; each ring's own box starts at its first point.
+  // every vertex; each ring's own box starts at its first point and is kept with the ring.
   Lanes low{};
   Lanes high{};
   Vec3* out = vertices.data();
   // Held in locals: the stores through `out` could otherwise be taken to change them.
   const RingPoint* const points = _ringPoints.data();
-  for (const Ring& ring : _rings) {
-    const Lanes centre = ring.centre;
-    const Lanes ringX = ring.x;
-    const Lanes ringY = ring.y;
-    const Lanes first = centre + ringX * points[0].x + ringY * points[0].y;
-    StoreWide(out, first);
-    Lanes ringLow = first;
-    Lanes ringHigh = first;
-    for (std::size_t k = 1; k + 1 < n; ++k) {
-      const Lanes vertex = centre + ringX * points[k].x + ringY * points[k].y;
-      StoreWide(out + k, vertex);
-      ringLow = Lower(ringLow, vertex);
-      ringHigh = Higher(ringHigh, vertex);
-    }
-    // The seam point is the first point again; written last and exactly, it also overwrites
-    // the spare lane the point before it spilled, and nothing is written past the ring.
-    out[n - 1] = ToVec3(first);
+  for (Ring& ring : _rings) {
+    if (ring.moved || !keepUnmovedRings) WriteRing(ring, points, n, out);
     const bool firstRing = out == vertices.data();
-    low = firstRing ? ringLow : Lower(low, ringLow);
-    high = firstRing ? ringHigh : Higher(high, ringHigh);
+    low = firstRing ? ring.low : Lower(low, ring.low);
+    high = firstRing ? ring.high : Higher(high, ring.high);
     out += n;
   }
   _bounds = _rings.empty() ? engine::render::Bounds{}
                            : engine::render::Bounds::FromMinMax(ToVec3(low), ToVec3(high));
+}
+
+void SnakeMeshBuilder::WriteRing(Ring& ring, const RingPoint* points, std::size_t n, Vec3* out) {
+  const Lanes centre = ring.centre;
+  const Lanes ringX = ring.x;
+  const Lanes ringY = ring.y;
+  const Lanes first = centre + ringX * points[0].x + ringY * points[0].y;
+  StoreWide(out, first);
+  Lanes ringLow = first;
+  Lanes ringHigh = first;
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    const Lanes vertex = centre + ringX * points[k].x + ringY * points[k].y;
+    StoreWide(out + k, vertex);
+    ringLow = Lower(ringLow, vertex);
+    ringHigh = Higher(ringHigh, vertex);
+  }
+  // The seam point is the first point again; written last and exactly, it also overwrites
+  // the spare lane the point before it spilled, and nothing is written past the ring.
+  out[n - 1] = ToVec3(first);
+  ring.low = ringLow;
+  ring.high = ringHigh;
 }
 
 void SnakeMeshBuilder::GenerateUVs() {

@@ -47,8 +47,12 @@ class SnakeMeshBuilder {
   Output BuildMesh(std::span<const model::SnakeNode> nodes);
   // The same with the vertices written to `vertices`, which must hold VertexCount(nodes.size())
   // points (std::invalid_argument otherwise): for a caller that has the storage they end up
-  // in, such as a mesh's positions, which saves copying them there.
-  Output BuildMesh(std::span<const model::SnakeNode> nodes, std::span<common::Vec3> vertices);
+  // in, such as a mesh's positions, which saves copying them there. `holdsLastBuild` says
+  // that the storage still holds what this builder wrote there last: rings that come out
+  // exactly as they were are then left as they are (a body running straight keeps most of
+  // its rings in its own space), provided the last build went to this very storage.
+  Output BuildMesh(std::span<const model::SnakeNode> nodes, std::span<common::Vec3> vertices,
+                   bool holdsLastBuild = false);
   int VertexCount(std::size_t nodeCount) const { return static_cast<int>(nodeCount) * PointsPerRing(); }
 
   int PointsPerRing() const { return static_cast<int>(_nodeBaseVertices.size()); }
@@ -58,12 +62,18 @@ class SnakeMeshBuilder {
 
  private:
   using Lanes = PointLanes;
-  // Where a node's ring goes: its centre, its scaled axes and the texture's v along it.
+  // Where a node's ring goes: its centre, its scaled axes and the texture's v along it, the
+  // box around its points, and what the axes were worked out from.
   struct Ring {
     Lanes centre;
     Lanes x;
     Lanes y;
-    float v;
+    Lanes low;
+    Lanes high;
+    common::Vec3 direction;
+    float thickness = 0.0f;
+    float v = 0.0f;
+    bool moved = true;  // centre or axes differ from the build before
   };
   // A point of the ring's pattern, each coordinate in every lane.
   struct RingPoint {
@@ -73,7 +83,9 @@ class SnakeMeshBuilder {
 
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
-  void GenerateVertices(std::span<common::Vec3> vertices);
+  void GenerateVertices(std::span<common::Vec3> vertices, bool keepUnmovedRings);
+  // Writes the ring's points from `out` on and keeps the box around them with the ring.
+  static void WriteRing(Ring& ring, const RingPoint* points, std::size_t n, common::Vec3* out);
   void GenerateUVs();
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
   void CreateTriangles(int vertexCount);
@@ -86,6 +98,8 @@ class SnakeMeshBuilder {
   std::vector<float> _ringUs;          // u of each ring point
   std::vector<RingPoint> _ringPoints;  // the pattern, ready to be multiplied lane by lane
   std::vector<Ring> _rings;            // one per node of the current build
+  const common::Vec3* _lastTarget = nullptr;  // where the last build wrote its vertices
+  std::size_t _lastTargetSize = 0;
   engine::render::Bounds _bounds;
   int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
   unsigned _trianglesVersion = 0;

@@ -37,13 +37,16 @@ void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& 
 }
 
 void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) {
-  // The builder writes the positions straight into the mesh.
+  // The builder writes the positions straight into the mesh. The body's positions are still
+  // those of the last build unless someone else changed the mesh since, which its version
+  // tells; the builder then rewrites only the rings that moved.
+  const bool isBody = &mesh == _mesh.get();
+  const bool holdsLastBuild = isBody && mesh.Version() == _bodyMeshVersion;
   mesh.SetVertexBufferParams(_meshBuilder->VertexCount(nodes.size()), _vertexLayout);
-  const SnakeMeshBuilder::Output built = _meshBuilder->BuildMesh(nodes, mesh.EditPositions());
+  const SnakeMeshBuilder::Output built = _meshBuilder->BuildMesh(nodes, mesh.EditPositions(), holdsLastBuild);
   // The body keeps its texture coordinates and its triangle list while the builder's stay
   // the same (the mesh drops the triangles only when the vertex count changes): handing over
   // the same lists again is skipped. A sliced part is a new mesh and takes everything.
-  const bool isBody = &mesh == _mesh.get();
   const bool sameUVs = isBody && built.uvVersion == _bodyUvVersion && mesh.UVs(0).size() == built.uv.size();
   if (!sameUVs) {
     mesh.SetUVs(0, built.uv);
@@ -57,6 +60,7 @@ void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) 
   }
   mesh.RecalculateNormals();
   mesh.SetBounds(built.bounds);
+  if (isBody) _bodyMeshVersion = mesh.Version();
 }
 
 void SnakeView::UpdateHead(const model::SnakeNode& headNode, const Vec3& upVector) {

@@ -72,6 +72,7 @@ class SnakeView {
   std::shared_ptr<engine::render::Mesh> _mesh;
   unsigned _bodyTrianglesVersion = 0;  // the builder's triangle list the body mesh holds
   unsigned _bodyUvVersion = 0;         // the builder's texture coordinates the body mesh holds
+  unsigned _bodyMeshVersion = 0;       // the body mesh's version when the view last filled it
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 

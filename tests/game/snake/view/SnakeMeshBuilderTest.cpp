@@ -225,6 +225,35 @@ TEST_F(MeshBuilderTest, VerticesWrittenToTheCallersStorageAreThoseOfTheBuildersO
   EXPECT_THROW(builder.BuildMesh(nodes, storage), std::invalid_argument);
 }
 
+TEST_F(MeshBuilderTest, RingsAreKeptOnlyWhereTheStorageHoldsTheLastBuildAndTheyDidNotMove) {
+  SnakeMeshBuilder builder = Builder(6);
+  std::vector<SnakeNode> nodes = StraightChain(5);
+  const auto expectAsFresh = [&](std::span<const Vec3> vertices) {
+    SnakeMeshBuilder freshBuilder = Builder(6);
+    const auto fresh = freshBuilder.BuildMesh(nodes);
+    EXPECT_TRUE(std::ranges::equal(vertices, fresh.vertices));
+  };
+  const std::size_t count = static_cast<std::size_t>(builder.VertexCount(nodes.size()));
+  std::vector<Vec3> first(count);
+  std::vector<Vec3> second(count);
+  builder.BuildMesh(nodes, first, true);
+  expectAsFresh(first);
+  nodes[3].Position.y = 0.5f;
+  builder.BuildMesh(nodes, first, true);  // only ring 3 is written again
+  expectAsFresh(first);
+  // The last build went to other storage: everything is written, whatever the caller says.
+  second.assign(count, Vec3{7, 7, 7});
+  builder.BuildMesh(nodes, second, true);
+  expectAsFresh(second);
+  std::fill(first.begin(), first.end(), Vec3{7, 7, 7});
+  builder.BuildMesh(nodes, first, true);
+  expectAsFresh(first);
+  // The caller says the storage was changed: everything is written.
+  std::fill(first.begin(), first.end(), Vec3{7, 7, 7});
+  builder.BuildMesh(nodes, first, false);
+  expectAsFresh(first);
+}
+
 TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {
   EXPECT_THROW(Builder(0), std::out_of_range);
   SnakeMeshBuilder two = Builder(2);

@@ -133,6 +133,17 @@ TEST_F(ViewFixture, TheBodyMeshIsWhatAFreshBuildGivesWhateverItKeptFromTheFrameB
   view->Slice(Chain(9), 3);
   expectAsFresh(Chain(9));
   expectAsFresh(Chain(4));
+  // Rings kept from the frame before: one node moved, one turned, then the whole snake moved.
+  nodes = Chain(4);
+  expectAsFresh(nodes);
+  nodes[1].Position.x += 0.25f;
+  nodes[2].Direction = common::Normalize(Vec3{0, 1, 1});
+  expectAsFresh(nodes);
+  snake.GetTransform().SetLocalPosition({0, 1, 0});
+  expectAsFresh(nodes);
+  // Someone else wrote over the body mesh: it is made whole again.
+  for (Vec3& p : view->BodyMesh()->EditPositions()) p = Vec3::Zero();
+  expectAsFresh(nodes);
 }
 
 TEST_F(ViewFixture, AnEmptyChainEmptiesTheMeshAndReportsTheMissingHeadNode) {
