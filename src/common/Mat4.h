@@ -27,7 +27,10 @@ struct Mat4 {
   bool operator==(const Mat4&) const = default;
 
   Vec3 MultiplyPoint(const Vec3& p) const;   // with the perspective divide
-  Vec3 MultiplyPoint3x4(const Vec3& p) const; // affine: no divide
+  Vec3 MultiplyPoint3x4(const Vec3& p) const {  // affine: no divide
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
   Vec3 MultiplyVector(const Vec3& v) const;   // ignores translation
 
   Mat4 Inverse() const;  // a singular matrix inverts to the identity

@@ -80,13 +80,6 @@ Quat Quat::operator*(const Quat& o) const {
           w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
-Vec3 Quat::operator*(const Vec3& v) const {
-  // v' = v + 2w (u x v) + 2 u x (u x v), with u the vector part.
-  const Vec3 u{x, y, z};
-  const Vec3 t = Cross(u, v) * 2.0f;
-  return v + t * w + Cross(u, t);
-}
-
 Quat Quat::Inverse() const {
   const float n = x * x + y * y + z * z + w * w;
   if (n <= 0.0f) return Identity();

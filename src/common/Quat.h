@@ -34,7 +34,13 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 
   Quat operator*(const Quat& o) const;
-  Vec3 operator*(const Vec3& v) const;
+  // Turns a vector (inline: it runs for every collider, body part and ring point).
+  Vec3 operator*(const Vec3& v) const {
+    // v' = v + 2w (u x v) + 2 u x (u x v), with u the vector part.
+    const Vec3 u{x, y, z};
+    const Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+  }
 
   Quat Inverse() const;
   Quat Normalized() const;
