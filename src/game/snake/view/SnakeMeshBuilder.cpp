@@ -1,7 +1,6 @@
 #include "game/snake/view/SnakeMeshBuilder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +60,13 @@ void RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
 template <typename T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The same for all four lanes at once, compared as integers in registers.
+bool SameBits(Lanes a, Lanes b) {
+  using Bits = std::int32_t __attribute__((vector_size(16)));
+  const Bits differ = reinterpret_cast<Bits>(a) ^ reinterpret_cast<Bits>(b);
+  return ((differ[0] | differ[1]) | (differ[2] | differ[3])) == 0;
 }
 
 // std::min and std::max lane by lane.
@@ -156,7 +162,9 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
     const Lanes centre = ((_toLocal[0] * p.x + _toLocal[1] * p.y) + _toLocal[2] * p.z) + _toLocal[3];
     ring.moved = !sameAxes || !SameBits(ring.centre, centre);
     ring.centre = centre;
-    ring.v = GenerateVertexUV(node.NodeLength, 0).y;
+    const float v = GenerateVertexUV(node.NodeLength, 0).y;
+    ring.vChanged = i >= kept || !SameBits(ring.v, v);
+    ring.v = v;
   }
 }
 
@@ -205,15 +213,16 @@ void SnakeMeshBuilder::GenerateUVs() {
   const std::size_t n = _nodeBaseVertices.size();
   const std::size_t count = _rings.size() * n;
   // A ring's u's never change and its v only with its node's distance from the head, which
-  // stays while the body keeps its spacing: rings whose v is the one they hold are left as
-  // they are, and when none changed neither does the version, so nobody copies them again.
+  // stays while the body keeps its spacing: rings whose v is the one of the build before
+  // (the one they hold) are left as they are, and when none changed neither does the
+  // version, so nobody copies them again.
   const bool resized = count != _uv0.size();
   _uv0.resize(count);
   bool changed = resized;
   for (std::size_t i = 0; i < _rings.size(); ++i) {
+    if (!resized && !_rings[i].vChanged) continue;
     const float v = _rings[i].v;
     Vec2* ring = _uv0.data() + i * n;
-    if (!resized && std::bit_cast<std::uint32_t>(ring[0].y) == std::bit_cast<std::uint32_t>(v)) continue;
     for (std::size_t k = 0; k < n; ++k) ring[k] = {_ringUs[k], v};
     changed = true;
   }

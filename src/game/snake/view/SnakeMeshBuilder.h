@@ -73,7 +73,8 @@ class SnakeMeshBuilder {
     common::Vec3 direction;
     float thickness = 0.0f;
     float v = 0.0f;
-    bool moved = true;  // centre or axes differ from the build before
+    bool moved = true;     // centre or axes differ from the build before
+    bool vChanged = true;  // v differs from the build before
   };
   // A point of the ring's pattern, each coordinate in every lane.
   struct RingPoint {
