@@ -94,10 +94,7 @@ void Transform::Refresh() const {
     _localToWorld.m[14] = origin.z;
     _worldRotation = parent->Rotation();  // normalised already by the parent's own refresh
     _lossyScale = parent->LossyScale();
-    _dirty = false;
-    _watchersTold = false;
-    _worldToLocalKnown = false;
-    ++const_cast<Transform*>(this)->_version;
+    MarkRefreshed();
     return;
   }
   const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
@@ -110,8 +107,12 @@ void Transform::Refresh() const {
     _worldRotation = _localRotation;
     _lossyScale = _localScale;
   }
+  MarkRefreshed();
+}
+
+void Transform::MarkRefreshed() const {
   _dirty = false;
-  _watchersTold = false;
+  _watchersTold = false;  // the next move is news again
   _worldToLocalKnown = false;
   ++const_cast<Transform*>(this)->_version;
 }

@@ -75,6 +75,7 @@ class Transform {
   void MarkDirty();
   void NotifyWatchers() const;
   void Refresh() const;
+  void MarkRefreshed() const;
 
   SceneObject& _owner;
   common::Vec3 _localPosition;

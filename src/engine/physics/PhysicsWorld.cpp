@@ -101,23 +101,12 @@ void PhysicsWorld::Impl::SyncAll() {
   layersChanged = false;
 }
 
-void PhysicsWorld::Impl::SyncIfChanged() {
+void PhysicsWorld::Impl::SyncLists(std::uint64_t lists) {
   if (layersChanged) {
     SyncAll();
-  } else {
-    SyncMovedLists(listsWithMoves);
+    return;
   }
-}
-
-void PhysicsWorld::Impl::SyncForQuery(common::LayerMask mask) {
-  if (layersChanged) {
-    SyncAll();
-  } else {
-    SyncMovedLists(listsWithMoves & mask);
-  }
-}
-
-void PhysicsWorld::Impl::SyncMovedLists(std::uint64_t lists) {
+  lists &= listsWithMoves;
   while (lists != 0) {
     const int list = std::countr_zero(lists);
     lists &= lists - 1;

@@ -58,11 +58,12 @@ struct PhysicsWorld::Impl {
   int Add(Collider& collider);
   void Remove(int slot);
   void SyncAll();
-  // Everything when a setting changed; otherwise the moved colliders (of the layers in `mask`:
-  // a query only needs what it can hit, the others wait for the frame's contact pass).
-  void SyncIfChanged();
-  void SyncForQuery(common::LayerMask mask);
-  void SyncMovedLists(std::uint64_t lists);
+  // Everything when the layer rules changed; otherwise the moved colliders of the lists in
+  // `lists` (bit i for layer i, bit 32 for the unqueryable list).
+  void SyncLists(std::uint64_t lists);
+  void SyncIfChanged() { SyncLists(~std::uint64_t{0}); }
+  // A query only needs what it can hit; the others wait for the frame's contact pass.
+  void SyncForQuery(common::LayerMask mask) { SyncLists(mask); }
   void SyncMoved(int layerList);
   void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
