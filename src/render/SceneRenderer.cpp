@@ -1,6 +1,6 @@
 #include "render/SceneRenderer.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 #include <algorithm>
 
@@ -16,8 +16,7 @@ namespace render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -35,8 +34,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
