@@ -161,11 +161,14 @@ void SimRunner::CollectReports() {
   }
 }
 
-void SimRunner::WriteTraceLine() {
+nlohmann::json SimRunner::TraceLine() {
   nlohmann::json snakes = nlohmann::json::array();
   if (_snakeReporter) _snakeReporter(*_world, snakes);
-  const nlohmann::json line{{"frame", _framesRun}, {"time", _world->Now()}, {"snakes", std::move(snakes)}};
-  _trace << line.dump() << '\n';
+  return nlohmann::json{{"frame", _framesRun}, {"time", _world->Now()}, {"snakes", std::move(snakes)}};
+}
+
+void SimRunner::WriteTraceLine() {
+  _trace << TraceLine().dump() << '\n';
   _trace.flush();  // so a designer can follow a run as it goes
 }
 

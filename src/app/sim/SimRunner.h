@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSummary.h"
 #include "app/sim/SnakeStateReporter.h"
@@ -49,6 +51,9 @@ class SimRunner {
   SimSummary Run();
 
   SimSummary Summary() const;
+  // What one line of the trace holds for the frame just run: the frame, the game time and
+  // each snake's state. Booted runs only.
+  nlohmann::json TraceLine();
   engine::core::World& World() const { return *_world; }
   bool IsBooted() const { return _world != nullptr; }
   std::int64_t FramesRun() const { return _framesRun; }

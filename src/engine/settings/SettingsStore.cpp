@@ -142,9 +142,10 @@ bool SettingsStore::Save() {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : _values) json[key] = value;
   std::string error;
-  if (_writer.Write(json.dump(2) + "\n", error)) return true;
-  core::Log::Error("Settings were not saved: " + error);
-  return false;
+  const bool written = _writer.Write(json.dump(2) + "\n", error);
+  if (!written) core::Log::Error("Settings were not saved: " + error);
+  if (_onSaveCompleted) _onSaveCompleted(written);
+  return written;
 }
 
 }  // namespace engine::settings

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,11 @@ class SettingsStore {
   // Removes the key (and writes the file when there was one); false when the write failed.
   bool DeleteKey(std::string_view key);
 
+  // Runs after each save has finished, with whether it reached the file (the web page copies
+  // the file to the browser's storage from here).
+  using SaveCompletedHandler = std::function<void(bool written)>;
+  void SetSaveCompletedHandler(SaveCompletedHandler handler) { _onSaveCompleted = std::move(handler); }
+
   const std::filesystem::path& File() const { return _writer.Target(); }
   // Lets tests stand for a crash between the temporary write and the rename.
   void SetBeforeReplaceHook(AtomicFileWriter::BeforeReplaceHook hook) { _writer.SetBeforeReplaceHook(std::move(hook)); }
@@ -48,6 +54,7 @@ class SettingsStore {
 
   AtomicFileWriter _writer;
   std::map<std::string, std::int32_t, std::less<>> _values;
+  SaveCompletedHandler _onSaveCompleted;
 };
 
 }  // namespace engine::settings

@@ -144,6 +144,32 @@ TEST_F(SettingsStoreTest, UnwritableLocationIsReportedAndTheValueHoldsForTheRun)
   EXPECT_NE(log.Errors()[0].find(unreachable.string()), std::string::npos) << log.Errors()[0];
 }
 
+TEST_F(SettingsStoreTest, TheCompletedHandlerRunsAfterEachSaveWithTheFileInPlace) {
+  WriteFile(data.Path() / "blocked", "a file where the directory should be");
+  struct Case {
+    fs::path file;
+    bool written;
+  };
+  for (const Case& c : {Case{file, true}, Case{data.Path() / "blocked" / "settings.json", false}}) {
+    const LogCapture log;
+    SettingsStore store(c.file);
+    std::vector<bool> outcomes;
+    std::vector<std::string> seenOnDisk;
+    store.SetSaveCompletedHandler([&](bool written) {
+      outcomes.push_back(written);
+      seenOnDisk.push_back(ReadFile(c.file));
+    });
+    store.SetInt("CurrenLevelIndex", 5);
+    store.DeleteKey("CurrenLevelIndex");
+    EXPECT_EQ(outcomes, (std::vector<bool>{c.written, c.written})) << c.file;
+    if (c.written) {
+      // What the handler copies onward is the finished file, never a part of it.
+      EXPECT_EQ(nlohmann::json::parse(seenOnDisk[0])["CurrenLevelIndex"], 5);
+      EXPECT_FALSE(nlohmann::json::parse(seenOnDisk[1]).contains("CurrenLevelIndex"));
+    }
+  }
+}
+
 TEST_F(SettingsStoreTest, SharedStoreLivesInTheDataDirectoryInUse) {
   SettingsStore::Shared()->SetInt("CurrenLevelIndex", 6);
   EXPECT_EQ(SettingsStore(file).GetInt("CurrenLevelIndex"), 6);
