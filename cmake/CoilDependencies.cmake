@@ -16,5 +16,6 @@ if(COIL_BUILD_DESKTOP)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
-  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 endif()
+# stb (header only): images and fonts for the desktop renderer and the level maps.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
