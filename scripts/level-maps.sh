@@ -18,7 +18,7 @@ trap 'rm -f "$section"' EXIT
   echo
   echo "Each map is drawn by \`coil-map\` from the level as the game builds it, with the winning"
   echo "run of the scenario tests overlaid (blue at the start to red at the end; white dots mark"
-  echo "growth, cuts and the end). Gates carry their effects (\`+5\` nodes, \`w+0.3\` width, \`h+0.5\`"
+  echo "growth, cuts and the end). Gates carry their effects (\`+5\` nodes, \`↔ +30%\` width, \`◉ +50%\`"
   echo "head), moving obstacles a red haze where they sweep, enemies their dashed paths."
   echo
   # Two rows of four, side by side, so the tall strips read as a row of levels.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/map/GateLabel.h"
 #include "app/sim/SimRunner.h"
 #include "common/LayerType.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +20,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/ObstacleMoveController.h"
 #include "game/level/ObstacleRotationController.h"
+#include "game/presentation/GateLabel.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/control/SnakeEnemy.h"
 #include "game/snake/model/SnakeModel.h"
@@ -203,9 +203,12 @@ class Describer {
         if (ColliderItem(Kind::Food, object, item)) _plan.items.push_back(std::move(item));
         break;
       case common::LayerType::InteractiveItems: {
-        const std::vector<std::string> label = GateLabel::Lines(object);
-        if (!label.empty() && ColliderItem(GateLabel::IsGood(object) ? Kind::GoodGate : Kind::BadGate, object, item)) {
-          item.label = label;
+        // A gate is drawn as good unless one of its effects takes something away, as the
+        // game colours its label lines.
+        const std::vector<game::presentation::GateLabelLine> lines = game::presentation::GateLabelLines(object);
+        const bool good = std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line.helps; });
+        if (!lines.empty() && ColliderItem(good ? Kind::GoodGate : Kind::BadGate, object, item)) {
+          for (const auto& line : lines) item.label.push_back(line.text);
           _plan.items.push_back(std::move(item));
         }
         break;

@@ -15,11 +15,32 @@ namespace app::map {
 namespace {
 
 // The sans face Debian's fonts-dejavu-core installs (scripts/install-deps.sh asks for it).
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
 
 float Cross(PixelPoint o, PixelPoint a, PixelPoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 int ClampInt(float v, int low, int high) { return std::clamp(static_cast<int>(std::floor(v)), low, high); }
+
+// The next code point of UTF-8 text; a malformed byte reads as U+FFFD and is skipped alone.
+int NextCodepoint(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(i);
+  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  int codepoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (int k = 1; k < length; ++k) {
+    if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    codepoint = (codepoint << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
+  }
+  i += static_cast<std::size_t>(length);
+  return codepoint;
+}
 
 }  // namespace
 
@@ -141,9 +162,9 @@ float MapCanvas::TextWidth(std::string_view text, float pixelHeight) const {
   if (stbtt_InitFont(&font, _font.data(), stbtt_GetFontOffsetForIndex(_font.data(), 0)) == 0) return 0.0f;
   const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
   float width = 0.0f;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&font, static_cast<unsigned char>(c), &advance, &bearing);
+    stbtt_GetCodepointHMetrics(&font, NextCodepoint(text, i), &advance, &bearing);
     width += static_cast<float>(advance) * scale;
   }
   return width;
@@ -158,9 +179,8 @@ bool MapCanvas::Text(PixelPoint topLeft, std::string_view text, float pixelHeigh
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
   const float baseline = topLeft.y + static_cast<float>(ascent) * scale;
   float penX = topLeft.x;
-  // Labels are plain ASCII ("+5", "x1.3"); other bytes are drawn as whatever glyph they map to.
-  for (const char c : text) {
-    const int codepoint = static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i < text.size();) {
+    const int codepoint = NextCodepoint(text, i);
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&font, codepoint, &advance, &bearing);
     int w = 0, h = 0, xoff = 0, yoff = 0;

@@ -40,7 +40,7 @@ class MapCanvas {
   void Disc(PixelPoint centre, float radius, MapColor color);
   void Ring(PixelPoint centre, float radius, float thickness, MapColor color);
 
-  // Text with its top-left corner at `topLeft`, `pixelHeight` tall, in the canvas's font.
+  // UTF-8 text with its top-left corner at `topLeft`, `pixelHeight` tall, in the canvas's font.
   // Without a font (none found on the machine) nothing is drawn and false is returned.
   bool Text(PixelPoint topLeft, std::string_view text, float pixelHeight, MapColor color);
   // The width the text would take, 0 without a font.

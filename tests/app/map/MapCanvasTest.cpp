@@ -38,5 +38,17 @@ TEST(MapCanvasTest, TextLeavesInkInItsBox) {
   EXPECT_GT(canvas.TextWidth("+5", 20.0f), canvas.TextWidth("5", 20.0f));
 }
 
+TEST(MapCanvasTest, GateSignsAreDecodedFromUtf8AndBrokenBytesDoNotStopTheLine) {
+  MapCanvas canvas(120, 30, kBlack);
+  // The width sign is one glyph, not three bytes' worth of them.
+  EXPECT_LT(canvas.TextWidth("\u2194", 20.0f), canvas.TextWidth("\xE2\x86", 20.0f) + canvas.TextWidth("x", 20.0f));
+  EXPECT_GT(canvas.TextWidth("\u2194", 20.0f), 0.0f);
+  ASSERT_TRUE(canvas.Text({2, 2}, "\xFF+5", 20.0f, kRed));
+  int inked = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) inked += canvas.Pixel(x, y).r > 128 ? 1 : 0;
+  EXPECT_GT(inked, 20);
+}
+
 }  // namespace
 }  // namespace app::map
