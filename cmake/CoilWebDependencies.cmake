@@ -27,9 +27,19 @@ endfunction()
 coil_web_library(nlohmann_json::nlohmann_json INCLUDES ${COIL_HOST_HEADERS})
 coil_web_library(CLI11::CLI11 INCLUDES ${COIL_HOST_HEADERS})
 coil_web_library(PkgConfig::STB INCLUDES ${COIL_HOST_HEADERS}/stb)
+set(STB_INCLUDE_DIRS ${COIL_HOST_HEADERS}/stb)
 coil_web_library(PkgConfig::BULLET INCLUDES ${COIL_WEB_DEPS}/include/bullet
                  LIBS "${COIL_WEB_DEPS}/lib/libBulletCollision.a;${COIL_WEB_DEPS}/lib/libLinearMath.a")
 coil_web_library(PkgConfig::SDL2 INCLUDES ${COIL_WEB_DEPS}/include/SDL2 LIBS ${COIL_WEB_DEPS}/lib/libSDL2.a)
 coil_web_library(PkgConfig::IMGUI INCLUDES ${COIL_WEB_DEPS}/include/imgui LIBS ${COIL_WEB_DEPS}/lib/libimgui.a)
 # WebGL2 comes with emscripten's GLES3 headers; there is nothing to load.
 coil_web_library(PkgConfig::GLEW)
+
+# What emscripten's C++ library lacks of C++20 (cmake/web-backfill).
+set(COIL_WEB_BACKFILL ${PROJECT_SOURCE_DIR}/cmake/web-backfill)
+add_compile_options(-isystem ${COIL_WEB_BACKFILL} "SHELL:-include ${COIL_WEB_BACKFILL}/LibraryBackfill.h"
+                    -Wno-deprecated-experimental-coroutine)
+# The engine catches what a component's callback throws and goes on with the frame; WebAssembly's
+# own exceptions keep that cheap where nothing is thrown.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kPersistentDirectory = "/persistent";
 constexpr const char* kContentDirectory = "/content";
 
-std::unique_ptr<app::desktop::DesktopGame> game;
+std::unique_ptr<app::desktop::DesktopGame> webGame;
 app::web::WebCanvas canvas;
 app::web::WebFrameTimes frameTimes;
 bool firstFrameShown = false;
@@ -31,8 +31,8 @@ void ShowFailure(const std::string& message) {
 
 void RunFrame() {
   const double start = emscripten_get_now();
-  canvas.Follow(*game->Window());
-  game->Frame();
+  canvas.Follow(*webGame->Window());
+  webGame->Frame();
   frameTimes.Record(emscripten_get_now() - start);
   if (!firstFrameShown) {
     firstFrameShown = true;
@@ -55,7 +55,7 @@ extern "C" {
 // window.coil.state(): the game's state as JSON text (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* coil_state() {
   static std::string text;
-  app::sim::SimRunner* runner = game != nullptr ? game->Runner() : nullptr;
+  app::sim::SimRunner* runner = webGame != nullptr ? webGame->Runner() : nullptr;
   text = runner != nullptr ? app::web::WebStateReport::Describe(*runner).dump() : "null";
   return text.c_str();
 }
@@ -71,9 +71,9 @@ int main() {
   options.dataDirectory = kPersistentDirectory;
   options.escapeQuits = false;
   app::web::WebCanvas::PixelSize(options.windowWidth, options.windowHeight);
-  game = std::make_unique<app::desktop::DesktopGame>(options);
-  if (game->Start() != app::desktop::DesktopGame::kExitOk) {
-    ShowFailure(game->Error());
+  webGame = std::make_unique<app::desktop::DesktopGame>(options);
+  if (webGame->Start() != app::desktop::DesktopGame::kExitOk) {
+    ShowFailure(webGame->Error());
     return 1;
   }
   PersistAfterEachSave();
