@@ -34,8 +34,9 @@ SimRunner::SimRunner(SimOptions options)
     : _options(std::move(options)), _log(true), _snakeReporter(SnakeStateTracker{}) {}
 
 SimRunner::~SimRunner() {
-  // The scene goes before the data folder it may still write to.
+  // The scene goes, and its last save is finished, before the data folder it writes to.
   _world.reset();
+  if (!_dataDirectory.empty()) engine::settings::SettingsStore::Shared()->Flush();
   _temporaryData.reset();
   if (_overrodeData) {
     if (_previousDataOverride) {
@@ -179,8 +180,8 @@ SimSummary SimRunner::Summary() const {
   summary.levelsStarted = _levelsStarted;
   summary.levelsCompleted = _levelsCompleted;
   if (!_dataDirectory.empty()) {
-    const auto settings = engine::settings::SettingsStore::Shared();
-    if (settings->HasKey(kLevelKey)) summary.storedLevelIndex = settings->GetInt(kLevelKey);
+    // What the file really holds: a save that failed does not count.
+    summary.storedLevelIndex = engine::settings::SettingsStore::Shared()->StoredInt(kLevelKey);
   }
   if (!_loadError.empty()) summary.errors.push_back(_loadError);
   for (const std::string& line : _log.Errors()) summary.errors.push_back(line);

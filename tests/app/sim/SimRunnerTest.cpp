@@ -77,6 +77,23 @@ TEST_F(SimRunnerTest, AWonLevelAndTheVictoryButtonLeadToTheNextLevelStoredOnDisk
   EXPECT_EQ(onDisk.GetInt("CurrenLevelIndex", -1), 1);
 }
 
+TEST_F(SimRunnerTest, AFailedSaveLeavesTheSummaryAtTheIndexReallyOnDisk) {
+  options.startLevelIndex = 1;
+  SimRunner runner(options);
+  ASSERT_TRUE(runner.Boot()) << runner.LoadError();
+  runner.StepFrame();
+  // A directory where the file was: the save at the win cannot replace it.
+  const auto file = options.dataDirectory / engine::settings::SettingsStore::kFileName;
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "blocked");
+  game::infrastructure::ServicesHub::Container().Resolve<game::infrastructure::GameService>().EndLevel(true);
+
+  const SimSummary summary = runner.Summary();
+  EXPECT_EQ(summary.storedLevelIndex, 1);
+  ASSERT_EQ(summary.errors.size(), 1u);
+  EXPECT_NE(summary.errors[0].find("Settings were not saved"), std::string::npos) << summary.errors[0];
+}
+
 TEST_F(SimRunnerTest, RunPlaysTheFrameBudgetFromTheStartLevelAndSummarisesAsJson) {
   options.startLevelIndex = 2;
   options.seconds = 0.5;
