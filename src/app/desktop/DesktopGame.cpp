@@ -139,7 +139,7 @@ bool DesktopGame::Boot() {
   }
   _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
   if (_options.RendersOffscreen()) {
-    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
+    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height, SdlWindow::kAntiAliasingSamples);
     if (!_captureTarget->Complete()) {
       _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
       return false;
@@ -245,7 +245,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->Bind();
+  _captureTarget->BindForReading();
   _screenshot = render::FrameCapture::Read(_width, _height);
   render::OffscreenTarget::Unbind();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);
