@@ -10,7 +10,7 @@
 namespace app::web {
 
 nlohmann::json WebStateReport::Describe(app::sim::SimRunner& runner) {
-  nlohmann::json state = runner.TraceLine();
+  nlohmann::json state = runner.LastFrame().ToJson();
   state["levelIndex"] = nullptr;
   state["screen"] = nullptr;
   const auto* bootstrapper = runner.World().FindComponent<game::infrastructure::GameBootstrapper>();
