@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/BulletMemory.h"
+
 namespace {
 std::uint64_t g_allocations = 0;
 }
 
 namespace bench {
-std::uint64_t AllocationCount() { return g_allocations; }
+// Bullet allocates through its own hook, not operator new: the blocks its pools had to take
+// from the heap count too.
+std::uint64_t AllocationCount() { return g_allocations + engine::physics::BulletMemory::HeapAllocations(); }
 }  // namespace bench
 
 void* operator new(std::size_t size) {

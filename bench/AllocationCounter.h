@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Counts calls of the global operator new in this program, so that benchmarks can report
-// heap allocations per frame.
+// Counts calls of the global operator new in this program and the heap blocks Bullet's
+// allocator took, so that benchmarks can report heap allocations per frame.
 namespace bench {
 
 std::uint64_t AllocationCount();

@@ -2,10 +2,13 @@
 // booted as the first level of the bundled content and played to its end with the scripted
 // run that wins it (the timelines of the scenario tests). The counters time the frames only,
 // not the boot or the teardown. The counter sim_seconds_per_wall_second is the game time played per second of wall
-// clock.
+// clock; allocs_per_frame counts the heap allocations (operator new and Bullet's allocator)
+// of every frame after the level's first, in which the level is built.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AllocationCounter.h"
 #include "app/sim/SimRunner.h"
 #include "engine/core/World.h"
 #include "engine/settings/TemporaryDataDirectory.h"
@@ -72,19 +76,25 @@ void BM_PlayBundledLevel(benchmark::State& state, const std::string& level, bool
 
   double simulated = 0.0;
   double wall = 0.0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     app::sim::SimRunner runner(options);
     runner.Boot();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame) runner.StepFrame();
+    runner.StepFrame();
+    const bench::AllocationScope afterFirstFrame;
+    for (int frame = 1; frame < frames; ++frame) runner.StepFrame();
+    allocations += afterFirstFrame.Count();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulated += static_cast<double>(options.fixedStep) * frames;
   }
   state.counters["frames"] = frames;
   state.counters["us_per_frame"] = wall * 1e6 / (static_cast<double>(state.iterations()) * frames);
   state.counters["sim_seconds_per_wall_second"] = simulated / wall;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * std::max(frames - 1, 1));
 }
 
 // Every level the game configuration lists, each a benchmark of its own.

@@ -38,7 +38,7 @@ void SnakeStateTracker::Discover(const engine::core::World& world) {
 }
 
 void SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller, FrameRecord::Snake& out) {
-  out.name = controller.Object().Path();
+  controller.Object().WritePath(out.name);
   out.isPlayer = controller.Type() == common::SnakeType::Player;
   out.alive = !controller.IsBeingDestroyed();
   const game::snake::model::SnakeModel* model = controller.Model();
@@ -69,7 +69,8 @@ void SnakeStateTracker::RecordCamera(const engine::core::World& world, FrameReco
   }
   FrameRecord::Camera& camera = out.camera ? *out.camera : out.camera.emplace();
   if (const engine::cameras::VirtualCamera* live = blender->LiveCamera()) {
-    camera.live = live->Object().Path();
+    if (!camera.live) camera.live.emplace();
+    live->Object().WritePath(*camera.live);
   } else {
     camera.live.reset();
   }

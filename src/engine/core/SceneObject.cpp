@@ -119,4 +119,14 @@ std::string SceneObject::Path() const {
   return _parent != nullptr ? _parent->Path() + "/" + _name : _name;
 }
 
+void SceneObject::WritePath(std::string& out) const {
+  if (_parent == nullptr) {
+    out.assign(_name);
+    return;
+  }
+  _parent->WritePath(out);
+  out += '/';
+  out += _name;
+}
+
 }  // namespace engine::core

@@ -51,6 +51,8 @@ class SceneObject : public Tracked {
   SceneObject* FindChild(std::string_view path) const;
   // The path of names from the root down to this object ("Level/Snake/Head").
   std::string Path() const;
+  // The same written over `out`, reusing its storage: for callers that ask every frame.
+  void WritePath(std::string& out) const;
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args);

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -278,7 +279,10 @@ const ColliderRecord* PhysicsWorld::Impl::RecordOf(const btCollisionObject* obje
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(core::World& world) : _impl(std::make_unique<Impl>(world)) { LoadLayersOfTheContent(); }
+PhysicsWorld::PhysicsWorld(core::World& world)
+    : _impl((BulletMemory::Install(), std::make_unique<Impl>(world))) {
+  LoadLayersOfTheContent();
+}
 
 void PhysicsWorld::LoadLayersOfTheContent() {
   const auto* services = _impl->world.FindSystem<assets::AssetServices>();

@@ -1,0 +1,128 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define COIL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define COIL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define COIL_POISON(address, size) ((void)(address), (void)(size))
+#define COIL_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace engine::physics {
+
+namespace {
+
+// Blocks are kept in classes of 16 bytes up to this size; larger ones (big arrays, which
+// Bullet grows rarely) go straight to the heap and back.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestPooled = 1024;
+constexpr std::size_t kClassCount = kLargestPooled / kGranule;
+constexpr std::uint32_t kUnpooled = ~0u;
+
+// In front of every block: its class and how far the block starts before the pointer handed
+// out (alignments above 16 move it).
+struct Header {
+  std::uint32_t sizeClass;
+  std::uint32_t offset;
+};
+constexpr std::size_t kHeaderRoom = 16;
+static_assert(sizeof(Header) <= kHeaderRoom);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Pools {
+  std::mutex lock;
+  std::array<FreeBlock*, kClassCount> free{};
+  std::uint64_t heapAllocations = 0;
+  std::uint64_t requests = 0;
+};
+
+Pools& ThePools() {
+  // Never destroyed: Bullet objects of static lifetime may still free memory at exit.
+  static Pools* pools = new Pools;
+  return *pools;
+}
+
+void* Allocate(std::size_t size, int alignment) {
+  Pools& pools = ThePools();
+  const std::size_t align = alignment > static_cast<int>(kHeaderRoom) ? static_cast<std::size_t>(alignment) : kHeaderRoom;
+  const std::size_t room = align;  // header room in front, keeping the block aligned
+  const std::size_t wanted = size == 0 ? 1 : size;
+  const bool pooled = align == kHeaderRoom && wanted <= kLargestPooled;
+  const std::size_t sizeClass = (wanted + kGranule - 1) / kGranule - 1;
+  std::lock_guard<std::mutex> guard(pools.lock);
+  ++pools.requests;
+  char* base = nullptr;
+  if (pooled && pools.free[sizeClass] != nullptr) {
+    FreeBlock* block = pools.free[sizeClass];
+    COIL_UNPOISON(block, (sizeClass + 1) * kGranule + room);
+    pools.free[sizeClass] = block->next;
+    base = reinterpret_cast<char*>(block);
+  } else {
+    const std::size_t bytes = (pooled ? (sizeClass + 1) * kGranule : wanted) + room;
+    base = static_cast<char*>(std::aligned_alloc(align, (bytes + align - 1) / align * align));
+    if (base == nullptr) return nullptr;
+    ++pools.heapAllocations;
+  }
+  char* user = base + room;
+  const Header header{pooled ? static_cast<std::uint32_t>(sizeClass) : kUnpooled, static_cast<std::uint32_t>(room)};
+  std::memcpy(user - sizeof(Header), &header, sizeof header);
+  return user;
+}
+
+void Free(void* memory) {
+  if (memory == nullptr) return;
+  Header header;
+  std::memcpy(&header, static_cast<char*>(memory) - sizeof(Header), sizeof header);
+  char* base = static_cast<char*>(memory) - header.offset;
+  if (header.sizeClass == kUnpooled) {
+    std::free(base);
+    return;
+  }
+  Pools& pools = ThePools();
+  std::lock_guard<std::mutex> guard(pools.lock);
+  auto* block = reinterpret_cast<FreeBlock*>(base);
+  block->next = pools.free[header.sizeClass];
+  pools.free[header.sizeClass] = block;
+  // A use after free inside Bullet still shows under the address sanitizer.
+  COIL_POISON(base + sizeof(FreeBlock), (header.sizeClass + 1) * kGranule + header.offset - sizeof(FreeBlock));
+}
+
+}  // namespace
+
+void BulletMemory::Install() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustomAligned(&Allocate, &Free);
+    return true;
+  }();
+  (void)installed;
+}
+
+std::uint64_t BulletMemory::HeapAllocations() {
+  Pools& pools = ThePools();
+  std::lock_guard<std::mutex> guard(pools.lock);
+  return pools.heapAllocations;
+}
+
+std::uint64_t BulletMemory::Requests() {
+  Pools& pools = ThePools();
+  std::lock_guard<std::mutex> guard(pools.lock);
+  return pools.requests;
+}
+
+// Bullet's own statics are made before main; ours goes in as early, so that nothing of
+// Bullet's is ever allocated by its default allocator and freed by ours.
+[[maybe_unused]] const bool kInstalledAtStart = (BulletMemory::Install(), true);
+
+}  // namespace engine::physics
