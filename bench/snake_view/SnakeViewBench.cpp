@@ -68,25 +68,56 @@ struct Snake {
   }
 };
 
+// Seconds per call of `work`, averaged over `rounds` calls.
+template <class Work>
+double SecondsPerCall(Work&& work, int rounds) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+// Seconds for a plain copy of `bytes`, measured now: the yardstick of the x_memcpy counters,
+// taken in the same run so that the machine's load weighs on both alike.
+double CopySeconds(std::size_t bytes) {
+  std::vector<unsigned char> source(bytes, 1);
+  std::vector<unsigned char> target(bytes);
+  return SecondsPerCall(
+      [&] {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+      },
+      2000);
+}
+
 std::size_t OutputBytes(const engine::render::Mesh& mesh) {
   return mesh.Positions().size_bytes() + mesh.UVs(0).size_bytes() + mesh.Triangles().size_bytes() +
          mesh.Normals().size_bytes();
 }
 
+// The body as the desktop game draws it: a steering body (every ring moves every frame) with
+// the normals the renderer reads every frame. x_memcpy is its time over a plain copy of the
+// bytes the mesh holds (positions, normals, uvs, indices), measured in the same run.
 void BM_UpdateViewBody(benchmark::State& state) {
   Snake snake;
-  const std::vector<SnakeNode> nodes = WindingBody();
-  for (int i = 0; i < 3; ++i) snake.view->UpdateView(nodes, Vec3::Up());  // warm-up
-  const bench::AllocationScope allocations;
-  for (auto _ : state) {
-    snake.view->UpdateView(nodes, Vec3::Up());
+  const std::vector<SnakeNode> shapes[] = {WindingBody(0.0f), WindingBody(0.3f)};
+  std::size_t frame = 0;
+  const auto update = [&] {
+    snake.view->UpdateView(shapes[++frame % 2], Vec3::Up());
     // The renderer reads the normals every frame; the view only asks for them.
     benchmark::DoNotOptimize(snake.view->BodyMesh()->Normals().data());
-  }
+  };
+  for (int i = 0; i < 3; ++i) update();  // warm-up
+  const bench::AllocationScope allocations;
+  for (auto _ : state) update();
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
-  state.counters["output_bytes"] = static_cast<double>(OutputBytes(*snake.view->BodyMesh()));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OutputBytes(*snake.view->BodyMesh())));
+  const std::size_t bytes = OutputBytes(*snake.view->BodyMesh());
+  state.counters["output_bytes"] = static_cast<double>(bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  const double copySeconds = CopySeconds(bytes);
+  state.counters["copy_us"] = copySeconds * 1e6;
+  state.counters["x_memcpy"] = SecondsPerCall(update, 500) / copySeconds;
 }
 
 // The view as the logic frame runs it: nothing reads the normals, so they stay pending. A
@@ -166,23 +197,9 @@ void BM_BuildAndUpload(benchmark::State& state) {
 
   // The same run copies as many bytes as the build hands to the mesh, for the ratio.
   const std::size_t bytes = mesh.Positions().size_bytes() + mesh.UVs(0).size_bytes() + mesh.Triangles().size_bytes();
-  std::vector<unsigned char> source(bytes, 1);
-  std::vector<unsigned char> target(bytes);
-  const auto timeOf = [](auto&& work, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-  };
-  const double copySeconds = timeOf(
-      [&] {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-      },
-      2000);
-  const double buildSeconds = timeOf(upload, 500);
+  const double copySeconds = CopySeconds(bytes);
   state.counters["copy_us"] = copySeconds * 1e6;
-  state.counters["ratio_to_copy"] = buildSeconds / copySeconds;
+  state.counters["x_memcpy"] = SecondsPerCall(upload, 500) / copySeconds;
 }
 
 void BM_NormalsOnly(benchmark::State& state) {

@@ -174,10 +174,14 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
   Touch();
 }
 
-void Mesh::RecalculateNormals() {
+void Mesh::RecalculateNormals() { RecalculateNormals({}, 0); }
+
+void Mesh::RecalculateNormals(std::weak_ptr<const IMeshNormalsSource> source, unsigned build) {
   AddAttribute(kNormal);
   // Nothing reads the array before it is worked out (and sized), so it is not filled here.
   _normalsPending = true;
+  _normalsSource = std::move(source);
+  _normalsBuild = build;
   Touch();
 }
 
@@ -188,7 +192,11 @@ std::span<const Vec3> Mesh::Normals() const {
 
 void Mesh::ComputeNormals() const {
   _normalsPending = false;
-  _normals.assign(_positions.size(), Vec3::Zero());
+  const std::shared_ptr<const IMeshNormalsSource> source = _normalsSource.lock();
+  _normalsSource.reset();
+  _normals.resize(_positions.size());
+  if (source != nullptr && source->WriteNormals(_normalsBuild, _normals)) return;
+  std::fill(_normals.begin(), _normals.end(), Vec3::Zero());
   for (std::size_t i = 0; i + 2 < _triangles.size(); i += 3) {
     const auto a = static_cast<std::size_t>(_triangles[i]);
     const auto b = static_cast<std::size_t>(_triangles[i + 1]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "common/Vec2.h"
 #include "common/Vec3.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/IMeshNormalsSource.h"
 #include "engine/render/VertexAttributeDescriptor.h"
 
 namespace engine::render {
@@ -58,6 +60,9 @@ class Mesh {
   // They are worked out when first read (the renderer reads them; a headless run never
   // does), always from the positions and triangles the mesh had at this call.
   void RecalculateNormals();
+  // The same with the normals asked of `source` for its build `build` when first read; they
+  // come from the faces as above when the source is gone or no longer holds that build.
+  void RecalculateNormals(std::weak_ptr<const IMeshNormalsSource> source, unsigned build);
   // Bounds of all vertex positions; zero-sized at the origin for an empty mesh.
   void RecalculateBounds();
   // Takes bounds its owner gathered while making the positions, in place of a second pass
@@ -101,6 +106,8 @@ class Mesh {
   std::vector<common::Vec3> _positions;
   mutable std::vector<common::Vec3> _normals;
   mutable bool _normalsPending = false;  // RecalculateNormals was asked for, not yet worked out
+  mutable std::weak_ptr<const IMeshNormalsSource> _normalsSource;  // who gives the pending normals, if anyone
+  unsigned _normalsBuild = 0;
   std::vector<common::Vec2> _uv0;
   std::vector<int> _triangles;
   Bounds _bounds;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -115,6 +118,32 @@ TEST(MeshTest, NormalsAreThoseOfTheMeshAsItWasWhenTheyWereAskedFor) {
   mesh.SetVertexBufferParams(3, {&position, 1});
   EXPECT_TRUE(mesh.Normals().empty());
   EXPECT_FALSE(mesh.HasAttribute(engine::render::VertexAttribute::Normal));
+}
+
+// Gives "up" for every vertex of the build it holds.
+class FixedNormals : public engine::render::IMeshNormalsSource {
+ public:
+  unsigned holds = 1;
+  bool WriteNormals(unsigned build, std::span<Vec3> out) const override {
+    if (build != holds) return false;
+    for (Vec3& n : out) n = Vec3::Up();
+    return true;
+  }
+};
+
+TEST(MeshTest, NormalsComeFromTheirSourceWhileItHoldsTheBuildAndFromTheFacesOtherwise) {
+  const Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  Mesh mesh;
+  mesh.SetVertices(points);
+  mesh.SetTriangles(std::vector<int>{0, 1, 2});
+  auto source = std::make_shared<FixedNormals>();
+  mesh.RecalculateNormals(source, 1);
+  for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Up());
+  mesh.RecalculateNormals(source, 2);  // a build the source no longer (or not yet) holds
+  for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Forward());
+  mesh.RecalculateNormals(source, 1);
+  source.reset();  // the source went before the normals were read
+  for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Forward());
 }
 
 TEST(MeshTest, TinyTrianglesStillGetUnitNormals) {

@@ -131,7 +131,8 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
   GenerateVertices(vertices, keepUnmovedRings);
   GenerateUVs();
   CreateTriangles(vertexCount);
-  return {vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _bounds};
+  ++_build;
+  return {vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _build, _bounds};
 }
 
 void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
@@ -152,8 +153,11 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
       Vec3 axisX;
       Vec3 axisY;
       RingAxes(node.Direction, axisX, axisY);
-      ring.x = ToLanes(axisX) * scale;
-      ring.y = ToLanes(axisY) * scale;
+      ring.unitX = ToLanes(axisX);
+      ring.unitY = ToLanes(axisY);
+      ring.unitAlong = ToLanes(common::Cross(axisX, axisY));
+      ring.x = ring.unitX * scale;
+      ring.y = ring.unitY * scale;
       ring.direction = node.Direction;
       ring.thickness = thickness;
     }
@@ -207,6 +211,43 @@ void SnakeMeshBuilder::WriteRing(Ring& ring, const RingPoint* points, std::size_
   out[n - 1] = ToVec3(first);
   ring.low = ringLow;
   ring.high = ringHigh;
+}
+
+float SnakeMeshBuilder::RadiusSlope(std::size_t i) const {
+  const std::size_t before = i > 0 ? i - 1 : i;
+  const std::size_t after = i + 1 < _rings.size() ? i + 1 : i;
+  if (before == after) return 0.0f;
+  const Ring& head = _rings[before];
+  const Ring& tail = _rings[after];
+  const float grown = (tail.thickness - head.thickness) * _diameterMultiplier;
+  if (grown == 0.0f) return 0.0f;
+  const Lanes apart = tail.centre - head.centre;
+  const float distance = std::sqrt(apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2]);
+  return distance > common::kNormalizeEpsilon ? grown / distance : 0.0f;
+}
+
+bool SnakeMeshBuilder::WriteNormals(unsigned build, std::span<Vec3> out) const {
+  const std::size_t n = _ringPoints.size();
+  if (build != _build || out.size() != _rings.size() * n) return false;
+  Vec3* normal = out.data();
+  for (std::size_t i = 0; i < _rings.size(); ++i, normal += n) {
+    const Ring& ring = _rings[i];
+    const float slope = RadiusSlope(i);
+    // With the radius r growing by r' along the body, the surface at angle a moves out by
+    // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much.
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      const RingPoint& point = _ringPoints[k];
+      const Lanes outward = ring.unitX * point.x + ring.unitY * (point.y - 1.0f);
+      if (slope == 0.0f) {
+        StoreWide(normal + k, outward);
+        continue;
+      }
+      const float tilt = slope * point.y[0];
+      StoreWide(normal + k, (outward + ring.unitAlong * tilt) * (1.0f / std::sqrt(1.0f + tilt * tilt)));
+    }
+    normal[n - 1] = normal[0];  // the seam point
+  }
+  return true;
 }
 
 void SnakeMeshBuilder::GenerateUVs() {

@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/IMeshNormalsSource.h"
 #include "game/snake/model/SnakeNode.h"
 
 namespace game::snake::view {
@@ -23,7 +24,7 @@ using PointLanes = float __attribute__((vector_size(16)));
 // quads, the tail ring closed by a fan and the head end left open for the head model.
 // Vertices are in the snake object's local space; the output lists are owned by the builder,
 // refilled by every build and never reallocated once they have reached their size.
-class SnakeMeshBuilder {
+class SnakeMeshBuilder : public engine::render::IMeshNormalsSource {
  public:
   // What BuildMesh hands out: the builder's own lists (or the caller's vertices), valid
   // until the next build.
@@ -35,6 +36,8 @@ class SnakeMeshBuilder {
     unsigned trianglesVersion = 0;
     // Changes whenever any texture coordinate changed; equal values mean equal lists.
     unsigned uvVersion = 0;
+    // This build, for asking the builder for its normals (WriteNormals) while it holds it.
+    unsigned build = 0;
     // The box around the vertices, gathered while they were made: what
     // engine::render::Mesh::RecalculateBounds would work out from them.
     engine::render::Bounds bounds;
@@ -53,6 +56,13 @@ class SnakeMeshBuilder {
   // its rings in its own space), provided the last build went to this very storage.
   Output BuildMesh(std::span<const model::SnakeNode> nodes, std::span<common::Vec3> vertices,
                    bool holdsLastBuild = false);
+  // The tube's normals from each ring's own geometry: the ring's axes turn the outward
+  // direction of each point, tilted along the body where the thickness changes (from the
+  // neighbours' radii and the distance between their centres). What summing the faces gives,
+  // up to the bend of the body between rings, without touching a face; at the seam and the
+  // closed tail, where the faces lie on one side only, these are the tube's true normals.
+  bool WriteNormals(unsigned build, std::span<common::Vec3> out) const override;
+
   int VertexCount(std::size_t nodeCount) const { return static_cast<int>(nodeCount) * PointsPerRing(); }
 
   int PointsPerRing() const { return static_cast<int>(_nodeBaseVertices.size()); }
@@ -70,17 +80,25 @@ class SnakeMeshBuilder {
     Lanes y;
     Lanes low;
     Lanes high;
+    // The unit axes: x and y of the ring's plane, and along the body toward the head.
+    Lanes unitX;
+    Lanes unitY;
+    Lanes unitAlong;
     common::Vec3 direction;
     float thickness = 0.0f;
     float v = 0.0f;
     bool moved = true;     // centre or axes differ from the build before
     bool vChanged = true;  // v differs from the build before
   };
-  // A point of the ring's pattern, each coordinate in every lane.
+  // A point of the ring's pattern, each coordinate in every lane; the ring's middle is at
+  // (0, 1), so y - 1 is the cosine of the point's angle and y how far the ring's edge there
+  // moves out as the ring grows.
   struct RingPoint {
     Lanes x;
     Lanes y;
   };
+  // How fast the radius grows toward the tail at ring i (radius units per unit of length).
+  float RadiusSlope(std::size_t i) const;
 
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
@@ -105,6 +123,7 @@ class SnakeMeshBuilder {
   int _trianglesVertexCount = -1;      // vertex count the triangle list was made for
   unsigned _trianglesVersion = 0;
   unsigned _uvVersion = 0;
+  unsigned _build = 0;
   float _diameterMultiplier = 0.0f;
   float _nodeCircleLength = 0.0f;
   float _textureTailPeriod = 0.0f;

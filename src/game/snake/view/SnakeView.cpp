@@ -21,7 +21,7 @@ SnakeView::SnakeView(engine::core::SceneObject& snake)
 
 void SnakeView::Initialize(const configs::SnakeConfig& config) {
   _config = config;
-  _meshBuilder = std::make_unique<SnakeMeshBuilder>(_config.VerticesInNode(), _config.TextureRation(),
+  _meshBuilder = std::make_shared<SnakeMeshBuilder>(_config.VerticesInNode(), _config.TextureRation(),
                                                     _config.Diameter(), _config.DiameterMultiplier(), Snake());
   _head->Initialize(_config.LookLerpSpeed());
   _headTargetScale = _head->GetTransform().LossyScale();
@@ -59,7 +59,8 @@ void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) 
     mesh.SetTriangles(built.triangles, 0);
     if (isBody) _bodyTrianglesVersion = built.trianglesVersion;
   }
-  mesh.RecalculateNormals();
+  // The builder gives the normals from its rings when the renderer reads them.
+  mesh.RecalculateNormals(_meshBuilder, built.build);
   mesh.SetBounds(built.bounds);
   if (isBody) _bodyMeshVersion = mesh.Version();
 }

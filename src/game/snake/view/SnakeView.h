@@ -71,7 +71,7 @@ class SnakeView {
   std::array<engine::render::VertexAttributeDescriptor, 2> _vertexLayout{};
   engine::tween::Sequence _scaleHeadSequence;
   common::Vec3 _headTargetScale = common::Vec3::One();
-  std::unique_ptr<SnakeMeshBuilder> _meshBuilder;
+  std::shared_ptr<SnakeMeshBuilder> _meshBuilder;  // shared: the body mesh asks it for its normals
   configs::SnakeConfig _config;
   std::shared_ptr<engine::render::Mesh> _mesh;
   unsigned _bodyTrianglesVersion = 0;  // the builder's triangle list the body mesh holds

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -258,6 +260,103 @@ TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {
   EXPECT_THROW(Builder(0), std::out_of_range);
   SnakeMeshBuilder two = Builder(2);
   EXPECT_TRUE(two.BuildMesh(StraightChain(1)).triangles.empty());
+}
+
+
+
+// ---- normals from the rings ----
+
+struct NormalsCase {
+  const char* name;
+  float bend;       // sideways swing of the body (units), over a period of 40 units of length
+  float thicken;    // how much thicker the tail end is than the head (1 none)
+  float bulge;      // height of the bulges travelling along it (0 none)
+  int cutFrom;      // the body is built from this node on, as a cut off part is
+  float degrees;    // how far the rings' normals may be from the faces' sum
+};
+
+// A body as the game makes it (16 points per ring, half a unit apart, diameter 1), bent,
+// thickening and bulging as the case says.
+std::vector<SnakeNode> BodyFor(const NormalsCase& c, int count) {
+  std::vector<SnakeNode> nodes;
+  for (int i = 0; i < count; ++i) {
+    const float z = -0.5f * static_cast<float>(i);
+    SnakeNode node(Vec3{c.bend * std::sin(z * 0.157f), 0.0f, z});
+    node.NodeLength = -z;
+    node.NodeScale = 1.0f + (c.thicken - 1.0f) * static_cast<float>(i) / static_cast<float>(count - 1);
+    node.EffectNodeScale = 1.0f + c.bulge * std::max(0.0f, std::sin(z * 0.6f));
+    if (i > 0) node.Direction = common::Normalize(nodes.back().Position - node.Position);
+    nodes.push_back(node);
+  }
+  nodes[0].Direction = nodes[1].Direction;  // the head runs the way the body does
+  return nodes;
+}
+
+float DegreesBetween(const Vec3& a, const Vec3& b) {
+  return std::acos(std::clamp(common::Dot(a, b), -1.0f, 1.0f)) * 57.29578f;
+}
+
+class RingNormals : public MeshBuilderTest, public ::testing::WithParamInterface<NormalsCase> {};
+
+// The general computation sums the faces around each vertex. Where it sees faces all round,
+// the rings' normals must agree with it within the case's degrees: 2 for a body of the
+// game's width bent, thickening, bulging or cut, 6 for one bent, bulging and twice as thick
+// at once. They differ by how the faces between neighbouring rings follow the bend and the
+// change of thickness, which grows with the radius. It is lopsided at the seam and the point either side of
+// it (the seam's quads have no area), on the open head ring (faces behind it only, split
+// unevenly by the quads' diagonals) and on the closed tail ring (the cap's faces); there the
+// rings' normals are only required to point out of the tube.
+TEST_P(RingNormals, AgreeWithTheSumOfTheFacesWithinTwoDegrees) {
+  const NormalsCase& c = GetParam();
+  SnakeMeshBuilder builder(16, 2.0f, 1.0f, 1.0f, snake);
+  const std::vector<SnakeNode> body = BodyFor(c, 120);
+  const std::span<const SnakeNode> nodes = std::span(body).subspan(static_cast<std::size_t>(c.cutFrom));
+  const auto out = builder.BuildMesh(nodes);
+  engine::render::Mesh mesh;
+  mesh.SetVertices(out.vertices);
+  mesh.SetTriangles(out.triangles);
+  mesh.RecalculateNormals();
+  const std::span<const Vec3> summed = mesh.Normals();
+  std::vector<Vec3> fromRings(out.vertices.size());
+  ASSERT_TRUE(builder.WriteNormals(out.build, fromRings));
+
+  const std::size_t n = static_cast<std::size_t>(builder.PointsPerRing());
+  float worst = 0.0f;
+  for (std::size_t ring = 0; ring < nodes.size(); ++ring) {
+    Vec3 middle;
+    for (std::size_t k = 0; k + 1 < n; ++k) middle += out.vertices[ring * n + k];
+    middle = middle / static_cast<float>(n - 1);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t v = ring * n + k;
+      EXPECT_NEAR(fromRings[v].Magnitude(), 1.0f, 1e-5f) << c.name << " vertex " << v;
+      EXPECT_GT(common::Dot(fromRings[v], common::Normalize(out.vertices[v] - middle)), 0.5f) << c.name << " vertex " << v;
+      const bool lopsided = k <= 1 || k + 2 >= n || ring == 0 || ring + 1 == nodes.size();
+      if (!lopsided) worst = std::max(worst, DegreesBetween(fromRings[v], summed[v]));
+    }
+  }
+  EXPECT_LT(worst, c.degrees) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(MeshBuilder, RingNormals,
+                         ::testing::Values(NormalsCase{"straight", 0.0f, 1.0f, 0.0f, 0, 0.1f},
+                                           NormalsCase{"bent", 3.0f, 1.0f, 0.0f, 0, 2.0f},
+                                           NormalsCase{"thickening", 0.0f, 2.5f, 0.0f, 0, 2.0f},
+                                           NormalsCase{"tapering", 0.0f, 0.4f, 0.0f, 0, 2.0f},
+                                           NormalsCase{"bulging", 0.0f, 1.0f, 0.6f, 0, 2.0f},
+                                           NormalsCase{"cut", 3.0f, 0.4f, 0.6f, 70, 2.0f},
+                                           NormalsCase{"bentBulgingTwiceAsThick", 3.0f, 2.0f, 0.6f, 0, 6.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MeshBuilderTest, RingNormalsAreRefusedForABuildTheBuilderNoLongerHolds) {
+  SnakeMeshBuilder builder = Builder(8);
+  const auto first = builder.BuildMesh(StraightChain(3));
+  const unsigned firstBuild = first.build;
+  std::vector<Vec3> normals(static_cast<std::size_t>(builder.VertexCount(3)));
+  EXPECT_TRUE(builder.WriteNormals(firstBuild, normals));
+  builder.BuildMesh(StraightChain(2));
+  EXPECT_FALSE(builder.WriteNormals(firstBuild, normals));
+  std::vector<Vec3> wrongSize(5);
+  EXPECT_FALSE(builder.WriteNormals(firstBuild + 1, wrongSize));
 }
 
 }  // namespace
