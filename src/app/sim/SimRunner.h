@@ -16,6 +16,7 @@ namespace engine::core {
 class World;
 }
 namespace engine::input {
+class IInputSource;
 class ScriptedInputSource;
 }
 namespace engine::settings {
@@ -36,6 +37,8 @@ class SimRunner {
 
   // A timeline built in code instead of the options' input file; before Boot.
   void SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input);
+  // Any other finger (the autopilot's); a timeline, when there is one, wins. Before Boot.
+  void SetInputSource(std::shared_ptr<engine::input::IInputSource> source);
   void SetSnakeStateReporter(SnakeStateReporter reporter);
 
   // Sets up the folders and the stored level index, reads the input file and loads the game
@@ -73,6 +76,7 @@ class SimRunner {
   std::optional<std::filesystem::path> _previousDataOverride;
   bool _overrodeData = false;
   std::shared_ptr<engine::input::ScriptedInputSource> _input;
+  std::shared_ptr<engine::input::IInputSource> _otherInput;
   SnakeStateReporter _snakeReporter;
   std::unique_ptr<engine::core::World> _world;
   std::ofstream _trace;
