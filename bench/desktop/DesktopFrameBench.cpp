@@ -4,7 +4,7 @@
 // a figure to watch, not a goal. Also reports heap allocations per frame after warm-up.
 #include <benchmark/benchmark.h>
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "render/FrameCapture.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 #include <stb_image_write.h>
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "render/GlFunctions.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 namespace render {
 

@@ -1,6 +1,6 @@
 #include "render/GpuMesh.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 #include "engine/render/Mesh.h"
 

@@ -1,6 +1,6 @@
 #include "render/GpuTexture.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 #include "render/TextureImage.h"
 

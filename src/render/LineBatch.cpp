@@ -1,6 +1,6 @@
 #include "render/LineBatch.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 #include "engine/core/Log.h"
 
@@ -8,8 +8,7 @@ namespace render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aColor;
 uniform mat4 uViewProjection;
 out vec3 vColor;
@@ -19,8 +18,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vColor;
+const char* kFragment = R"(in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";

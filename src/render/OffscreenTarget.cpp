@@ -1,6 +1,6 @@
 #include "render/OffscreenTarget.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
 namespace render {
 

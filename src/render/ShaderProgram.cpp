@@ -1,12 +1,29 @@
 #include "render/ShaderProgram.h"
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 
+#include <utility>
 #include <vector>
 
 namespace render {
 
 namespace {
+
+#ifdef COIL_GL_ES
+constexpr const char* kVersionLine = "#version 300 es";
+constexpr const char* kVertexHeader = "#version 300 es\n";
+// ES fragment shaders have no default float precision.
+constexpr const char* kFragmentHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kVersionLine = "#version 330 core";
+constexpr const char* kVertexHeader = "#version 330 core\n";
+constexpr const char* kFragmentHeader = "#version 330 core\n";
+#endif
+
+bool BringsItsOwnVersion(std::string_view source) {
+  const std::size_t start = source.find_first_not_of(" \t\r\n");
+  return start != std::string_view::npos && source.substr(start).starts_with("#version");
+}
 
 std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
@@ -26,7 +43,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum stage, const char* source, std::string& log) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {stage == GL_VERTEX_SHADER ? kVertexHeader : kFragmentHeader, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -40,6 +58,8 @@ GLuint Compile(GLenum stage, const char* source, std::string& log) {
 
 }  // namespace
 
+const char* ShaderProgram::VersionLine() { return kVersionLine; }
+
 ShaderProgram::~ShaderProgram() { Release(); }
 
 void ShaderProgram::Release() {
@@ -50,6 +70,12 @@ void ShaderProgram::Release() {
 bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
                           std::string& error) {
   Release();
+  for (const auto& [stage, source] : {std::pair{"vertex", vertexSource}, std::pair{"fragment", fragmentSource}}) {
+    if (BringsItsOwnVersion(source)) {
+      error = std::string(name) + ": " + stage + " shader: the source has its own #version line; the program adds it";
+      return false;
+    }
+  }
   std::string log;
   const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
   if (vertex == 0) {

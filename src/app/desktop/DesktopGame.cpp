@@ -10,6 +10,7 @@
 #include "app/desktop/RenderStageHook.h"
 #include "app/desktop/SdlInputSource.h"
 #include "app/desktop/SdlWindow.h"
+#include "app/desktop/WorldPresentation.h"
 #include "app/sim/SimRunner.h"
 #include "common/LayerType.h"
 #include "engine/assets/ResourceStore.h"
@@ -44,6 +45,7 @@ DesktopGame::DesktopGame(DesktopOptions options) : _options(std::move(options)) 
 DesktopGame::~DesktopGame() {
   // GL objects go while their context still exists; the world needs no context.
   _captureTarget.reset();
+  _presentation.reset();
   _renderer.reset();
   _imgui.reset();
   _window.reset();
@@ -132,6 +134,7 @@ bool DesktopGame::Boot() {
     _error = "the renderer cannot start: " + _renderer->Error();
     return false;
   }
+  _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
   if (_options.RendersOffscreen()) {
     _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
     if (!_captureTarget->Complete()) {
@@ -179,7 +182,9 @@ void DesktopGame::DrawFrame() {
     render::OffscreenTarget::Unbind();
   }
   _renderer->SetShowColliders(_debug.ShowColliders());
+  _presentation->Prepare(world, *_renderer);
   _renderer->Draw(world, _width, _height);
+  _presentation->DrawOver(*_renderer);
   UpdateHud();
   DrawOverlay();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/desktop/SdlWindow.h"
+#include "render/ShaderProgram.h"
 
 namespace app::desktop {
 
@@ -33,7 +34,7 @@ ImGuiLayer::ImGuiLayer(SdlWindow& window) {
     _displayFont = io.Fonts->AddFontDefault(&config);
   }
   ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(render::ShaderProgram::VersionLine());
 }
 
 ImGuiLayer::~ImGuiLayer() {

@@ -193,7 +193,7 @@ void AnimationController::CallEvent(const AnimationClip& clip, const ClipEvent& 
   const auto& components = Object().Components();
   for (std::size_t i = 0; i < components.size(); ++i) {
     core::Component& component = *components[i];
-    if (component.IsBeingDestroyed() || !component.HasMethod(event.method)) continue;
+    if (!component.ReceivesFrameCallbacks() || !component.HasMethod(event.method)) continue;
     received = true;
     core::World::Guarded(component, "Animation event", [&] { component.InvokeMethod(event.method); });
   }

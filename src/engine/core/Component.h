@@ -41,6 +41,11 @@ class Component : public Tracked {
   // Enabled on an object that is active in the hierarchy, and not being destroyed.
   bool IsSwitchedOn() const { return _switchedOn; }
   bool IsBeingDestroyed() const { return _destroyRequested; }
+  // Whether the frame's callbacks (first frame, per frame, animation events, visibility
+  // notices) still reach it: destruction takes effect at the end of the frame, so a component
+  // destroyed during a frame gets that frame's remaining callbacks; one destroyed between
+  // frames gets none.
+  bool ReceivesFrameCallbacks() const { return !_destroyRequested || _destroyedDuringFrame; }
 
   template <class T>
   T* GetComponent() const;
@@ -87,6 +92,7 @@ class Component : public Tracked {
   bool _switchedOn = false;
   bool _firstFrameDone = false;
   bool _destroyRequested = false;
+  bool _destroyedDuringFrame = false;  // asked inside a Step: that frame's callbacks still run
   bool _removed = false;  // destruction has taken effect; memory goes at the end of the flush
 };
 

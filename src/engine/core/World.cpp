@@ -101,19 +101,26 @@ void World::Destroy(SceneObject& object) {
   CollectSubtree(object, _scratchSubtree);
   for (SceneObject* o : _scratchSubtree) {
     o->_destroyRequested = true;
-    for (auto& c : o->_components) c->_destroyRequested = true;
+    for (auto& c : o->_components) MarkDestroyed(*c);
   }
   _objectDestroyQueue.push_back(&object);
 }
 
 void World::Destroy(Component& component) {
   if (component._destroyRequested) return;
-  component._destroyRequested = true;
+  MarkDestroyed(component);
   _componentDestroyQueue.push_back(&component);
+}
+
+void World::MarkDestroyed(Component& component) const {
+  if (component._destroyRequested) return;
+  component._destroyRequested = true;
+  component._destroyedDuringFrame = _inFrame;
 }
 
 void World::Step() {
   _clock.Advance();
+  _inFrame = true;
   RunStage(FrameStage::Input);
   RunFirstFrames();
   RunStage(FrameStage::Physics);
@@ -124,6 +131,7 @@ void World::Step() {
   RunStage(FrameStage::Cameras);
   RunStage(FrameStage::Visibility);
   RunStage(FrameStage::Render);
+  _inFrame = false;
   FlushDestruction();
 }
 
@@ -144,7 +152,7 @@ void World::RunFirstFrames() {
   bool anyDone = false;
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *_firstFramePending[i];
-    if (!c._switchedOn || c._destroyRequested || c._firstFrameDone) continue;
+    if (!c._switchedOn || !c.ReceivesFrameCallbacks() || c._firstFrameDone) continue;
     c._firstFrameDone = true;
     anyDone = true;
     Guarded(c, "OnFirstFrame", [&] { c.OnFirstFrame(); });
@@ -156,7 +164,7 @@ void World::RunFrames() {
   const std::size_t count = _components.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *_components[i];
-    if (!c._switchedOn || !c._firstFrameDone || c._destroyRequested) continue;
+    if (!c._switchedOn || !c._firstFrameDone || !c.ReceivesFrameCallbacks()) continue;
     try {
       c.OnFrame();
     } catch (const std::exception& e) {

@@ -26,7 +26,8 @@ namespace engine::core {
 //   6. routines whose waits have elapsed resume, delayed calls run;
 //   7. Tweens, Animation, Cameras and Visibility systems;
 //   8. Render systems;
-//   9. objects and components destroyed during the frame go away (OnSwitchedOff, OnRemoved).
+//   9. objects and components destroyed during the frame go away (OnSwitchedOff, OnRemoved);
+//      until then they still get the frame's callbacks.
 // An exception escaping a callback is written to the error log and the frame goes on.
 class World {
  public:
@@ -39,7 +40,9 @@ class World {
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
 
   // Destruction takes effect at the end of the current frame (or of the next Step when asked
-  // between frames). Until then the target still exists but gets no per-frame callbacks.
+  // between frames). Until then the target still exists; asked during a frame, its components
+  // still get that frame's callbacks that have not run yet (a snake killed by a gate in the
+  // physics step still takes its per-frame step), asked between frames they get none.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
 
@@ -109,6 +112,7 @@ class World {
   void UpdateSwitch(Component& component);
   void UpdateSwitchInSubtree(SceneObject& object);
   void CloseBatch(std::size_t start);
+  void MarkDestroyed(Component& component) const;
   void RunStage(FrameStage stage);
   void RunFirstFrames();
   void RunFrames();
@@ -130,6 +134,7 @@ class World {
   std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
   std::vector<Component*> _batch;
   int _batchDepth = 0;
+  bool _inFrame = false;  // between the time step and the destruction of a Step
 
   std::vector<SceneObject*> _objectDestroyQueue;
   std::vector<Component*> _componentDestroyQueue;

@@ -66,7 +66,7 @@ void VisibilitySystem::Notify(MeshDrawer& drawer, bool visible) {
   for (std::size_t i = 0; i < object.Components().size(); ++i) {
     core::Component* component = object.Components()[i].get();
     auto* listener = dynamic_cast<IVisibilityListener*>(component);
-    if (listener == nullptr || !component->IsSwitchedOn() || component->IsBeingDestroyed()) continue;
+    if (listener == nullptr || !component->IsSwitchedOn() || !component->ReceivesFrameCallbacks()) continue;
     if (visible) {
       core::World::Guarded(*component, "OnShown", [&] { listener->OnShown(); });
     } else {

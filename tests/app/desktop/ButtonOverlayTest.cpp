@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include "render/GlApi.h"
 #include <imgui.h>
 
 #include "GlTestContext.h"

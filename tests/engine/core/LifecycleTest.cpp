@@ -92,7 +92,7 @@ TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbse
   world.Destroy(parent);
   EXPECT_TRUE(parentHandle.IsAlive());  // still there until the frame ends
   EXPECT_TRUE(parent.IsBeingDestroyed());
-  world.Step();  // no frame callbacks for objects being destroyed
+  world.Step();  // destroyed between frames: none of the next frame's callbacks reach it
   EXPECT_EQ(log, (Log{"p.off", "c.off", "p.removed", "c.removed"}));
   EXPECT_FALSE(parentHandle);
   EXPECT_FALSE(childHandle);
@@ -105,6 +105,31 @@ TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbse
     EXPECT_STREQ(e.what(), "The object of type coiltest::Recorder has been destroyed or was never set.");
   }
   EXPECT_EQ(world.ObjectCount(), 0u);
+  EXPECT_EQ(world.ComponentCount(), 0u);
+}
+
+// Destruction takes effect at the end of the frame: what is destroyed during a frame, before
+// or after its own turn, still gets that frame's remaining callbacks, and none after.
+TEST(Lifecycle, WhatIsDestroyedDuringAFrameGetsTheRestOfThatFrameAndNoneAfter) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  Recorder& a = world.CreateObject("A").AddComponent<Recorder>(log, "a");
+  SceneObject& b = world.CreateObject("B");
+  b.AddComponent<Recorder>(log, "b");
+  Recorder& c = world.CreateObject("C").AddComponent<Recorder>(log, "c");
+  world.Step();
+  log.clear();
+
+  a.onFrame = [&] {
+    world.Destroy(b);  // before b's and c's turns
+    world.Destroy(c);
+  };
+  c.onFrame = [&] { world.Destroy(a); };  // after a's turn
+  world.Step();
+  world.Step();
+  EXPECT_EQ(log, (Log{"a.frame", "b.frame", "c.frame", "b.off", "b.removed", "c.off", "c.removed", "a.off",
+                      "a.removed"}));
+  EXPECT_EQ(world.ObjectCount(), 2u);
   EXPECT_EQ(world.ComponentCount(), 0u);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class Recorder : public engine::core::Component {
   Recorder(std::vector<std::string>& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
 
   bool throwOnFrame = false;
+  std::function<void()> onFrame;  // runs after the log line of each OnFrame
 
  protected:
   void OnCreated() override { Write("created"); }
@@ -22,6 +24,7 @@ class Recorder : public engine::core::Component {
   void OnFirstFrame() override { Write("first"); }
   void OnFrame() override {
     Write("frame");
+    if (onFrame) onFrame();
     if (throwOnFrame) throw std::runtime_error("boom");
   }
   void OnRemoved() override { Write("removed"); }
