@@ -52,6 +52,8 @@ class SimRunner {
   SimSummary Run();
 
   SimSummary Summary() const;
+  // The level completions reported so far, in order (cheaper than a whole summary).
+  const std::vector<SimSummary::LevelCompletion>& LevelsCompleted() const { return _levelsCompleted; }
   engine::core::World& World() const { return *_world; }
   bool IsBooted() const { return _world != nullptr; }
   std::int64_t FramesRun() const { return _framesRun; }

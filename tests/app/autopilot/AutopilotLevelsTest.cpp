@@ -28,7 +28,7 @@ TEST(AutopilotLevelsTest, WinsEveryBaseAndLoopLevelInTurnWithoutAnInputFile) {
 
   // A level takes well under a minute; the screens a second each.
   const std::int64_t budget = static_cast<std::int64_t>(levels) * 60 * 60;
-  while (runner.FramesRun() < budget && runner.Summary().levelsCompleted.size() < levels) runner.StepFrame();
+  while (runner.FramesRun() < budget && runner.LevelsCompleted().size() < levels) runner.StepFrame();
 
   const app::sim::SimSummary summary = runner.Summary();
   ASSERT_EQ(summary.levelsCompleted.size(), levels) << "levels finished within " << budget << " frames";
