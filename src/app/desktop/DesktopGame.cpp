@@ -50,6 +50,7 @@ DesktopGame::~DesktopGame() {
   _imgui.reset();
   _window.reset();
   _runner.reset();
+  if (_settings != nullptr) _settings->Flush();  // the last save reaches the disk before exit
 }
 
 engine::core::World* DesktopGame::World() const {
@@ -69,6 +70,7 @@ void DesktopGame::Frame() {
   TrackWindowSize();
   _runner->World().Step();  // draws at its render stage
   ++_framesRun;
+  _settings->ReportFinishedSaves();
   const auto now = std::chrono::steady_clock::now();
   _debug.RecordFrameTime(std::chrono::duration<float>(now - _lastFrame).count());
   _lastFrame = now;
@@ -115,6 +117,7 @@ bool DesktopGame::Boot() {
   if (simOptions.dataDirectory.empty() && !_options.IsScreenshotRun())
     simOptions.dataDirectory = engine::settings::DataDirectory::Path();
 
+  engine::settings::SettingsStore::SetSharedSaveMode(engine::settings::SettingsStore::SaveMode::Background);
   _runner = std::make_unique<sim::SimRunner>(simOptions);
   if (!_runner->Boot()) {
     // The load error says what failed; the lines logged before it say why.
@@ -136,12 +139,13 @@ bool DesktopGame::Boot() {
   }
   _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
   if (_options.RendersOffscreen()) {
-    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
+    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height, SdlWindow::kAntiAliasingSamples);
     if (!_captureTarget->Complete()) {
       _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
       return false;
     }
   }
+  _settings = engine::settings::SettingsStore::Shared();
   _bootstrapper = world.FindComponent<game::infrastructure::GameBootstrapper>();
   world.System<RenderStageHook>().SetDraw([this] { DrawFrame(); });
   return true;
@@ -241,7 +245,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->Bind();
+  _captureTarget->BindForReading();
   _screenshot = render::FrameCapture::Read(_width, _height);
   render::OffscreenTarget::Unbind();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);

@@ -12,6 +12,7 @@
 #include "app/desktop/HudState.h"
 #include "app/desktop/LevelProgressTracker.h"
 #include "engine/core/Handle.h"
+#include "engine/settings/SettingsStore.h"
 #include "render/TextureImage.h"
 
 namespace engine::core {
@@ -86,6 +87,8 @@ class DesktopGame {
   DesktopOptions _options;
   std::string _error;
   std::unique_ptr<app::sim::SimRunner> _runner;
+  // The player's settings, saved on a thread of their own so a level's end never stalls a frame.
+  std::shared_ptr<engine::settings::SettingsStore> _settings;
   std::unique_ptr<SdlWindow> _window;
   std::unique_ptr<ImGuiLayer> _imgui;
   std::unique_ptr<render::SceneRenderer> _renderer;
