@@ -31,15 +31,17 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
   error = ProblemWith(resourcePath);
   if (!error.empty()) return std::nullopt;
   fs::path file = _root / fs::path(std::string(resourcePath) + std::string(extension));
-  if (!StaysInside(file)) {
-    error = "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
+  std::error_code ec;
+  if (!StaysInside(file, ec)) {
+    error = ec == std::errc::too_many_symbolic_link_levels
+                ? "the resource path \"" + std::string(resourcePath) + "\" is a loop of symbolic links"
+                : "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
     return std::nullopt;
   }
   return file;
 }
 
-bool ContentPath::StaysInside(const fs::path& file) const {
-  std::error_code ec;
+bool ContentPath::StaysInside(const fs::path& file, std::error_code& ec) const {
   const fs::path root = fs::weakly_canonical(_root, ec);
   if (ec) return false;
   // weakly_canonical follows every symbolic link that exists along the way.

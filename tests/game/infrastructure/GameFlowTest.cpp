@@ -90,7 +90,7 @@ TEST_F(GameFlow, PastTheBaseLevelsTheLoopLevelsRepeat) {
 TEST_F(GameFlow, DebugModeAlwaysPlaysTheDebugLevelAndNeverMovesTheIndex) {
   WriteContent("Configs/GameConfig.json",
                R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "isDebugMode": true,
-                   "DebugLevel": "Levels/DebugLevel"})");
+                   "DebugLevel": "Levels/DebugLevel", "_snakeConfig": {}, "_movementConfig": {}})");
   StoreLevelIndex(4);
   StartPlaying();
   EXPECT_EQ(LevelNames(), (Names{"DebugLevel"}));
@@ -132,7 +132,8 @@ TEST_F(GameFlow, EndingALevelSwitchesInputOffAndZeroesIt) {
 
 TEST_F(GameFlow, WithNoLevelForTheIndexTheOldLevelGoesAndNothingIsReported) {
   WriteContent("Configs/GameConfig.json",
-               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "DebugLevel": "Levels/DebugLevel"})");
+               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "DebugLevel": "Levels/DebugLevel",
+                   "_snakeConfig": {}, "_movementConfig": {}})");
   StartPlaying();
   Game().EndLevel(true);
   EXPECT_THROW(Game().StartGame(), std::out_of_range);
