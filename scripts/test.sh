@@ -6,3 +6,6 @@ bash scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan -j "$(nproc)"
+# Each libFuzzer harness for a short fixed number of inputs (a clang build of the libraries
+# they need; bash scripts/fuzz.sh SECONDS fuzzes for longer).
+bash scripts/fuzz.sh --runs 300

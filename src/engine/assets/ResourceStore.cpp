@@ -79,21 +79,34 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
   return asset;
 }
 
+std::optional<fs::path> ResourceStore::ExistingFile(std::string_view path, std::string& problem) const {
+  auto file = _content.Resolve(path, ".json", problem);
+  if (!file) return std::nullopt;
+  if (const std::string wrong = JsonFile::ProblemWithFile(*file); !wrong.empty()) {
+    const std::string displayName = std::string(path) + ".json";
+    problem = wrong == "there is no such file"
+                  ? "missing asset \"" + std::string(path) + "\" (no file " + displayName + " in the content folder)"
+                  : "cannot read asset \"" + std::string(path) + "\": " + displayName + ": " + wrong;
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::string ResourceStore::ProblemBeforeLoading(std::string_view path) const {
+  std::string problem;
+  ExistingFile(path, problem);
+  return problem;
+}
+
 std::shared_ptr<const void> ResourceStore::LoadUncached(std::type_index type, const std::string& path,
                                                         std::vector<AssetError>& errors) {
-  std::string refused;
-  const auto file = _content.Resolve(path, ".json", refused);
+  std::string problem;
+  const auto file = ExistingFile(path, problem);
   if (!file) {
-    errors.push_back({"", "", refused});
+    errors.push_back({"", "", problem});
     return nullptr;
   }
   const std::string displayName = path + ".json";
-  if (const std::string problem = JsonFile::ProblemWithFile(*file); !problem.empty()) {
-    errors.push_back({"", "", problem == "there is no such file"
-                                  ? "missing asset \"" + path + "\" (no file " + displayName + " in the content folder)"
-                                  : "cannot read asset \"" + path + "\": " + displayName + ": " + problem});
-    return nullptr;
-  }
   // A copy: nested loads may add loaders while this one runs.
   const ErasedLoader* found = FindLoader(type);
   const ErasedLoader loader = found != nullptr ? *found : ErasedLoader();
