@@ -80,14 +80,16 @@ void ContentCheck::Run() {
   }
   LoadEveryFile();
   engine::core::LogCapture quiet;
-  auto store = sim::GameContent::CreateStore(_content);
   std::vector<engine::assets::AssetError> ignored;
-  const auto config = store->TryLoad<game::infrastructure::GameConfig>("Configs/GameConfig", ignored);
+  const auto config = _store->TryLoad<game::infrastructure::GameConfig>("Configs/GameConfig", ignored);
   if (config == nullptr) {  // reported by LoadEveryFile
     DropConsequences();
     return;
   }
-  for (const LevelToBuild& level : LevelsOf(*config)) BuildLevel(level);
+  for (const LevelToBuild& level : LevelsOf(*config)) {
+    // A level that does not load is reported already; playing it would only say so again.
+    if (_store->TryLoad<engine::assets::Template>(level.path, ignored) != nullptr) BuildLevel(level);
+  }
   DropConsequences();
   if (!_debugCopy.empty()) fs::remove_all(_debugCopy, ec);
 }
@@ -124,8 +126,8 @@ void ContentCheck::DropConsequences() {
 
 void ContentCheck::LoadEveryFile() {
   engine::core::LogCapture log;
-  auto store = sim::GameContent::CreateStore(_content);
-  engine::assets::ContentChecker checker(*store);
+  _store = sim::GameContent::CreateStore(_content);
+  engine::assets::ContentChecker checker(*_store);
   try {
     engine::physics::PhysicsLayers::Load(_content / "Configs/PhysicsLayers.json", "Configs/PhysicsLayers.json");
   } catch (const std::exception& e) {
@@ -148,24 +150,25 @@ void ContentCheck::LoadEveryFile() {
     }
   for (const auto& error : checker.Errors()) Add(CheckFinding::From(Severity::Error, error));
   for (const auto& line : log.Errors()) Add(CheckFinding::FromLogLine(Severity::Error, line));
-  for (const auto& warning : store->Warnings()) Add(CheckFinding::From(Severity::Warning, warning));
+  for (const auto& warning : _store->Warnings()) Add(CheckFinding::From(Severity::Warning, warning));
 }
 
 std::vector<ContentCheck::LevelToBuild> ContentCheck::LevelsOf(const game::infrastructure::GameConfig& config) const {
   std::vector<LevelToBuild> levels;
   const int base = static_cast<int>(config.BaseLevels.size());
   for (int i = 0; i < base; ++i)
-    if (config.BaseLevels[static_cast<std::size_t>(i)] != nullptr)
-      levels.push_back({config.BaseLevels[static_cast<std::size_t>(i)]->Path(), i, false});
+    if (const std::string& path = config.BaseLevels[static_cast<std::size_t>(i)].Path(); !path.empty())
+      levels.push_back({path, i, false});
   const int loops = static_cast<int>(config.LoopLevels.size());
   for (int j = 0; j < loops; ++j) {
-    if (config.LoopLevels[static_cast<std::size_t>(j)] == nullptr) continue;
+    const std::string& path = config.LoopLevels[static_cast<std::size_t>(j)].Path();
+    if (path.empty()) continue;
     // Past the base levels, index i plays loop level i mod the loop count.
     int index = base;
     while (index % loops != j) ++index;
-    levels.push_back({config.LoopLevels[static_cast<std::size_t>(j)]->Path(), index, false});
+    levels.push_back({path, index, false});
   }
-  if (config.DebugLevel != nullptr) levels.push_back({config.DebugLevel->Path(), 0, true});
+  if (!config.DebugLevel.Path().empty()) levels.push_back({config.DebugLevel.Path(), 0, true});
   return levels;
 }
 

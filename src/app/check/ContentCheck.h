@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/check/CheckFinding.h"
 
+namespace engine::assets {
+class ResourceStore;
+}
 namespace engine::core {
 class World;
 }
@@ -49,6 +53,8 @@ class ContentCheck {
   void DropConsequences();
 
   std::filesystem::path _content;
+  // The store every file was loaded through; what failed in it stays failed.
+  std::shared_ptr<engine::assets::ResourceStore> _store;
   std::filesystem::path _debugCopy;
   std::vector<CheckFinding> _findings;
   int _filesChecked = 0;
