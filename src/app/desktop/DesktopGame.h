@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/ButtonOverlay.h"
 #include "app/desktop/DebugPanel.h"
@@ -27,9 +28,13 @@ class SceneRenderer;
 namespace app::sim {
 class SimRunner;
 }
+namespace engine::settings {
+class TemporaryDataDirectory;
+}
 
 namespace app::desktop {
 
+class ContentWatcher;
 class ImGuiLayer;
 class SdlInputSource;
 class SdlWindow;
@@ -63,6 +68,17 @@ class DesktopGame {
   void Frame();
   bool QuitRequested() const { return _quit; }
 
+  // Reloads the content folder and restarts the current level in place, keeping the window
+  // and the progress; F5 and a change on disk (once the folder is quiet) call it at the start
+  // of a frame. When the edited content does not load, the running level goes on as it was
+  // and ContentProblems() lists why until a later reload succeeds. Nothing is written to the
+  // settings file either way.
+  bool ReloadContent();
+  const std::vector<std::string>& ContentProblems() const { return _contentProblems; }
+  int ContentReloads() const { return _contentReloads; }
+  // The frame last drawn, read back from the offscreen target (offscreen runs only).
+  render::TextureImage CaptureFrame() const;
+
   // The world as the run left it, for tests; null before a successful boot.
   engine::core::World* World() const;
   // The last frame of a screenshot run, as written.
@@ -72,6 +88,9 @@ class DesktopGame {
  private:
   bool OpenWindow();
   bool Boot();
+  bool BootGame(std::optional<std::int32_t> startLevelIndex);
+  void ChooseDataDirectory();
+  void ReloadIfAsked();
   void HandleEvents();
   void TrackWindowSize();
   void DrawFrame();
@@ -82,7 +101,13 @@ class DesktopGame {
 
   DesktopOptions _options;
   std::string _error;
+  std::unique_ptr<engine::settings::TemporaryDataDirectory> _temporaryData;
+  std::filesystem::path _dataDirectory;
   std::unique_ptr<app::sim::SimRunner> _runner;
+  std::unique_ptr<ContentWatcher> _watcher;
+  std::vector<std::string> _contentProblems;
+  int _contentReloads = 0;
+  bool _reloadAsked = false;
   std::unique_ptr<SdlWindow> _window;
   std::unique_ptr<ImGuiLayer> _imgui;
   std::unique_ptr<render::SceneRenderer> _renderer;

@@ -27,6 +27,8 @@ struct DesktopOptions {
   int windowHeight = 960;
   // Draws into a framebuffer of its own behind a hidden window (screenshots, benchmarks).
   bool offscreen = false;
+  // Reloads the content when a file of it changes on disk (never in a screenshot run).
+  bool liveReload = true;
 
   bool IsScreenshotRun() const { return !screenshotFile.empty(); }
   bool RendersOffscreen() const { return offscreen || IsScreenshotRun(); }
