@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(CLI11 CONFIG QUIET)
+# Images and font rasterising (header-only use in the engine; the library for images).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(COIL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

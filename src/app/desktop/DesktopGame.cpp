@@ -13,6 +13,7 @@
 #include "app/desktop/RenderStageHook.h"
 #include "app/desktop/SdlInputSource.h"
 #include "app/desktop/SdlWindow.h"
+#include "app/desktop/WorldPresentation.h"
 #include "app/sim/SimRunner.h"
 #include "common/LayerType.h"
 #include "engine/assets/ResourceStore.h"
@@ -49,6 +50,7 @@ DesktopGame::DesktopGame(DesktopOptions options) : _options(std::move(options)) 
 DesktopGame::~DesktopGame() {
   // GL objects go while their context still exists; the world needs no context.
   _captureTarget.reset();
+  _presentation.reset();
   _renderer.reset();
   _imgui.reset();
   _window.reset();
@@ -171,6 +173,7 @@ bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
     _error = "the renderer cannot start: " + _renderer->Error();
     return false;
   }
+  _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
   if (_options.RendersOffscreen() && _captureTarget == nullptr) {
     _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
     if (!_captureTarget->Complete()) {
@@ -201,6 +204,7 @@ bool DesktopGame::ReloadContent() {
   // The old game goes first: a game's services are reached through one registry at a time.
   // The level index is not stored again, so the current level restarts and nothing is saved.
   _bootstrapper = nullptr;
+  _presentation.reset();
   _renderer.reset();
   _runner.reset();
   if (!BootGame(std::nullopt)) {
@@ -256,7 +260,9 @@ void DesktopGame::DrawFrame() {
     render::OffscreenTarget::Unbind();
   }
   _renderer->SetShowColliders(_debug.ShowColliders());
+  _presentation->Prepare(world, *_renderer);
   _renderer->Draw(world, _width, _height);
+  _presentation->DrawOver(*_renderer);
   UpdateHud();
   DrawOverlay();
 }

@@ -36,6 +36,7 @@ namespace app::desktop {
 
 class ContentWatcher;
 class ImGuiLayer;
+class WorldPresentation;
 class SdlInputSource;
 class SdlWindow;
 
@@ -84,6 +85,8 @@ class DesktopGame {
   // The last frame of a screenshot run, as written.
   const render::TextureImage& Screenshot() const { return _screenshot; }
   const HudState& Hud() const { return _hud; }
+  // Bursts, labels and the drawn camera; null before a successful boot.
+  const WorldPresentation* Presentation() const { return _presentation.get(); }
 
  private:
   bool OpenWindow();
@@ -111,6 +114,7 @@ class DesktopGame {
   std::unique_ptr<SdlWindow> _window;
   std::unique_ptr<ImGuiLayer> _imgui;
   std::unique_ptr<render::SceneRenderer> _renderer;
+  std::unique_ptr<WorldPresentation> _presentation;
   std::unique_ptr<render::OffscreenTarget> _captureTarget;
   std::shared_ptr<SdlInputSource> _input;
   engine::core::Handle<game::infrastructure::GameBootstrapper> _bootstrapper;
