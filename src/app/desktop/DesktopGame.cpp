@@ -55,6 +55,7 @@ DesktopGame::~DesktopGame() {
   _imgui.reset();
   _window.reset();
   _runner.reset();
+  if (_settings != nullptr) _settings->Flush();  // the last save reaches the disk before exit
   _temporaryData.reset();
 }
 
@@ -87,6 +88,7 @@ void DesktopGame::Frame() {
   }
   _runner->World().Step();  // draws at its render stage
   ++_framesRun;
+  _settings->ReportFinishedSaves();
   const auto now = std::chrono::steady_clock::now();
   _debug.RecordFrameTime(std::chrono::duration<float>(now - _lastFrame).count());
   _lastFrame = now;
@@ -154,6 +156,7 @@ bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
   simOptions.fixedStep = _options.EffectiveFixedStep().value_or(1.0f / 60.0f);
   simOptions.dataDirectory = _dataDirectory;
 
+  engine::settings::SettingsStore::SetSharedSaveMode(engine::settings::SettingsStore::SaveMode::Background);
   _runner = std::make_unique<sim::SimRunner>(simOptions);
   if (!_runner->Boot()) {
     // The load error says what failed; the lines logged before it say why.
@@ -175,12 +178,13 @@ bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
   }
   _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
   if (_options.RendersOffscreen() && _captureTarget == nullptr) {
-    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
+    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height, SdlWindow::kAntiAliasingSamples);
     if (!_captureTarget->Complete()) {
       _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
       return false;
     }
   }
+  _settings = engine::settings::SettingsStore::Shared();
   _bootstrapper = world.FindComponent<game::infrastructure::GameBootstrapper>();
   world.System<RenderStageHook>().SetDraw([this] { DrawFrame(); });
   return true;
@@ -203,6 +207,7 @@ bool DesktopGame::ReloadContent() {
   }
   // The old game goes first: a game's services are reached through one registry at a time.
   // The level index is not stored again, so the current level restarts and nothing is saved.
+  if (_settings != nullptr) _settings->Flush();  // the new game reads what is on disk
   _bootstrapper = nullptr;
   _presentation.reset();
   _renderer.reset();
@@ -325,7 +330,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->Bind();
+  _captureTarget->BindForReading();
   _screenshot = render::FrameCapture::Read(_width, _height);
   render::OffscreenTarget::Unbind();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);

@@ -13,6 +13,7 @@
 #include "app/desktop/HudState.h"
 #include "app/desktop/LevelProgressTracker.h"
 #include "engine/core/Handle.h"
+#include "engine/settings/SettingsStore.h"
 #include "render/TextureImage.h"
 
 namespace engine::core {
@@ -111,6 +112,8 @@ class DesktopGame {
   std::vector<std::string> _contentProblems;
   int _contentReloads = 0;
   bool _reloadAsked = false;
+  // The player's settings, saved on a thread of their own so a level's end never stalls a frame.
+  std::shared_ptr<engine::settings::SettingsStore> _settings;
   std::unique_ptr<SdlWindow> _window;
   std::unique_ptr<ImGuiLayer> _imgui;
   std::unique_ptr<render::SceneRenderer> _renderer;

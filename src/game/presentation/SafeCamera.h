@@ -34,7 +34,7 @@ class SafeCamera {
   // Distance kept from scenery the camera would otherwise enter (units).
   static constexpr float kSceneryClearance = 0.4f;
   // Steepest downward look during a fall (degrees below the horizon).
-  static constexpr float kFallPitchLimit = 22.0f;
+  static constexpr float kFallPitchLimit = 12.0f;
 
   // `head` is the player's head, when there is one; `waterHeight` the sea's surface, when the
   // level has one. Casts rays against the ground layer only.
