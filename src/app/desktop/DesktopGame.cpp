@@ -223,7 +223,7 @@ bool DesktopGame::ReloadContent() {
 
 render::TextureImage DesktopGame::CaptureFrame() const {
   if (_captureTarget == nullptr) return {};
-  _captureTarget->Bind();
+  _captureTarget->BindForReading();
   render::TextureImage image = render::FrameCapture::Read(_width, _height);
   render::OffscreenTarget::Unbind();
   return image;
@@ -330,9 +330,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->BindForReading();
-  _screenshot = render::FrameCapture::Read(_width, _height);
-  render::OffscreenTarget::Unbind();
+  _screenshot = CaptureFrame();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);
 }
 
