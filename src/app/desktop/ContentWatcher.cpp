@@ -4,14 +4,14 @@
 #include <cstring>
 #include <system_error>
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/inotify.h>
 #include <unistd.h>
 #endif
 
 namespace app::desktop {
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 
 namespace {
 constexpr std::uint32_t kEvents =

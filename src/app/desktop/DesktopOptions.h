@@ -29,6 +29,8 @@ struct DesktopOptions {
   bool offscreen = false;
   // Reloads the content when a file of it changes on disk (never in a screenshot run).
   bool liveReload = true;
+  // Escape ends the game (not on a web page, which has no way back after it).
+  bool escapeQuits = true;
 
   bool IsScreenshotRun() const { return !screenshotFile.empty(); }
   bool RendersOffscreen() const { return offscreen || IsScreenshotRun(); }
