@@ -45,8 +45,8 @@ EnemyWorldFixture::~EnemyWorldFixture() = default;
 
 game::configs::SnakeConfig EnemyWorldFixture::SnakeRecord(const SnakeSpec& spec) {
   game::configs::SnakeConfig::Values v;
-  v.defaultLength = kNodeDistance * static_cast<float>(spec.nodes);
-  v.nodeDistance = kNodeDistance;
+  v.defaultLength = spec.nodeDistance * static_cast<float>(spec.nodes);
+  v.nodeDistance = spec.nodeDistance;
   v.minSnakeScale = 0.1f;
   v.minSnakeLength = spec.minSnakeLength;
   v.lookDirectionLerpSpeed = 10.0f;
@@ -119,6 +119,7 @@ SnakeController& EnemyWorldFixture::MakeSnake(const SnakeSpec& spec) {
   controller._collisionHandler = &root.AddComponent<game::level::CollisionHandler>();
   controller._gameConfig = gameConfig;
   controller._snakeType = common::SnakeType::Enemy;
+  controller._visualizeDeathByLength = spec.visualizeDeathByLength;
 
   auto& marker = root.AddComponent<game::snake::control::SnakeEnemy>();
   marker._snakeController = &controller;

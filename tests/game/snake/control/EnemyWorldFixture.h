@@ -62,6 +62,8 @@ struct SnakeSpec {
   bool withEnemySensor = false;
   float pathLength = 0.1f;  // within reach of its end: stands still
   float minSnakeLength = 1.0f;
+  float nodeDistance = kNodeDistance;  // its own shape record's spacing
+  bool visualizeDeathByLength = false;
   // Its own records where a swallow reads them: the eater's swallow speed paces the chase and
   // the rewards, the eaten snake's effect speed and swallow scale shape the bulge.
   float swallowSpeed = kSwallowSpeed;
