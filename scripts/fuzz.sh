@@ -42,10 +42,10 @@ run() {
     "build/fuzz/tests/fuzz/fuzz_$harness" "${limit[@]}" -max_len="${max_len[$harness]}" -timeout=30 -report_slow_units=30 \
     -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "${seed_dirs[@]}" \
     >"build/fuzz/$harness.log" 2>&1 || code=$?
-  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+ +DONE" "build/fuzz/$harness.log" | sed "s/^/  $harness: /"
+  grep -a -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+ +DONE" "build/fuzz/$harness.log" | sed "s/^/  $harness: /"
   if [ $code -ne 0 ]; then
     echo "  $harness: FINDING (exit $code), see build/fuzz/$harness.log and $findings/"
-    grep -E "ERROR|runtime error|SUMMARY" "build/fuzz/$harness.log" | head -5 | sed "s/^/  $harness: /"
+    grep -a -E "ERROR|runtime error|SUMMARY" "build/fuzz/$harness.log" | head -5 | sed "s/^/  $harness: /"
   fi
   return $code
 }
