@@ -157,7 +157,7 @@ void DesktopGame::HandleEvents() {
     _imgui->ProcessEvent(event);
     if (event.type == SDL_QUIT) _quit = true;
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-      if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+      if (event.key.keysym.sym == SDLK_ESCAPE && _options.escapeQuits) _quit = true;
       if (event.key.keysym.sym == SDLK_F1) _debug.Toggle();
     }
     // A press on the debug panel is meant for the panel, not for the snake.
@@ -200,7 +200,7 @@ void DesktopGame::UpdateHud() {
   // A scripted run takes its keys from the timeline (the window's own keys still work).
   if (!_options.inputFile.empty()) {
     if (input.KeyWentDown(engine::input::Key::F1)) _debug.Toggle();
-    if (input.KeyWentDown(engine::input::Key::Escape)) _quit = true;
+    if (input.KeyWentDown(engine::input::Key::Escape) && _options.escapeQuits) _quit = true;
   }
 
   _progress.Update(world);
