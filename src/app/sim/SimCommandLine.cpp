@@ -36,6 +36,12 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   app.add_option("--seed", options.seed, "Seed of everything random in the run");
   app.add_option("--trace", traceFile, "Write the state of every snake as one JSON line per frame to this file");
   app.add_option("--scene", options.sceneIndex, "Build index of the scene to load")->check(CLI::NonNegativeNumber);
+  app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the level instead of an input timeline")
+      ->excludes("--input");
+  app.add_option("--difficulty", options.difficultyRuns,
+                 "Play every level N times with a human-limited autopilot and print each level's win rate")
+      ->check(CLI::PositiveNumber)
+      ->excludes("--input");
 
   Result result;
   if (!ParseCommandLine(app, argc, argv, result)) return result;

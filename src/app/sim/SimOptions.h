@@ -30,6 +30,10 @@ struct SimOptions {
   std::filesystem::path traceFile;
   // The build index of the scene to load.
   int sceneIndex = 0;
+  // Plays with the autopilot's finger when there is no input timeline.
+  bool autopilot = false;
+  // Plays every level this many times with a human-limited autopilot and prints the table.
+  int difficultyRuns = 0;
 
   // The number of frames the run lasts: frames, or seconds / fixedStep rounded up.
   std::int64_t FrameBudget() const;
