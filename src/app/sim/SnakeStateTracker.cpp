@@ -29,6 +29,11 @@ const char* TriggerName(common::TriggerType trigger) {
 }  // namespace
 
 void SnakeStateTracker::Discover(const engine::core::World& world) {
+  // A snake not seen yet must have been made since the last look; the look itself tests
+  // every component of the scene by its type.
+  if (&world == _worldSeen && world.CreationCount() == _creationsSeen) return;
+  _worldSeen = &world;
+  _creationsSeen = world.CreationCount();
   _controllers.clear();  // kept between frames: asked every frame
   world.FindComponents(_controllers);
   for (game::snake::control::SnakeController* controller : _controllers) {

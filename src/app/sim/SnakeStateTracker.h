@@ -40,6 +40,9 @@ class SnakeStateTracker {
   std::vector<Seen> _seen;
   std::vector<game::snake::control::SnakeController*> _controllers;
   engine::core::Handle<engine::cameras::CameraBlender> _blender;
+  // The world and its creation count at the last look for snakes.
+  const engine::core::World* _worldSeen = nullptr;
+  int _creationsSeen = -1;
 };
 
 }  // namespace app::sim

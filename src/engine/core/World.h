@@ -82,6 +82,9 @@ class World {
   const std::vector<SceneObject*>& RootObjects() const { return _roots; }
   std::size_t ObjectCount() const { return _objects.size(); }
   std::size_t ComponentCount() const { return _components.size(); }
+  // Grows whenever an object or a component is made: a caller that looks components up by
+  // type need not look again while it stays the same.
+  int CreationCount() const { return _nextInstanceId; }
   // The first object with the name, depth first from the roots; or by path ("Game/UI").
   SceneObject* FindObject(std::string_view nameOrPath) const;
   SceneObject* FindObjectById(int instanceId) const;
