@@ -27,6 +27,8 @@ struct DesktopOptions {
   int windowHeight = 960;
   // Draws into a framebuffer of its own behind a hidden window (screenshots, benchmarks).
   bool offscreen = false;
+  // Reloads the content when a file of it changes on disk (never in a screenshot run).
+  bool liveReload = true;
   // Escape ends the game (not on a web page, which has no way back after it).
   bool escapeQuits = true;
 
