@@ -21,7 +21,8 @@ if [ "${1:-}" = "--runs" ]; then
 fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+# At most 8 jobs: the build may run beside the other tests on a shared machine.
+cmake --build --preset fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 declare -A seeds=(
   [content]="content/Levels content/Templates"
