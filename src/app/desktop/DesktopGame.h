@@ -33,6 +33,10 @@ namespace engine::settings {
 class TemporaryDataDirectory;
 }
 
+namespace app::sim {
+class InputRecorder;
+}
+
 namespace app::desktop {
 
 class ContentWatcher;
@@ -51,6 +55,7 @@ class DesktopGame {
     kExitContentNotLoaded = 2,
     kExitNoWindow = 3,
     kExitScreenshotFailed = 4,
+    kExitRecordingFailed = 5,
   };
 
   explicit DesktopGame(DesktopOptions options);
@@ -106,6 +111,8 @@ class DesktopGame {
   void DrawOverlay();
   DebugPanel::Stats DebugStats() const;
   bool WriteScreenshot();
+  void StartRecording();
+  bool SaveRecording();
 
   DesktopOptions _options;
   std::string _error;
@@ -131,6 +138,10 @@ class DesktopGame {
   HudState _hud;
   render::TextureImage _screenshot;
   std::int64_t _framesRun = 0;
+  // --record: the input and steps of every frame, and what the run started on.
+  std::unique_ptr<app::sim::InputRecorder> _recorder;
+  std::int32_t _recordedLevel = 0;
+  std::string _recordedFingerprint;
   std::chrono::steady_clock::time_point _lastFrame;
   int _width = 0;
   int _height = 0;
