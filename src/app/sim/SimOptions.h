@@ -27,6 +27,8 @@ struct SimOptions {
   std::filesystem::path traceFile;
   // The build index of the scene to load.
   int sceneIndex = 0;
+  // After the JSON, one plain sentence on how the first level played ended.
+  bool sayOutcome = false;
 
   // The number of frames the run lasts: frames, or seconds / fixedStep rounded up.
   std::int64_t FrameBudget() const;
