@@ -3,6 +3,7 @@
 #include "render/GlApi.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -100,8 +101,13 @@ void SceneRenderer::Draw(engine::core::World& world, int width, int height) {
   if (camera == nullptr || !Ready() || width <= 0 || height <= 0) return;
 
   camera->SetAspect(static_cast<float>(width) / static_cast<float>(height));
-  const common::Mat4 viewProjection = camera->ViewProjection();
-  const common::Vec3 eye = camera->GetTransform().Position();
+  const common::Mat4 view = _viewPose ? common::Mat4::TRS(_viewPose->position, _viewPose->rotation, common::Vec3::One()).Inverse()
+                                      : camera->ViewMatrix();
+  const common::Mat4 viewProjection = camera->ProjectionMatrix() * view;
+  const common::Vec3 eye = _viewPose ? _viewPose->position : camera->GetTransform().Position();
+  const bool cullByCamera = !FarFromCamera(*camera);
+  _lastViewProjection = viewProjection;
+  _lastEye = eye;
   const common::Vec3 toLight = common::Normalize(_lighting.lightDirection * -1.0f);
   const float fogEnd = std::min(_lighting.fogEnd, camera->FarClip());
 
@@ -124,9 +130,9 @@ void SceneRenderer::Draw(engine::core::World& world, int width, int height) {
   if (const auto* visibility = world.FindSystem<engine::render::VisibilitySystem>()) {
     // Opaque surfaces first; see-through ones (gates) after them without writing depth, so
     // they never hide what stands behind them.
-    DrawPass(*visibility, false);
+    DrawPass(*visibility, false, cullByCamera);
     glDepthMask(GL_FALSE);
-    DrawPass(*visibility, true);
+    DrawPass(*visibility, true, cullByCamera);
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
@@ -138,10 +144,34 @@ void SceneRenderer::Draw(engine::core::World& world, int width, int height) {
   }
 }
 
-void SceneRenderer::DrawPass(const engine::render::VisibilitySystem& visibility, bool seeThrough) {
+void SceneRenderer::SetDrawnAdjustment(std::span<engine::render::MeshDrawer* const> drawers,
+                                       const common::Mat4& adjustment) {
+  _adjusted = drawers;
+  _adjustment = adjustment;
+}
+
+bool SceneRenderer::FarFromCamera(const engine::render::Camera& camera) const {
+  if (!_viewPose) return false;
+  constexpr float kNearEnough = 1.0f;     // units
+  constexpr float kSameAim = 0.9995f;     // quaternion dot
+  const engine::core::Transform& t = camera.GetTransform();
+  const common::Quat& a = _viewPose->rotation;
+  const common::Quat b = t.Rotation();
+  const float aim = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return common::Distance(_viewPose->position, t.Position()) > kNearEnough || aim < kSameAim;
+}
+
+common::Mat4 SceneRenderer::ModelMatrixOf(const engine::render::MeshDrawer& drawer) const {
+  const common::Mat4& model = drawer.GetTransform().LocalToWorld();
+  for (const engine::render::MeshDrawer* adjusted : _adjusted)
+    if (adjusted == &drawer) return _adjustment * model;
+  return model;
+}
+
+void SceneRenderer::DrawPass(const engine::render::VisibilitySystem& visibility, bool seeThrough, bool cullByCamera) {
   static const engine::render::Material kDefaultMaterial{};
   for (engine::render::MeshDrawer* drawer : visibility.Drawers()) {
-    if (drawer == nullptr || !drawer->IsSwitchedOn() || !drawer->IsVisible()) continue;
+    if (drawer == nullptr || !drawer->IsSwitchedOn() || (cullByCamera && !drawer->IsVisible())) continue;
     const engine::render::Material& material =
         drawer->GetMaterial() != nullptr ? *drawer->GetMaterial() : kDefaultMaterial;
     if ((material.color.a < kOpaqueAlpha) != seeThrough) continue;
@@ -149,7 +179,7 @@ void SceneRenderer::DrawPass(const engine::render::VisibilitySystem& visibility,
     if (holder == nullptr || holder->GetMesh() == nullptr) continue;
     GpuMesh& gpu = _meshes.Get(holder->GetMesh());
     if (gpu.IndexCount() == 0) continue;
-    const common::Mat4& model = drawer->GetTransform().LocalToWorld();
+    const common::Mat4 model = ModelMatrixOf(*drawer);
     const common::Mat4 normalMatrix = model.Inverse().Transposed();
     glUniformMatrix4fv(_uniforms.model, 1, GL_FALSE, model.m.data());
     glUniformMatrix4fv(_uniforms.normalMatrix, 1, GL_FALSE, normalMatrix.m.data());

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "common/Mat4.h"
+#include "common/Quat.h"
 
 #include "engine/physics/DebugLine.h"
 #include "render/GpuMeshCache.h"
@@ -18,6 +23,8 @@ namespace engine::core {
 class World;
 }
 namespace engine::render {
+class Camera;
+class MeshDrawer;
 class VisibilitySystem;
 }
 
@@ -50,6 +57,22 @@ class SceneRenderer {
   void SetShowColliders(bool show) { _showColliders = show; }
   bool ShowsColliders() const { return _showColliders; }
 
+  // Draws from this pose instead of the main camera's (its lens stays the camera's): a view
+  // kept out of the scenery, a shake. Nothing draws from the camera's own pose again until it
+  // is cleared. A pose far from the camera's draws every switched-on drawer, since the
+  // visibility pass looked from the camera.
+  struct ViewPose {
+    common::Vec3 position;
+    common::Quat rotation;
+  };
+  void SetViewPose(std::optional<ViewPose> pose) { _viewPose = pose; }
+  // The drawers' model matrices are multiplied by `adjustment` from the left when drawn (a
+  // squash of the head); empty for none. The drawers must outlive the next Draw.
+  void SetDrawnAdjustment(std::span<engine::render::MeshDrawer* const> drawers, const common::Mat4& adjustment);
+  // The view-projection and eye of the last Draw, for what is drawn over the scene.
+  const common::Mat4& LastViewProjection() const { return _lastViewProjection; }
+  const common::Vec3& LastEye() const { return _lastEye; }
+
   SceneLighting& Lighting() { return _lighting; }
   const Stats& LastStats() const { return _stats; }
   GpuMeshCache& Meshes() { return _meshes; }
@@ -70,7 +93,9 @@ class SceneRenderer {
     int fogRange = -1;
   };
   void FindUniforms();
-  void DrawPass(const engine::render::VisibilitySystem& visibility, bool seeThrough);
+  void DrawPass(const engine::render::VisibilitySystem& visibility, bool seeThrough, bool cullByCamera);
+  bool FarFromCamera(const engine::render::Camera& camera) const;
+  common::Mat4 ModelMatrixOf(const engine::render::MeshDrawer& drawer) const;
   void DrawColliders(engine::core::World& world, const common::Mat4& viewProjection);
 
   ShaderProgram _program;
@@ -84,6 +109,11 @@ class SceneRenderer {
   bool _showColliders = false;
   int _framesSinceSweep = 0;
   Stats _stats;
+  std::optional<ViewPose> _viewPose;
+  std::span<engine::render::MeshDrawer* const> _adjusted;
+  common::Mat4 _adjustment;
+  common::Mat4 _lastViewProjection;
+  common::Vec3 _lastEye;
 };
 
 }  // namespace render

@@ -12,6 +12,7 @@
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/SdlInputSource.h"
 #include "app/desktop/SdlWindow.h"
+#include "app/desktop/WorldPresentation.h"
 #include "app/sim/SimRunner.h"
 #include "common/LayerType.h"
 #include "engine/assets/ResourceStore.h"
@@ -51,10 +52,12 @@ DesktopGame::~DesktopGame() {
   // exists; the world needs no context.
   _audio.reset();
   _captureTarget.reset();
+  _presentation.reset();
   _renderer.reset();
   _imgui.reset();
   _window.reset();
   _runner.reset();
+  if (_settings != nullptr) _settings->Flush();  // the last save reaches the disk before exit
 }
 
 engine::core::World* DesktopGame::World() const {
@@ -79,6 +82,7 @@ void DesktopGame::Frame() {
     _runner->World().Step();  // draws at its render stage
   }
   ++_framesRun;
+  _settings->ReportFinishedSaves();
   const auto now = std::chrono::steady_clock::now();
   _debug.RecordFrameTime(std::chrono::duration<float>(now - _lastFrame).count());
   _lastFrame = now;
@@ -125,6 +129,7 @@ bool DesktopGame::Boot() {
   if (simOptions.dataDirectory.empty() && !_options.IsScreenshotRun())
     simOptions.dataDirectory = engine::settings::DataDirectory::Path();
 
+  engine::settings::SettingsStore::SetSharedSaveMode(engine::settings::SettingsStore::SaveMode::Background);
   _runner = std::make_unique<sim::SimRunner>(simOptions);
   if (!_runner->Boot()) {
     // The load error says what failed; the lines logged before it say why.
@@ -144,13 +149,15 @@ bool DesktopGame::Boot() {
     _error = "the renderer cannot start: " + _renderer->Error();
     return false;
   }
+  _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
   if (_options.RendersOffscreen()) {
-    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height);
+    _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height, SdlWindow::kAntiAliasingSamples);
     if (!_captureTarget->Complete()) {
       _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
       return false;
     }
   }
+  _settings = engine::settings::SettingsStore::Shared();
   _bootstrapper = world.FindComponent<game::infrastructure::GameBootstrapper>();
   world.System<RenderStageHook>().SetDraw([this] { DrawFrame(); });
   return true;
@@ -242,7 +249,9 @@ void DesktopGame::DrawFrame() {
     render::OffscreenTarget::Unbind();
   }
   _renderer->SetShowColliders(_debug.ShowColliders());
+  _presentation->Prepare(world, *_renderer);
   _renderer->Draw(world, _width, _height);
+  _presentation->DrawOver(*_renderer);
   UpdateHud();
   DrawOverlay();
 }
@@ -344,7 +353,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->Bind();
+  _captureTarget->BindForReading();
   _screenshot = render::FrameCapture::Read(_width, _height);
   render::OffscreenTarget::Unbind();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);

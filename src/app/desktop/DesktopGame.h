@@ -14,6 +14,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Handle.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/presentation/MuteChoice.h"
 #include "game/presentation/RunWatcher.h"
 #include "render/TextureImage.h"
@@ -37,6 +38,7 @@ namespace app::desktop {
 
 class ImGuiLayer;
 class SdlAudioDevice;
+class WorldPresentation;
 class SdlInputSource;
 class SdlWindow;
 
@@ -84,6 +86,8 @@ class DesktopGame {
   // The last frame of a screenshot run, as written.
   const render::TextureImage& Screenshot() const { return _screenshot; }
   const HudState& Hud() const { return _hud; }
+  // Bursts, labels and the drawn camera; null before a successful boot.
+  const WorldPresentation* Presentation() const { return _presentation.get(); }
 
  private:
   bool OpenWindow();
@@ -106,9 +110,12 @@ class DesktopGame {
   DesktopOptions _options;
   std::string _error;
   std::unique_ptr<app::sim::SimRunner> _runner;
+  // The player's settings, saved on a thread of their own so a level's end never stalls a frame.
+  std::shared_ptr<engine::settings::SettingsStore> _settings;
   std::unique_ptr<SdlWindow> _window;
   std::unique_ptr<ImGuiLayer> _imgui;
   std::unique_ptr<render::SceneRenderer> _renderer;
+  std::unique_ptr<WorldPresentation> _presentation;
   std::unique_ptr<render::OffscreenTarget> _captureTarget;
   std::shared_ptr<SdlInputSource> _input;
   engine::core::Handle<game::infrastructure::GameBootstrapper> _bootstrapper;

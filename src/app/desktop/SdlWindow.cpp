@@ -42,17 +42,27 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.width, settings.height, flags);
-  if (window == nullptr) {
-    error = SdlError("the window cannot be opened");
-    SDL_Quit();
-    return nullptr;
-  }
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (context == nullptr) {
-    error = SdlError("no OpenGL 3.3 core context");
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::string problem;
+  // Anti-aliased where the driver offers it; without it where it does not.
+  for (const int samples : {kAntiAliasingSamples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                              settings.height, flags);
+    if (window == nullptr) {
+      problem = SdlError("the window cannot be opened");
+      continue;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context != nullptr) break;
+    problem = SdlError("no OpenGL 3.3 core context");
     SDL_DestroyWindow(window);
+    window = nullptr;
+  }
+  if (window == nullptr || context == nullptr) {
+    error = problem;
     SDL_Quit();
     return nullptr;
   }

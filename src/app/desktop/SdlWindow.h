@@ -12,6 +12,9 @@ namespace app::desktop {
 // started with the window and shut down with it; only one window exists at a time.
 class SdlWindow {
  public:
+  // Samples per pixel asked for (4x multisampling); a context without is used where none is offered.
+  static constexpr int kAntiAliasingSamples = 4;
+
   struct Settings {
     std::string title = "coil";
     int width = 540;

@@ -1,5 +1,7 @@
 #include "app/sim/SimCommandLine.h"
 
+#include <cstdlib>
+
 #include <CLI/CLI.hpp>
 
 #include "app/sim/CommandLineParse.h"
@@ -14,6 +16,7 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   std::string traceFile;
   std::int32_t startLevel = 0;
   double seconds = 0.0;
+  std::string stepText;
 
   CLI::App app{"Runs the game without a window at a fixed step and prints a JSON summary.", "coil-sim"};
   app.add_option("--content", contentDirectory, "Content folder to load instead of the bundled content")
@@ -27,7 +30,8 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   auto* secondsOption = app.add_option("--seconds", seconds, "Seconds to run, at the fixed step")
                             ->check(CLI::NonNegativeNumber)
                             ->excludes(framesOption);
-  app.add_option("--step", options.fixedStep, "Fixed frame step in seconds")->check(CLI::PositiveNumber);
+  auto* stepOption =
+      app.add_option("--step", stepText, "Fixed frame step in seconds")->check(CLI::PositiveNumber);
   app.add_option("--input", inputFile, "Scripted input timeline (JSON)")->check(CLI::ExistingFile);
   app.add_option("--seed", options.seed, "Seed of everything random in the run");
   app.add_option("--trace", traceFile, "Write the state of every snake as one JSON line per frame to this file");
@@ -44,6 +48,11 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   options.traceFile = traceFile;
   if (levelOption->count() > 0) options.startLevelIndex = startLevel;
   if (secondsOption->count() > 0) options.seconds = seconds;
+  if (stepOption->count() > 0) {
+    // The run steps by the float the text names; the summary prints the text's own number.
+    options.fixedStep = std::strtof(stepText.c_str(), nullptr);
+    options.fixedStepAsWritten = std::strtod(stepText.c_str(), nullptr);
+  }
   result.options = options;
   return result;
 }

@@ -19,6 +19,9 @@ struct SimOptions {
   std::int64_t frames = 600;
   std::optional<double> seconds;
   float fixedStep = 1.0f / 60.0f;
+  // The step as the command line wrote it, for the summary: 0.016666668 stays 0.016666668
+  // instead of the float's 0.01666666753590107.
+  std::optional<double> fixedStepAsWritten;
   // A scripted input timeline (pointer presses, drags, button clicks by name); none is idle.
   std::filesystem::path inputFile;
   // Seeds everything random in the run, so a run repeats exactly.
@@ -32,6 +35,8 @@ struct SimOptions {
 
   // The number of frames the run lasts: frames, or seconds / fixedStep rounded up.
   std::int64_t FrameBudget() const;
+  // The step for printing: as written, else the shortest decimal that reads back as the float.
+  double FixedStepAsGiven() const;
 };
 
 }  // namespace app::sim

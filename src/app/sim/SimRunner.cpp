@@ -1,7 +1,6 @@
 #include "app/sim/SimRunner.h"
 
-#include "app/sim/SnakeStateTracker.h"
-
+#include <functional>
 #include <utility>
 
 #include "app/sim/GameContent.h"
@@ -27,15 +26,27 @@ namespace {
 
 constexpr std::string_view kLevelKey = game::infrastructure::LevelsMangerService::CURRENT_LEVEL_KEY;
 
+// Calls the runner at the world's last stage, after every step of the frame and before what
+// was destroyed in it goes away: a snake that died in the frame is still there to be read.
+class FrameEndProbe : public engine::core::WorldSystem {
+ public:
+  explicit FrameEndProbe(engine::core::World&) {}
+  std::uint32_t Stages() const override { return engine::core::StageBit(engine::core::FrameStage::Render); }
+  void RunStage(engine::core::FrameStage) override { _atFrameEnd(); }
+  void SetCall(std::function<void()> atFrameEnd) { _atFrameEnd = std::move(atFrameEnd); }
+
+ private:
+  std::function<void()> _atFrameEnd = [] {};
+};
+
 }  // namespace
 
-// Every run reports its snakes unless a caller installs a reporter of its own.
-SimRunner::SimRunner(SimOptions options)
-    : _options(std::move(options)), _log(true), _snakeReporter(SnakeStateTracker{}) {}
+SimRunner::SimRunner(SimOptions options) : _options(std::move(options)), _log(true) {}
 
 SimRunner::~SimRunner() {
-  // The scene goes before the data folder it may still write to.
+  // The scene goes, and its last save is finished, before the data folder it writes to.
   _world.reset();
+  if (!_dataDirectory.empty()) engine::settings::SettingsStore::Shared()->Flush();
   _temporaryData.reset();
   if (_overrodeData) {
     if (_previousDataOverride) {
@@ -47,8 +58,6 @@ SimRunner::~SimRunner() {
 }
 
 void SimRunner::SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input) { _input = std::move(input); }
-
-void SimRunner::SetSnakeStateReporter(SnakeStateReporter reporter) { _snakeReporter = std::move(reporter); }
 
 std::filesystem::path SimRunner::BundledContentDirectory() { return COIL_BUNDLED_CONTENT_DIR; }
 
@@ -116,6 +125,7 @@ bool SimRunner::LoadScene() {
   _world->System<engine::ui::ButtonPointerSystem>();
   // The analytics stand-in reports that it has initialised in the first frame.
   _world->System<engine::analytics::AnalyticsSystem>();
+  _world->System<FrameEndProbe>().SetCall([this] { _tracker.Record(*_world, _record); });
 
   engine::assets::SceneLoader loader(store, *_world);
   if (loader.LoadScene(_options.sceneIndex) == nullptr) {
@@ -137,6 +147,7 @@ void SimRunner::StepFrame() {
   CollectReports();
   _world->Step();
   ++_framesRun;
+  _record.frame = _framesRun;
   CollectReports();
   if (_trace.is_open()) WriteTraceLine();
 }
@@ -162,10 +173,7 @@ void SimRunner::CollectReports() {
 }
 
 void SimRunner::WriteTraceLine() {
-  nlohmann::json snakes = nlohmann::json::array();
-  if (_snakeReporter) _snakeReporter(*_world, snakes);
-  const nlohmann::json line{{"frame", _framesRun}, {"time", _world->Now()}, {"snakes", std::move(snakes)}};
-  _trace << line.dump() << '\n';
+  _trace << _record.ToJson().dump() << '\n';
   _trace.flush();  // so a designer can follow a run as it goes
 }
 
@@ -174,17 +182,18 @@ SimSummary SimRunner::Summary() const {
   summary.contentDirectory = _contentDirectory;
   summary.dataDirectory = _dataDirectory;
   summary.seed = _options.seed;
-  summary.fixedStep = _options.fixedStep;
+  summary.fixedStep = _options.FixedStepAsGiven();
   summary.framesRun = _framesRun;
   summary.levelsStarted = _levelsStarted;
   summary.levelsCompleted = _levelsCompleted;
   if (!_dataDirectory.empty()) {
-    const auto settings = engine::settings::SettingsStore::Shared();
-    if (settings->HasKey(kLevelKey)) summary.storedLevelIndex = settings->GetInt(kLevelKey);
+    // What the file really holds: a save that failed does not count.
+    summary.storedLevelIndex = engine::settings::SettingsStore::Shared()->StoredInt(kLevelKey);
   }
   if (!_loadError.empty()) summary.errors.push_back(_loadError);
   for (const std::string& line : _log.Errors()) summary.errors.push_back(line);
-  if (_world && _snakeReporter) _snakeReporter(*_world, summary.snakes);
+  summary.warnings = _log.Warnings();
+  if (_framesRun > 0) summary.snakes = _record.SnakesJson();
   return summary;
 }
 

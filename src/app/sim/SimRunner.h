@@ -9,7 +9,8 @@
 
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSummary.h"
-#include "app/sim/SnakeStateReporter.h"
+#include "app/sim/FrameRecord.h"
+#include "app/sim/SnakeStateTracker.h"
 #include "engine/core/LogCapture.h"
 
 namespace engine::core {
@@ -36,7 +37,6 @@ class SimRunner {
 
   // A timeline built in code instead of the options' input file; before Boot.
   void SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input);
-  void SetSnakeStateReporter(SnakeStateReporter reporter);
 
   // Sets up the folders and the stored level index, reads the input file and loads the game
   // scene. False when any of that failed; LoadError() then says what, naming the file.
@@ -45,6 +45,8 @@ class SimRunner {
 
   // One frame at the fixed step; appends to the trace when one is written.
   void StepFrame();
+  // What the last frame stepped ended with (the trace's last line).
+  const FrameRecord& LastFrame() const { return _record; }
   // Boot, then the options' frame budget; the summary at the end.
   SimSummary Run();
 
@@ -73,7 +75,8 @@ class SimRunner {
   std::optional<std::filesystem::path> _previousDataOverride;
   bool _overrodeData = false;
   std::shared_ptr<engine::input::ScriptedInputSource> _input;
-  SnakeStateReporter _snakeReporter;
+  SnakeStateTracker _tracker;
+  FrameRecord _record;  // refilled at the end of every frame
   std::unique_ptr<engine::core::World> _world;
   std::ofstream _trace;
   std::string _loadError;

@@ -17,11 +17,12 @@ nlohmann::json SimSummary::ToJson() const {
       {"seed", seed},
       {"fixedStep", fixedStep},
       {"framesRun", framesRun},
-      {"secondsRun", static_cast<double>(framesRun) * static_cast<double>(fixedStep)},
+      {"secondsRun", static_cast<double>(framesRun) * fixedStep},
       {"levelsStarted", std::move(started)},
       {"levelsCompleted", std::move(completed)},
       {"storedLevelIndex", storedLevelIndex ? nlohmann::json(*storedLevelIndex) : nlohmann::json(nullptr)},
       {"errors", errors},
+      {"warnings", warnings},
       {"snakes", snakes},
       {"clean", Clean()},
   };

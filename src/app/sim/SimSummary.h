@@ -25,7 +25,7 @@ struct SimSummary {
   std::filesystem::path contentDirectory;
   std::filesystem::path dataDirectory;
   std::uint64_t seed = 0;
-  float fixedStep = 0.0f;
+  double fixedStep = 0.0;  // as given on the command line
   std::int64_t framesRun = 0;
   // Level starts and completions as the analytics stand-in received them, in order.
   std::vector<LevelStart> levelsStarted;
@@ -34,7 +34,9 @@ struct SimSummary {
   std::optional<std::int32_t> storedLevelIndex;
   // Every error-log line of the run, loading problems included.
   std::vector<std::string> errors;
-  // One entry per snake of the level at the end of the run (filled by the snakes' reporter).
+  // Every warning-log line of the run (a warning does not make the run unclean).
+  std::vector<std::string> warnings;
+  // One entry per snake seen in the run, as the last frame ended (the trace's last line).
   nlohmann::json snakes = nlohmann::json::array();
 
   bool Clean() const { return errors.empty(); }

@@ -2,18 +2,34 @@
 
 #include <algorithm>
 
+#include "engine/cameras/CameraBlender.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "game/snake/control/SnakeController.h"
+#include "game/snake/model/NodesScaleEffect.h"
+#include "game/snake/model/SwallowScaleEffect.h"
 #include "game/snake/view/SnakeHead.h"
 
 namespace app::sim {
 
 namespace {
-nlohmann::json ToJson(const common::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+FrameRecord::Bulge DescribeBulge(const common::INodesScaleEffect& effect) {
+  if (const auto* food = dynamic_cast<const game::snake::model::NodesScaleEffect*>(&effect))
+    return {"Food", food->Place()};
+  if (const auto* swallow = dynamic_cast<const game::snake::model::SwallowScaleEffect*>(&effect))
+    return {"Swallow", swallow->Place()};
+  return {"Other", std::nullopt};
+}
+
+const char* TriggerName(common::TriggerType trigger) {
+  return trigger == common::TriggerType::Width ? "Width" : "Length";
+}
+
 }  // namespace
 
 void SnakeStateTracker::Discover(const engine::core::World& world) {
-  _controllers.clear();  // kept between frames: the trace asks every frame
+  _controllers.clear();  // kept between frames: asked every frame
   world.FindComponents(_controllers);
   for (game::snake::control::SnakeController* controller : _controllers) {
     const bool known = std::any_of(_seen.begin(), _seen.end(), [&](const Seen& s) { return s.controller.Get() == controller; });
@@ -21,34 +37,63 @@ void SnakeStateTracker::Discover(const engine::core::World& world) {
   }
 }
 
-nlohmann::json SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller) {
-  nlohmann::json state;
-  state["name"] = controller.Object().Name();
-  state["type"] = controller.Type() == common::SnakeType::Player ? "Player" : "Enemy";
-  state["alive"] = !controller.IsBeingDestroyed();
+void SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller, FrameRecord::Snake& out) {
+  out.name = controller.Object().Path();
+  out.isPlayer = controller.Type() == common::SnakeType::Player;
+  out.alive = !controller.IsBeingDestroyed();
   const game::snake::model::SnakeModel* model = controller.Model();
   const bool hasBody = model != nullptr && !model->Nodes().empty();
-  state["nodeCount"] = model != nullptr ? model->Nodes().size() : 0;
-  state["length"] = model != nullptr ? model->Length() : 0.0f;
-  state["nodeScaleMultiplier"] = model != nullptr ? model->NodeScaleMultiplier() : 1.0f;
-  state["headPosition"] = ToJson(controller.GetTransform().Position());
-  state["direction"] = ToJson(hasBody ? model->Direction() : common::Vec3::Zero());
-  const game::snake::view::SnakeHead* head = controller.View() != nullptr ? controller.View()->Head() : nullptr;
-  state["headScale"] = ToJson(head != nullptr ? head->GetTransform().LossyScale() : common::Vec3::Zero());
-  return state;
+  out.nodeCount = model != nullptr ? static_cast<std::int64_t>(model->Nodes().size()) : 0;
+  out.length = model != nullptr ? model->Length() : 0.0f;
+  out.nodeScaleMultiplier = model != nullptr ? model->NodeScaleMultiplier() : 1.0f;
+  out.headPosition = controller.GetTransform().Position();
+  out.direction = hasBody ? model->Direction() : common::Vec3::Zero();
+  const game::snake::view::SnakeView* view = controller.View();
+  const game::snake::view::SnakeHead* head = view != nullptr ? view->Head() : nullptr;
+  out.headScale = head != nullptr ? head->GetTransform().LossyScale() : common::Vec3::Zero();
+  out.headTargetScale = view != nullptr ? view->HeadTargetScale() : common::Vec3::Zero();
+  out.fallSpeed = controller.Movement() != nullptr ? controller.Movement()->FallSpeed() : 0.0f;
+  out.lastDeathTrigger.reset();
+  out.effects.clear();
+  if (model == nullptr) return;
+  if (const auto trigger = model->LastDeathTrigger()) out.lastDeathTrigger = TriggerName(*trigger);
+  for (const auto& effect : model->NodeScaleEffects()) out.effects.push_back(DescribeBulge(*effect));
 }
 
-void SnakeStateTracker::operator()(const engine::core::World& world, nlohmann::json& outSnakes) {
+void SnakeStateTracker::RecordCamera(const engine::core::World& world, FrameRecord& out) {
+  if (!_blender) _blender = world.FindComponent<engine::cameras::CameraBlender>();
+  const engine::cameras::CameraBlender* blender = _blender.Get();
+  if (blender == nullptr) {
+    out.camera.reset();
+    return;
+  }
+  FrameRecord::Camera& camera = out.camera ? *out.camera : out.camera.emplace();
+  if (const engine::cameras::VirtualCamera* live = blender->LiveCamera()) {
+    camera.live = live->Object().Path();
+  } else {
+    camera.live.reset();
+  }
+  const engine::cameras::CameraPose& pose = blender->Output();
+  camera.position = pose.position;
+  camera.rotation = pose.rotation;
+  camera.fieldOfView = pose.fieldOfView;
+}
+
+void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& out) {
+  out.frame = static_cast<std::int64_t>(world.Clock().FrameCount());
+  out.time = world.Now();
+  RecordCamera(world, out);
   Discover(world);
   std::erase_if(_seen, [](const Seen& s) { return !s.root; });
-  outSnakes = nlohmann::json::array();
-  for (Seen& seen : _seen) {
+  out.snakes.resize(_seen.size());
+  for (std::size_t i = 0; i < _seen.size(); ++i) {
+    Seen& seen = _seen[i];
     if (const game::snake::control::SnakeController* controller = seen.controller.Get()) {
-      seen.last = Describe(*controller);
+      Describe(*controller, seen.last);
     } else {
-      seen.last["alive"] = false;
+      seen.last.alive = false;
     }
-    outSnakes.push_back(seen.last);
+    out.snakes[i] = seen.last;
   }
 }
 

@@ -2,13 +2,15 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "app/sim/FrameRecord.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine::core {
 class World;
+}
+namespace engine::cameras {
+class CameraBlender;
 }
 namespace game::snake::control {
 class SnakeController;
@@ -16,27 +18,28 @@ class SnakeController;
 
 namespace app::sim {
 
-// Reports every snake seen in the run, one JSON object each, in the order they appeared:
-// {"name", "type": "Player"|"Enemy", "alive", "nodeCount", "length", "nodeScaleMultiplier",
-//  "headPosition": [x, y, z], "direction": [x, y, z], "headScale": [x, y, z]}.
-// A snake whose controller is gone (it died) stays in the list with "alive": false and the
-// last state it had; one whose object is gone too (its level was replaced) is dropped.
+// Fills a frame's record with the live camera and every snake seen in the run, in the order
+// they appeared (FrameRecord lists the fields). Read at the end of a frame, a snake that died
+// in it shows the state its last step left; from then on it stays in the list with "alive":
+// false and that state. A snake whose object is gone too (its level was replaced) is dropped.
 class SnakeStateTracker {
  public:
-  void operator()(const engine::core::World& world, nlohmann::json& outSnakes);
+  void Record(const engine::core::World& world, FrameRecord& outRecord);
 
  private:
   struct Seen {
     engine::core::Handle<engine::core::SceneObject> root;
     engine::core::Handle<game::snake::control::SnakeController> controller;
-    nlohmann::json last;
+    FrameRecord::Snake last;
   };
 
   void Discover(const engine::core::World& world);
-  static nlohmann::json Describe(const game::snake::control::SnakeController& controller);
+  void RecordCamera(const engine::core::World& world, FrameRecord& outRecord);
+  static void Describe(const game::snake::control::SnakeController& controller, FrameRecord::Snake& outSnake);
 
   std::vector<Seen> _seen;
   std::vector<game::snake::control::SnakeController*> _controllers;
+  engine::core::Handle<engine::cameras::CameraBlender> _blender;
 };
 
 }  // namespace app::sim

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/Primitives.h"
 
 namespace engine::render {
@@ -17,6 +18,7 @@ void RegisterRenderTypes(assets::TypeRegistry& registry) {
                                                       {"Plane", PrimitiveShape::Plane},
                                                       {"Ramp", PrimitiveShape::Ramp}});
   registry.AddRecord<Material>("Material");
+  registry.AddRecord<ParticleEffect>("ParticleEffect");
   registry.AddComponent<MeshHolder>("MeshHolder");
   registry.AddComponent<MeshDrawer>("MeshDrawer");
   registry.AddComponent<Camera>("Camera");

@@ -58,6 +58,25 @@ std::filesystem::path AtomicFileWriter::Directory() const {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+std::string AtomicFileWriter::TemporaryPrefix() const { return _target.filename().string() + ".tmp-"; }
+
+int AtomicFileWriter::RemoveLeftoverTemporaries() const {
+  const std::string prefix = TemporaryPrefix();
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (std::filesystem::directory_iterator it(Directory(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkstemp's suffix is six characters; anything else with the prefix is not ours.
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(ec))
+      leftovers.push_back(it->path());
+  }
+  int removed = 0;
+  for (const auto& leftover : leftovers)
+    if (std::filesystem::remove(leftover, ec)) ++removed;
+  return removed;
+}
+
 bool AtomicFileWriter::Write(std::string_view content, std::string& outError) const {
   const std::string file = _target.string();
   std::error_code ec;
@@ -68,7 +87,7 @@ bool AtomicFileWriter::Write(std::string_view content, std::string& outError) co
   }
 
   // A unique temporary name, so two processes saving at once never write into one file.
-  const std::string pattern = (Directory() / (_target.filename().string() + ".tmp-XXXXXX")).string();
+  const std::string pattern = (Directory() / (TemporaryPrefix() + "XXXXXX")).string();
   std::vector<char> temporaryName(pattern.begin(), pattern.end());
   temporaryName.push_back('\0');
   FileDescriptor temporary(::mkstemp(temporaryName.data()));

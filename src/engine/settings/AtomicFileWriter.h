@@ -24,11 +24,17 @@ class AtomicFileWriter {
   // then still holds its previous content. The directory is created when missing.
   bool Write(std::string_view content, std::string& outError) const;
 
+  // Removes the temporary files that writes to this target left behind when the process died
+  // before their rename (they never replaced anything, so nothing is lost). Returns how many
+  // went; call it at start-up, before this process writes.
+  int RemoveLeftoverTemporaries() const;
+
   const std::filesystem::path& Target() const { return _target; }
   void SetBeforeReplaceHook(BeforeReplaceHook hook) { _beforeReplace = std::move(hook); }
 
  private:
   std::filesystem::path Directory() const;
+  std::string TemporaryPrefix() const;
 
   std::filesystem::path _target;
   BeforeReplaceHook _beforeReplace;

@@ -30,31 +30,74 @@ std::string UtcStamp() {
 // JSON Pointer escaping of a key, so the path in a message points at the exact entry.
 std::string PointerTo(const std::string& key) { return (nlohmann::json::json_pointer() / key).to_string(); }
 
+// A hand-edited entry can be huge; the message shows its start.
+std::string Shortened(std::string text) {
+  constexpr std::size_t kShown = 80;
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return text;
+}
+
+bool FitsInt32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+  if (!value.is_number_integer()) return false;
+  const auto wide = value.get<std::int64_t>();
+  return wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max();
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : _writer(std::move(file)) { Load(); }
+SettingsStore::SettingsStore(std::filesystem::path file, SaveMode mode) : _saver(std::move(file), mode) {
+  RemoveLeftovers();
+  Load();
+}
+
+SettingsStore::~SettingsStore() { Flush(); }
+
+namespace {
+SettingsStore::SaveMode& SharedSaveMode() {
+  static SettingsStore::SaveMode mode = SettingsStore::SaveMode::Inline;
+  return mode;
+}
+}  // namespace
+
+void SettingsStore::SetSharedSaveMode(SaveMode mode) { SharedSaveMode() = mode; }
 
 std::shared_ptr<SettingsStore> SettingsStore::Shared() {
   static std::shared_ptr<SettingsStore> shared;
   const std::filesystem::path file = DataDirectory::Path() / kFileName;
-  if (!shared || shared->File() != file) shared = std::make_shared<SettingsStore>(file);
+  if (!shared || shared->File() != file || shared->_saver.SaveMode() != SharedSaveMode()) {
+    // The old store finishes its saves before the new one reads the file; whoever listens to
+    // the game's saves goes on listening.
+    SaveCompletedHandler listener = shared ? std::move(shared->_onSaveCompleted) : nullptr;
+    shared.reset();
+    shared = std::make_shared<SettingsStore>(file, SharedSaveMode());
+    shared->_onSaveCompleted = std::move(listener);
+  }
   return shared;
 }
 
-std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  const auto it = _values.find(key);
-  return it == _values.end() ? defaultValue : it->second;
+const nlohmann::json* SettingsStore::IntegerEntry(const nlohmann::json& object, std::string_view key) const {
+  const auto it = object.find(key);
+  if (it == object.end()) return nullptr;
+  if (FitsInt32(*it)) return &*it;
+  if (&object == &_values && _reportedBadEntries.emplace(key).second) {
+    core::Log::Error(assets::AssetError{File().string(), PointerTo(std::string(key)),
+                                        "expected a 32-bit integer, found " + Shortened(it->dump())}
+                         .Message() +
+                     "; the default is used until the game stores a value");
+  }
+  return nullptr;
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const nlohmann::json* entry = IntegerEntry(_values, key);
+  return entry == nullptr ? defaultValue : entry->get<std::int32_t>();
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return _values.contains(key); }
 
 bool SettingsStore::SetInt(std::string_view key, std::int32_t value) {
-  const auto it = _values.find(key);
-  if (it != _values.end()) {
-    it->second = value;
-  } else {
-    _values.emplace(std::string(key), value);
-  }
+  _values[std::string(key)] = value;
   return Save();
 }
 
@@ -63,6 +106,39 @@ bool SettingsStore::DeleteKey(std::string_view key) {
   if (it == _values.end()) return true;
   _values.erase(it);
   return Save();
+}
+
+std::optional<std::int32_t> SettingsStore::StoredInt(std::string_view key) {
+  Flush();
+  const nlohmann::json* entry = IntegerEntry(_stored, key);
+  if (entry == nullptr) return std::nullopt;
+  return entry->get<std::int32_t>();
+}
+
+void SettingsStore::Flush() {
+  _saver.Flush();
+  ReportFinishedSaves();
+}
+
+void SettingsStore::ReportFinishedSaves() {
+  if (!_saver.HasOutcomes()) return;
+  _saver.TakeOutcomes(_finished);
+  for (const FileSaver::Outcome& outcome : _finished) {
+    _lastSaveFailed = !outcome.written;
+    if (outcome.written) {
+      _stored = nlohmann::json::parse(outcome.content);
+    } else {
+      core::Log::Error("Settings were not saved: " + outcome.error);
+    }
+    if (_onSaveCompleted) _onSaveCompleted(outcome.written);
+  }
+}
+
+void SettingsStore::RemoveLeftovers() {
+  if (const int removed = _saver.Writer().RemoveLeftoverTemporaries(); removed > 0) {
+    core::Log::Info(File().string() + ": removed " + std::to_string(removed) +
+                    " temporary file(s) left by a save that was interrupted; the file itself is whole");
+  }
 }
 
 void SettingsStore::Load() {
@@ -101,22 +177,11 @@ bool SettingsStore::ParseInto(const std::string& text, assets::AssetError& outPr
   if (!parsed) return false;
   const nlohmann::json& json = *parsed;
   if (!json.is_object()) {
-    outProblem.problem = "expected an object of setting names to integers";
+    outProblem.problem = "expected an object of setting names to values";
     return false;
   }
-  std::map<std::string, std::int32_t, std::less<>> values;
-  for (const auto& [key, value] : json.items()) {
-    const bool fits = value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max() &&
-                      !(value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max());
-    if (!fits) {
-      outProblem.jsonPath = PointerTo(key);
-      outProblem.problem = "expected a 32-bit integer, found " + value.dump();
-      return false;
-    }
-    values.emplace(key, value.get<std::int32_t>());
-  }
-  _values = std::move(values);
+  _values = json;
+  _stored = json;
   return true;
 }
 
@@ -139,12 +204,9 @@ void SettingsStore::MoveAside(const std::string& jsonPath, const std::string& pr
 }
 
 bool SettingsStore::Save() {
-  nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : _values) json[key] = value;
-  std::string error;
-  if (_writer.Write(json.dump(2) + "\n", error)) return true;
-  core::Log::Error("Settings were not saved: " + error);
-  return false;
+  _saver.Save(_values.dump(2) + "\n");
+  ReportFinishedSaves();
+  return _saver.SaveMode() == SaveMode::Background || !_lastSaveFailed;
 }
 
 }  // namespace engine::settings

@@ -1,8 +1,11 @@
 #include "game/infrastructure/LevelsMangerService.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/analytics/AnalyticsSdk.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/infrastructure/GameConfig.h"
@@ -11,12 +14,40 @@
 
 namespace game::infrastructure {
 
+namespace {
+
+// One more level won. At the top of the index's range the index steps back by whole loop
+// lengths instead of overflowing: the loop level chosen is the index modulo the loop count,
+// so the same level comes next. With no loop levels there is nothing past the base levels
+// and the index stays where it is.
+std::int32_t IndexAfterWin(std::int32_t index, const GameConfig& config) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int32_t>::max();
+  std::int64_t next = std::int64_t{index} + 1;
+  if (next <= kTop) return static_cast<std::int32_t>(next);
+  const auto loops = static_cast<std::int64_t>(config.LoopLevels.size());
+  if (loops == 0) return index;
+  next -= loops * ((next - kTop + loops - 1) / loops);
+  return static_cast<std::int32_t>(next);
+}
+
+}  // namespace
+
 LevelsMangerService::LevelsMangerService(GameObjectsService& gameObjectsService, ResourcesService& resourcesService)
     : _gameObjectsService(gameObjectsService), _resourcesService(resourcesService) {}
 
 void LevelsMangerService::Init() {
   _currentLevelIndex = engine::settings::SettingsStore::Shared()->GetInt(CURRENT_LEVEL_KEY, 0);
   _isDebugMode = _resourcesService.GameConfig().IsDebugMode();
+  if (_currentLevelIndex < 0) RepairNegativeIndex();
+}
+
+void LevelsMangerService::RepairNegativeIndex() {
+  // No level has a negative index: play would stop at the first load, on every start.
+  const auto settings = engine::settings::SettingsStore::Shared();
+  engine::core::Log::Warning(settings->File().string() + ": the stored level index " +
+                             std::to_string(_currentLevelIndex) + " is negative; the game starts from the first level");
+  _currentLevelIndex = 0;
+  if (!_isDebugMode) Save();
 }
 
 void LevelsMangerService::LoadCurrentLevel() {
@@ -27,7 +58,7 @@ void LevelsMangerService::LoadCurrentLevel() {
 
 void LevelsMangerService::IncreaseLevelIndex() {
   if (_isDebugMode) return;
-  ++_currentLevelIndex;
+  _currentLevelIndex = IndexAfterWin(_currentLevelIndex, _resourcesService.GameConfig());
   Save();
 }
 

@@ -23,14 +23,16 @@ class LevelsMangerService : public IService {
 
   LevelsMangerService(GameObjectsService& gameObjectsService, ResourcesService& resourcesService);
 
-  // Reads the stored index (0 when absent) and the configuration's debug flag.
+  // Reads the stored index (0 when absent) and the configuration's debug flag. A negative
+  // stored index is reported once, replaced by 0 and (outside debug mode) stored.
   void Init() override;
 
   // Destroys the live level instance, if any, places the one for the current index under the
   // game root and reports its start. When there is no level for the index, the error
   // propagates after the old instance was destroyed: no level, no report.
   void LoadCurrentLevel();
-  // Outside debug mode: one more level won, stored at once.
+  // Outside debug mode: one more level won, stored at once. At the top of the index's range it
+  // steps back by whole loop lengths, so the same level still comes next.
   void IncreaseLevelIndex();
 
   std::int32_t CurrentLevelIndex() const { return _currentLevelIndex; }
@@ -39,6 +41,7 @@ class LevelsMangerService : public IService {
 
  private:
   void Save();
+  void RepairNegativeIndex();
 
   GameObjectsService& _gameObjectsService;
   ResourcesService& _resourcesService;

@@ -27,6 +27,7 @@ TEST(SimCommandLine, OptionsFillTheRun) {
   EXPECT_EQ(o.startLevelIndex, 3);
   EXPECT_EQ(o.FrameBudget(), 30);
   EXPECT_FLOAT_EQ(o.fixedStep, 0.02f);
+  EXPECT_EQ(o.fixedStepAsWritten, 0.02);
   EXPECT_EQ(o.seed, 77u);
   EXPECT_EQ(o.traceFile, "trace.jsonl");
 }

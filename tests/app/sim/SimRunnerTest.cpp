@@ -77,6 +77,23 @@ TEST_F(SimRunnerTest, AWonLevelAndTheVictoryButtonLeadToTheNextLevelStoredOnDisk
   EXPECT_EQ(onDisk.GetInt("CurrenLevelIndex", -1), 1);
 }
 
+TEST_F(SimRunnerTest, AFailedSaveLeavesTheSummaryAtTheIndexReallyOnDisk) {
+  options.startLevelIndex = 1;
+  SimRunner runner(options);
+  ASSERT_TRUE(runner.Boot()) << runner.LoadError();
+  runner.StepFrame();
+  // A directory where the file was: the save at the win cannot replace it.
+  const auto file = options.dataDirectory / engine::settings::SettingsStore::kFileName;
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "blocked");
+  game::infrastructure::ServicesHub::Container().Resolve<game::infrastructure::GameService>().EndLevel(true);
+
+  const SimSummary summary = runner.Summary();
+  EXPECT_EQ(summary.storedLevelIndex, 1);
+  ASSERT_EQ(summary.errors.size(), 1u);
+  EXPECT_NE(summary.errors[0].find("Settings were not saved"), std::string::npos) << summary.errors[0];
+}
+
 TEST_F(SimRunnerTest, RunPlaysTheFrameBudgetFromTheStartLevelAndSummarisesAsJson) {
   options.startLevelIndex = 2;
   options.seconds = 0.5;
@@ -92,24 +109,66 @@ TEST_F(SimRunnerTest, RunPlaysTheFrameBudgetFromTheStartLevelAndSummarisesAsJson
   EXPECT_EQ(summary["clean"], true);
 }
 
-TEST_F(SimRunnerTest, TheTraceHasOneLinePerFrameWithTheSnakesOfTheReporter) {
-  options.frames = 3;
-  options.traceFile = scratch.Path() / "trace.jsonl";
-  SimRunner runner(options);
-  runner.SetSnakeStateReporter([](const engine::core::World& world, nlohmann::json& snakes) {
-    snakes.push_back({{"frame", world.Clock().FrameCount()}});
-  });
-  const SimSummary summary = runner.Run();
-  EXPECT_EQ(summary.snakes, nlohmann::json::parse(R"([{"frame": 3}])"));
-
-  std::ifstream trace(options.traceFile);
+std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
+  std::ifstream in(file);
   std::vector<nlohmann::json> lines;
-  for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(lines.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+TEST_F(SimRunnerTest, TheTraceHasOneLinePerFrameWithTheCameraAndEverySnake) {
+  options.contentDirectory.clear();  // the bundled content: its first level has a snake
+  options.frames = 4;
+  options.traceFile = scratch.Path() / "trace.jsonl";
+  const nlohmann::json summary = SimRunner(options).Run().ToJson();
+
+  const std::vector<nlohmann::json> lines = ReadLines(options.traceFile);
+  ASSERT_EQ(lines.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(lines[i]["frame"], i + 1);
-    EXPECT_EQ(lines[i]["snakes"], nlohmann::json::parse("[{\"frame\": " + std::to_string(i + 1) + "}]"));
+    EXPECT_NEAR(lines[i]["time"].get<double>(), (i + 1) / 60.0, 1e-6);
   }
+  const nlohmann::json& last = lines.back();
+  EXPECT_EQ(last["snakes"], summary["snakes"]);
+  ASSERT_EQ(last["snakes"].size(), 1u);
+  const nlohmann::json& snake = last["snakes"][0];
+  EXPECT_EQ(snake["name"], "Game/GameRoot/Level1/PlayerSnake");
+  for (const char* key : {"type", "alive", "nodeCount", "length", "nodeScaleMultiplier", "headPosition", "direction",
+                          "headScale", "headTargetScale", "fallSpeed", "lastDeathTrigger", "effectCount", "effects"})
+    EXPECT_TRUE(snake.contains(key)) << key;
+  EXPECT_EQ(snake["lastDeathTrigger"], nullptr);
+  EXPECT_EQ(snake["effectCount"], 0);
+  EXPECT_EQ(last["camera"]["live"], "Game/GameRoot/Level1/PlayerSnake/FollowCamera");
+  EXPECT_EQ(last["camera"]["rotation"].size(), 4u);
+  EXPECT_EQ(summary["warnings"], nlohmann::json::array());
+}
+
+// Without a trace the summary once listed only the snakes whose controllers were still there
+// at the end, so a player that had died was missing from it.
+TEST_F(SimRunnerTest, ARunWithoutTheTraceListsTheSameSnakesAsOneWithIt) {
+  options.contentDirectory.clear();
+  options.startLevelIndex = 2;  // the third level is lost by running straight on
+  options.frames = 150;
+  options.inputFile = std::filesystem::path(COIL_CONTENT_DIR).parent_path() / "scripts/hold-pointer.json";
+  const nlohmann::json without = SimRunner(options).Run().ToJson();
+  options.traceFile = scratch.Path() / "trace.jsonl";
+  const nlohmann::json with = SimRunner(options).Run().ToJson();
+
+  ASSERT_EQ(without["levelsCompleted"].size(), 1u);
+  ASSERT_FALSE(without["levelsCompleted"][0]["won"].get<bool>());
+  EXPECT_EQ(without["snakes"], with["snakes"]);
+  ASSERT_EQ(without["snakes"].size(), 1u);
+  EXPECT_FALSE(without["snakes"][0]["alive"].get<bool>());
+  EXPECT_EQ(without["snakes"][0]["lastDeathTrigger"], "Length");
+  EXPECT_EQ(ReadLines(options.traceFile).back()["snakes"], with["snakes"]);
+}
+
+TEST_F(SimRunnerTest, TheStepIsPrintedAsItWasWritten) {
+  options.frames = 1;
+  EXPECT_EQ(SimRunner(options).Run().ToJson()["fixedStep"].dump(), "0.016666668");  // 1/60 as a float
+  options.fixedStep = 0.016666668f;
+  options.fixedStepAsWritten = 0.016666668;
+  EXPECT_EQ(SimRunner(options).Run().ToJson()["fixedStep"].dump(), "0.016666668");
 }
 
 TEST_F(SimRunnerTest, ContentThatCannotBeLoadedIsNamedAndNothingRuns) {

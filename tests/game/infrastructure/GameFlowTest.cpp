@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GameSceneFixture.h"
 #include "common/Vec3.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "game/ui/screens/LoseScreen.h"
 #include "game/ui/screens/VictoryScreen.h"
@@ -151,6 +154,91 @@ TEST_F(GameFlow, AScreenMissingFromTheConfigurationFailsAndLeavesNoScreen) {
   }
   EXPECT_TRUE(ScreenNames().empty());
   EXPECT_FALSE(Screens().CurrentScreen().IsAlive());
+}
+
+// The stored settings as a player's device may hold them: whatever is there, the game starts
+// at a level it has and keeps the progress and the entries it does not know.
+class StoredSettings : public GameFlow {
+ protected:
+  void WriteSettings(const std::string& text) {
+    std::ofstream(data.Path() / engine::settings::SettingsStore::kFileName, std::ios::trunc) << text;
+  }
+  nlohmann::json SettingsOnDisk() const {
+    std::ifstream in(data.Path() / engine::settings::SettingsStore::kFileName);
+    return nlohmann::json::parse(in);
+  }
+};
+
+TEST_F(StoredSettings, ANegativeIndexStartsTheFirstLevelWithOneWarningAndIsRewritten) {
+  WriteSettings(R"({"CurrenLevelIndex": -5, "Muted": 1})");
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"LevelA"}));
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_NE(log.Warnings()[0].find("settings.json: the stored level index -5 is negative"), std::string::npos)
+      << log.Warnings()[0];
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(SettingsOnDisk(), nlohmann::json::parse(R"({"CurrenLevelIndex": 0, "Muted": 1})"));
+
+  Game().EndLevel(true);
+  ASSERT_TRUE(ClickButton("NextButton"));
+  EXPECT_EQ(LevelNames(), (Names{"LevelB"}));
+  EXPECT_EQ(Reports(), (std::vector<Report>{Start(0), Completed(0, true), Start(1)}));
+}
+
+TEST_F(StoredSettings, AWinAtTheTopOfTheIndexRangeStepsBackByWholeLoopsAndPlaysTheSameNextLevel) {
+  WriteContent("Configs/GameConfig.json",
+               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": ["Levels/LevelA", "Levels/LevelB", "Levels/LevelC"],
+                   "DebugLevel": "Levels/DebugLevel"})");
+  WriteSettings(R"({"CurrenLevelIndex": 2147483647})");
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"LevelB"}));  // 2147483647 mod 3 = 1
+
+  Game().EndLevel(true);  // 2147483648 would be loop level 2, LevelC
+  EXPECT_EQ(Levels().CurrentLevelIndex(), 2147483645);
+  EXPECT_EQ(StoredLevelIndex(), 2147483645);
+  ASSERT_TRUE(ClickButton("NextButton"));
+  EXPECT_EQ(LevelNames(), (Names{"LevelC"}));
+  Game().EndLevel(true);
+  ASSERT_TRUE(ClickButton("NextButton"));
+  EXPECT_EQ(LevelNames(), (Names{"LevelA"}));
+  EXPECT_EQ(StoredLevelIndex(), 2147483646);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(StoredSettings, WithOneLoopLevelTheTopIndexStaysAndWithNoneItNeverOverflows) {
+  struct Case {
+    const char* loopLevels;
+    const char* next;
+  };
+  // With no loop levels there is no level past the base levels: the index stays at the top.
+  for (const Case& c : {Case{R"(["Levels/LevelC"])", "LevelC"}, Case{"[]", nullptr}}) {
+    SCOPED_TRACE(c.loopLevels);
+    WriteContent("Configs/GameConfig.json", std::string(R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": )") +
+                                                c.loopLevels + R"(, "DebugLevel": "Levels/DebugLevel"})");
+    WriteSettings(R"({"CurrenLevelIndex": 2147483646})");
+    ASSERT_TRUE(Boot());
+    StartAnalytics();
+    Step();
+    Game().EndLevel(true);
+    Game().EndLevel(true);
+    EXPECT_EQ(StoredLevelIndex(), 2147483647);
+    if (c.next != nullptr) {
+      ASSERT_TRUE(ClickButton("NextButton"));
+      EXPECT_EQ(LevelNames(), (Names{c.next}));
+    }
+    world.reset();
+  }
+}
+
+TEST_F(StoredSettings, AnUnknownEntryBesideTheIndexKeepsTheProgressAndIsWrittenBackUntouched) {
+  WriteSettings(R"({"CurrenLevelIndex": 1, "Audio": {"music": 0.5, "muted": false}, "Name": "Ann"})");
+  StartPlaying();
+  EXPECT_EQ(LevelNames(), (Names{"LevelB"}));
+  Game().EndLevel(true);
+  EXPECT_EQ(SettingsOnDisk(),
+            nlohmann::json::parse(R"({"CurrenLevelIndex": 2, "Audio": {"music": 0.5, "muted": false}, "Name": "Ann"})"));
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(log.Warnings().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,8 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimRunner.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/settings/TemporaryDataDirectory.h"
+#include "game/presentation/GamePresentation.h"
 
 namespace {
 
@@ -81,11 +86,37 @@ class ContentWithFirstLevel {
   fs::path _folder;
 };
 
+// Runs the game's presentation where the desktop runs it: at the render stage of each frame.
+class PresentationStage : public engine::core::WorldSystem {
+ public:
+  explicit PresentationStage(engine::core::World&) {}
+  std::uint32_t Stages() const override { return engine::core::StageBit(engine::core::FrameStage::Render); }
+  void RunStage(engine::core::FrameStage) override {
+    if (run) run();
+  }
+  std::function<void()> run;
+};
+
 class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
  protected:
+  static std::string RunSlug() {
+    std::string name = fs::path(GetParam().level).filename().string();
+    return name;
+  }
+
+  struct Extras {
+    fs::path traceFile;         // written when not empty
+    bool withPresentation = false;
+    int bursts = 0;             // out: bursts the presentation started
+  };
+
   // Boots the level with the given input (its timeline file when none) and plays it until it
   // ends, and a few frames more: nothing after the end may report a second result or an error.
   nlohmann::json PlayToTheEnd(std::shared_ptr<engine::input::ScriptedInputSource> input = nullptr) {
+    Extras none;
+    return PlayToTheEnd(std::move(input), none);
+  }
+  nlohmann::json PlayToTheEnd(std::shared_ptr<engine::input::ScriptedInputSource> input, Extras& extras) {
     const LevelRun& run = GetParam();
     const ContentWithFirstLevel content(run);
     const engine::settings::TemporaryDataDirectory data;
@@ -93,17 +124,65 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
     options.contentDirectory = content.Folder();
     options.dataDirectory = data.Path();
     options.inputFile = fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile;
+    options.traceFile = extras.traceFile;
     app::sim::SimRunner runner(options);
     if (input) runner.SetInput(std::move(input));
     if (!runner.Boot()) {
       ADD_FAILURE() << runner.LoadError();
       return {};
     }
+    std::unique_ptr<game::presentation::GamePresentation> presentation;
+    if (extras.withPresentation) {
+      std::string error;
+      auto font = engine::render::FontAtlas::Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 64.0f,
+                                                  U"\u2194\u25C9", error);
+      EXPECT_NE(font, nullptr) << error;
+      presentation = std::make_unique<game::presentation::GamePresentation>(content.Folder(), font);
+      engine::core::World& world = runner.World();
+      world.System<PresentationStage>().run = [&world, &presentation] {
+        presentation->Update(world, world.DeltaTime());
+      };
+    }
+    const auto finish = [&] {
+      if (presentation) {
+        extras.bursts = presentation->BurstCount();
+        runner.World().System<PresentationStage>().run = nullptr;
+      }
+    };
     for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) runner.StepFrame();
     for (int frame = 0; frame < 30; ++frame) runner.StepFrame();
+    finish();
     return runner.Summary().ToJson();
   }
 };
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Bursts, labels, shake and the drawn camera only listen and read: the run is the same, line
+// for line, with them as without them.
+TEST_P(BundledLevelTest, ThePresentationChangesNothingInTheRun) {
+  const fs::path base = fs::temp_directory_path() / ("coil-presentation-" + std::to_string(::getpid()) + "-" + RunSlug());
+  Extras plain{base.string() + "-plain.jsonl", false};
+  Extras presented{base.string() + "-presented.jsonl", true};
+  nlohmann::json withoutIt = PlayToTheEnd(nullptr, plain);
+  nlohmann::json withIt = PlayToTheEnd(nullptr, presented);
+  // Each run has a temporary data folder of its own.
+  withoutIt.erase("dataDirectory");
+  withIt.erase("dataDirectory");
+  EXPECT_EQ(withoutIt.dump(2), withIt.dump(2));
+  const std::vector<std::string> a = ReadLines(plain.traceFile), b = ReadLines(presented.traceFile);
+  ASSERT_GT(a.size(), 100u) << "the trace is written";
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "trace line " << i + 1;
+  EXPECT_GT(presented.bursts, 0) << "the presentation did play: at least the finish";
+  fs::remove(plain.traceFile);
+  fs::remove(presented.traceFile);
+}
 
 TEST_P(BundledLevelTest, TheScriptedRunWinsTheLevelWithACleanLog) {
   const LevelRun& run = GetParam();

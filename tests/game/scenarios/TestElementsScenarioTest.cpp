@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/settings/TemporaryDataDirectory.h"
 #include "game/infrastructure/GameSceneReferences.h"
+#include "game/level/BodyScaleTrigger.h"
 #include "game/level/TriggersSequence.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/view/SnakeHead.h"
@@ -64,11 +65,12 @@ struct ProvingGroundTest : ::testing::Test {
   std::shared_ptr<engine::input::ScriptedInputSource> input = std::make_shared<engine::input::ScriptedInputSource>();
   std::unique_ptr<app::sim::SimRunner> runner;
 
-  void Boot() {
+  void Boot(const fs::path& traceFile = {}) {
     app::sim::SimOptions options;
     options.contentDirectory = ground->Folder();
     options.dataDirectory = data.Path();
     options.frames = 3000;
+    options.traceFile = traceFile;
     runner = std::make_unique<app::sim::SimRunner>(options);
     runner->SetInput(input);
     ASSERT_TRUE(runner->Boot()) << runner->LoadError();
@@ -168,6 +170,34 @@ TEST_F(ProvingGroundTest, ACutOfTheWholeBodyKillsTheSnakeAndItsLastFrameIsHarmle
   ASSERT_EQ(Completed().size(), 1u);
   EXPECT_FALSE(Completed()[0]["won"].get<bool>());
   EXPECT_TRUE(runner->Summary().ToJson()["errors"].empty());
+}
+
+// A gate that kills takes effect in the physics step; the snake's own step of that frame
+// still runs, so the frame's trace line shows the body that step left: one node and no length
+// (a snake whose death frame skipped its step would still show its old length).
+TEST_F(ProvingGroundTest, AGateThatLeavesOneNodeKillsAndTheDeathFrameShowsTheStateAfterItsStep) {
+  input->Press(2, kHoldPoint);
+  const fs::path trace = data.Path() / "trace.jsonl";
+  Boot(trace);
+  ASSERT_TRUE(RunToZ(48.0f));
+  auto* gate = World().FindObject("GateShorter")->GetComponent<game::level::BodyScaleTrigger>();
+  ASSERT_NE(gate, nullptr);
+  gate->_scale.Length = -(Nodes() - 1);
+  ASSERT_TRUE(RunUntil([&] { return !Completed().empty(); }, 300));
+  const int deathFrame = Completed()[0]["frame"].get<int>();
+  EXPECT_FALSE(Completed()[0]["won"].get<bool>());
+
+  std::ifstream in(trace);
+  nlohmann::json deathLine;
+  for (std::string line; std::getline(in, line);)
+    if (nlohmann::json parsed = nlohmann::json::parse(line); parsed["frame"] == deathFrame) deathLine = parsed;
+  ASSERT_EQ(deathLine["snakes"].size(), 1u) << deathLine.dump();
+  const nlohmann::json& snake = deathLine["snakes"][0];
+  EXPECT_EQ(snake["nodeCount"], 1);
+  EXPECT_EQ(snake["length"], 0.0);
+  EXPECT_EQ(snake["alive"], false);
+  EXPECT_EQ(snake["lastDeathTrigger"], "Length");
+  EXPECT_EQ(runner->Summary().ToJson()["snakes"], deathLine["snakes"]);  // and nothing changes after
 }
 
 TEST_F(ProvingGroundTest, ARotationRideCarriesTheHeadAroundTheElementAndHandsBackToTheRoad) {

@@ -17,6 +17,8 @@ class NodesScaleEffect : public common::INodesScaleEffect {
   float GetEffectScale(float relativelyPosition) override;
   void GetEffectScales(std::span<const float> relativePositions, std::span<float> scales) override;
   void SetActive(bool isActive) override { _isActive = isActive; }
+  // Where the centre of the bulge is along the body now (0 head, 1 tail; outside while it enters or leaves).
+  float Place() const { return _startPosition + _speed * _workTime; }
 
  private:
   // The thickness at `relativelyPosition` for the window [low, high] around `centre`.

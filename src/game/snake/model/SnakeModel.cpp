@@ -300,7 +300,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
   _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
 
-  if (_config.MinSnakeLength() >= static_cast<float>(_nodes.size())) OnSnakeDeath.Raise(common::TriggerType::Length);
+  if (_config.MinSnakeLength() >= static_cast<float>(_nodes.size())) ReportDeath(common::TriggerType::Length);
   RefreshCollidersScale();
 }
 
@@ -322,7 +322,12 @@ int SnakeModel::FindPartIndex(const engine::core::Transform* other) const {
 void SnakeModel::AddScaleMultiplier(float amount) {
   _nodeScaleMultiplier = common::Clamp(_nodeScaleMultiplier + amount, 0.0f, _config.MaxSnakeScale());
   _bodyScaleSettled = false;
-  if (_nodeScaleMultiplier <= _config.MinSnakeScale()) OnSnakeDeath.Raise(common::TriggerType::Width);
+  if (_nodeScaleMultiplier <= _config.MinSnakeScale()) ReportDeath(common::TriggerType::Width);
+}
+
+void SnakeModel::ReportDeath(common::TriggerType trigger) {
+  _lastDeathTrigger = trigger;
+  OnSnakeDeath.Raise(trigger);
 }
 
 // ---- body parts ----

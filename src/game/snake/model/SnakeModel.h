@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/Event.h"
@@ -97,6 +98,11 @@ class SnakeModel {
   // when it ends at or below MinSnakeScale.
   void AddScaleMultiplier(float amount);
 
+  // The bulges running along the body, in the order they were added.
+  const std::vector<std::shared_ptr<common::INodesScaleEffect>>& NodeScaleEffects() const { return _nodeScaleEffects; }
+  // The cause of the last death this model reported; none while it has reported none.
+  std::optional<common::TriggerType> LastDeathTrigger() const { return _lastDeathTrigger; }
+
   // The body parts, index-aligned with Nodes(); an entry reads as absent once destroyed.
   const std::vector<engine::core::Handle<engine::core::SceneObject>>& SnakeParts() const { return _snakeParts; }
   // The trigger colliders of the body parts, index-aligned with Nodes().
@@ -121,6 +127,7 @@ class SnakeModel {
   void GenerateColliders();
   void AddSnakePartWithCollider(int i);
   void RefreshCollidersScale();
+  void ReportDeath(common::TriggerType trigger);
 
   // Expires with the model, so delayed growth stops instead of touching a freed model.
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
@@ -134,6 +141,7 @@ class SnakeModel {
   std::vector<SnakeNode> _nodes;
   float _length = 0.0f;
   float _nodeScaleMultiplier = 1.0f;
+  std::optional<common::TriggerType> _lastDeathTrigger;
   // The body curve at each node's share of the chain, for the node count it was made for.
   std::vector<float> _bodyShape;
   // Every node's thickness is exactly its target and the colliders carry the matching sizes;

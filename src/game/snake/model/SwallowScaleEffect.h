@@ -22,6 +22,8 @@ class SwallowScaleEffect : public common::INodesScaleEffect {
   float GetEffectScale(float relativelyPosition) override;
   void GetEffectScales(std::span<const float> relativePositions, std::span<float> scales) override;
   void SetActive(bool isActive) override { _isActive = isActive; }
+  // Where the centre of the plateau is along the body now (0 head, 1 tail; outside while it enters or leaves).
+  float Place() const { return _startPosition + _speed * _workTime; }
 
  private:
   // Positions below this never thicken: they lie inside the head.

@@ -41,6 +41,8 @@ class SnakeMovement {
 
   const std::shared_ptr<ISnakeMovement>& MovementModifier() const { return _movementModifier; }
   const BaseSnakeMovement& BaseMovement() const { return *_baseMovement; }
+  // The road movement's fall speed; 0 before Initialize.
+  float FallSpeed() const { return _baseMovement ? _baseMovement->FallSpeed() : 0.0f; }
   common::LayerMask CastMask() const { return _castMask; }
 
  private:

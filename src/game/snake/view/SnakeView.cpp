@@ -24,6 +24,7 @@ void SnakeView::Initialize(const configs::SnakeConfig& config) {
   _meshBuilder = std::make_unique<SnakeMeshBuilder>(_config.VerticesInNode(), _config.TextureRation(),
                                                     _config.Diameter(), _config.DiameterMultiplier(), Snake());
   _head->Initialize(_config.LookLerpSpeed());
+  _headTargetScale = _head->GetTransform().LossyScale();
   _mesh = std::make_shared<Mesh>("SnakeBody");
   _meshFilter->SetMesh(_mesh);
   _vertexLayout = {{{engine::render::VertexAttribute::Position, engine::render::VertexAttributeFormat::Float32, 3, 0},
@@ -107,6 +108,7 @@ void SnakeView::AddHeadScale(const Vec3& scaleVector) {
   engine::core::Transform& head = _head->GetTransform();
   Vec3 target = head.LossyScale() + scaleVector;
   if (target.x < 0.0f || target.y < 0.0f || target.z < 0.0f) target = Vec3::Zero();
+  _headTargetScale = target;
   const engine::tween::Tween scale = tweens.ScaleLocal(head, target, _config.HeadScaleSpeed())
                                          .SetEase(_config.HeadScaleCurve())
                                          .SetId(engine::tween::TweenId::Of(this));

@@ -50,6 +50,9 @@ class SnakeView {
 
   const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _mesh; }
   SnakeHead* Head() const { return _head.Get(); }
+  // The head's size once its running size changes are done: its size at Initialize, then
+  // the target of the last change asked for.
+  const common::Vec3& HeadTargetScale() const { return _headTargetScale; }
   // Expires when the view goes; routines that act on the view later watch it.
   std::weak_ptr<const int> LifeToken() const { return _alive; }
 
@@ -67,6 +70,7 @@ class SnakeView {
   // next, and drops its normals, which are asked for anew after every refill.
   std::array<engine::render::VertexAttributeDescriptor, 2> _vertexLayout{};
   engine::tween::Sequence _scaleHeadSequence;
+  common::Vec3 _headTargetScale = common::Vec3::One();
   std::unique_ptr<SnakeMeshBuilder> _meshBuilder;
   configs::SnakeConfig _config;
   std::shared_ptr<engine::render::Mesh> _mesh;

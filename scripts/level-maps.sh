@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Draws the map of every bundled level into docs/images/maps/ and lists them in docs/levels.md
+# (between its "maps" markers). Builds only coil-map, in the release preset.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target coil-map >/dev/null
+map=build/release/src/app/map/coil-map
+out=docs/images/maps
+mkdir -p "$out"
+
+# Five base levels, then the three loop levels once each (indices 5, 6 and 7).
+section=$(mktemp)
+trap 'rm -f "$section"' EXIT
+{
+  echo "<!-- maps:begin (written by scripts/level-maps.sh) -->"
+  echo
+  echo "Each map is drawn by \`coil-map\` from the level as the game builds it, with the winning"
+  echo "run of the scenario tests overlaid (blue at the start to red at the end; white dots mark"
+  echo "growth, cuts and the end). Gates carry their effects (\`+5\` nodes, \`↔ +30%\` width, \`◉ +50%\`"
+  echo "head), moving obstacles a red haze where they sweep, enemies their dashed paths."
+  echo
+  # Two rows of four, side by side, so the tall strips read as a row of levels.
+  for row in "0 1 2 3" "4 5 6 7"; do
+    header="|" rule="|" cells="|"
+    for index in $row; do
+      line=$("$map" --level "$index" --out "$out/level-$index.png")
+      name=$(sed -n 's/.*(\(.*\)).*/\1/p' <<<"$line")
+      run="tests/game/scenarios/inputs/$name.json"
+      [ -f "$run" ] && "$map" --level "$index" --run "$run" --out "$out/level-$index.png" >/dev/null
+      header+=" $index: \`$name\` |" rule+="---|" cells+=" ![$name](images/maps/level-$index.png) |"
+    done
+    printf '%s\n%s\n%s\n\n' "$header" "$rule" "$cells"
+  done
+  echo
+  echo "<!-- maps:end -->"
+} >"$section"
+
+doc=docs/levels.md
+if grep -q "<!-- maps:begin" "$doc"; then
+  awk -v section="$section" '
+    /<!-- maps:begin/ { while ((getline line < section) > 0) print line; skipping = 1; next }
+    /<!-- maps:end -->/ { skipping = 0; next }
+    !skipping { print }' "$doc" >"$doc.new"
+else
+  { cat "$doc"; echo; echo "## Maps"; echo; cat "$section"; } >"$doc.new"
+fi
+mv "$doc.new" "$doc"
+echo "wrote $(ls "$out" | wc -l) maps into $out and listed them in $doc"
