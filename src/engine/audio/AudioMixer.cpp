@@ -32,8 +32,11 @@ void AudioMixer::SetMasterVolume(float volume) { _master = std::clamp(volume, 0.
 float AudioMixer::Limit(float sample) {
   const float size = std::abs(sample);
   if (size <= kLimiterKnee) return sample;
-  const float room = 1.0f - kLimiterKnee;
-  return std::copysign(kLimiterKnee + room * std::tanh((size - kLimiterKnee) / room), sample);
+  // A curve that leaves the knee at slope 1 and only nears the ceiling; the cap catches the
+  // rounding of a huge sum.
+  const float room = kCeiling - kLimiterKnee;
+  const float over = size - kLimiterKnee;
+  return std::copysign(std::min(kLimiterKnee + room * over / (over + room), kCeiling), sample);
 }
 
 void AudioMixer::Mix(std::span<float> out) {

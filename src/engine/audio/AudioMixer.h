@@ -17,8 +17,10 @@ namespace engine::audio {
 class AudioMixer {
  public:
   static constexpr std::size_t kVoices = 16;
-  // Where the limiter starts to bend the sum toward the edge it never reaches.
+  // Where the limiter starts to bend the sum, and the level it bends it toward and never
+  // passes, however loud the sum: below full scale, so the device never clips.
   static constexpr float kLimiterKnee = 0.8f;
+  static constexpr float kCeiling = 0.98f;
 
   // Starts `clip` at `volume` (0..1) in a free voice, or in place of the oldest one.
   void Play(std::shared_ptr<const AudioClip> clip, float volume);
