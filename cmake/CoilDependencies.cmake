@@ -1,4 +1,8 @@
 # Every dependency comes from Debian packages; scripts/install-deps.sh installs them.
+if(EMSCRIPTEN)
+  include(cmake/CoilWebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -8,6 +8,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libsdl2-dev libglew-dev libimgui-dev fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri  # software OpenGL for the offscreen rendering tests
+  clang-14 libclang-rt-14-dev llvm-14  # libFuzzer harnesses (scripts/fuzz.sh); llvm-14 symbolizes their reports
 )
 
 missing=()

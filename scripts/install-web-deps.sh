@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the web build and its browser test need from Debian 12: emscripten, Node.js
-# (emscripten's tools and the browser test's driver), headless Chromium, python3 for the local
-# server, and dpkg-dev with deb-src entries so SDL2, Bullet and Dear ImGui can be fetched as
-# Debian source packages. Only what is missing is installed.
+# Installs what the web build and its browser test need from Debian 12: emscripten and the
+# Node.js it runs on, headless Chromium, python3 with its WebSocket client (the local server
+# and the test's DevTools client), and dpkg-dev with deb-src entries so SDL2, Bullet and Dear
+# ImGui can be fetched as Debian source packages. Only what is missing is installed.
 set -euo pipefail
 
-packages=(emscripten nodejs chromium python3 dpkg-dev xz-utils)
+packages=(emscripten nodejs chromium python3 python3-websocket dpkg-dev xz-utils)
 # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
 command -v npm >/dev/null || packages+=(npm)
 

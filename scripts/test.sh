@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Builds the sanitizer preset and runs every test. This is the README's test command.
+# Builds the sanitizer preset and runs every test, then the web build's browser test. This is
+# the README's test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan -j "$(nproc)"
+# Each libFuzzer harness for a short fixed number of inputs (a clang build of the libraries
+# they need; bash scripts/fuzz.sh SECONDS fuzzes for longer).
+bash scripts/fuzz.sh --runs 300
+# The web build in a real browser (skipped, saying why, where emscripten cannot be had).
+bash scripts/web-test.sh

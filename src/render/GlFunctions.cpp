@@ -4,7 +4,10 @@
 
 namespace render {
 
-bool GlFunctions::Load(std::string& error) {
+bool GlFunctions::Load([[maybe_unused]] std::string& error) {
+#ifdef COIL_GL_ES
+  return true;  // WebGL2 has every entry point linked in
+#else
   glewExperimental = GL_TRUE;
   const GLenum result = glewInit();
   // Debian's GLEW looks for a GLX display; under EGL (the offscreen driver) it reports that
@@ -20,6 +23,7 @@ bool GlFunctions::Load(std::string& error) {
     return false;
   }
   return true;
+#endif
 }
 
 std::string GlFunctions::Version() {

@@ -328,7 +328,7 @@ void DesktopGame::DrawPauseMenu() {
     if (ImGui::Button("Resume", button)) SetPaused(false);
     if (ImGui::Button("Restart level", button)) RestartLevel();
     if (ImGui::Button(Muted() ? "Unmute (M)" : "Mute (M)", button)) ToggleMute();
-    if (ImGui::Button("Quit", button)) _quit = true;
+    if (_options.offersQuit && ImGui::Button("Quit", button)) _quit = true;
   }
   ImGui::End();
   ImGui::PopFont();

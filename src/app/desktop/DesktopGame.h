@@ -83,6 +83,10 @@ class DesktopGame {
 
   // The world as the run left it, for tests; null before a successful boot.
   engine::core::World* World() const;
+  // The booted run (null before), for the web page's state hook.
+  app::sim::SimRunner* Runner() const { return World() != nullptr ? _runner.get() : nullptr; }
+  // The window once Start opened it.
+  SdlWindow* Window() const { return _window.get(); }
   // The last frame of a screenshot run, as written.
   const render::TextureImage& Screenshot() const { return _screenshot; }
   const HudState& Hud() const { return _hud; }

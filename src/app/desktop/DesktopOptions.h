@@ -27,6 +27,8 @@ struct DesktopOptions {
   int windowHeight = 960;
   // Draws into a framebuffer of its own behind a hidden window (screenshots, benchmarks).
   bool offscreen = false;
+  // The pause menu (Escape) offers to quit (not on a web page, which has no way back after it).
+  bool offersQuit = true;
 
   bool IsScreenshotRun() const { return !screenshotFile.empty(); }
   bool RendersOffscreen() const { return offscreen || IsScreenshotRun(); }

@@ -34,13 +34,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     SDL_Quit();
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL2. The page sizes the canvas itself (its CSS size times a capped pixel ratio), so
+  // SDL's own resizing and pixel-ratio handling stay off.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -57,7 +66,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     }
     context = SDL_GL_CreateContext(window);
     if (context != nullptr) break;
-    problem = SdlError("no OpenGL 3.3 core context");
+    problem = SdlError("no OpenGL context of the version the renderer needs");
     SDL_DestroyWindow(window);
     window = nullptr;
   }
@@ -86,6 +95,8 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
 void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
+
+void SdlWindow::Resize(int width, int height) const { SDL_SetWindowSize(_window, width, height); }
 
 void SdlWindow::Present() const { SDL_GL_SwapWindow(_window); }
 

@@ -8,7 +8,8 @@ struct SDL_Window;
 namespace app::desktop {
 
 // The game's window with its OpenGL 3.3 core context: resizable and high-DPI aware, so the
-// drawable size (in pixels) may exceed the window size (in screen points). SDL's video is
+// drawable size (in pixels) may exceed the window size (in screen points). In the browser it
+// is the page's canvas with a WebGL2 (OpenGL ES 3.0) context, sized by the page. SDL's video is
 // started with the window and shut down with it; only one window exists at a time.
 class SdlWindow {
  public:
@@ -36,6 +37,8 @@ class SdlWindow {
   // Screen points of the window (what mouse positions are measured in); on a high-DPI
   // screen the drawable has more pixels than this.
   void WindowSize(int& width, int& height) const;
+  // Sets the window's size in screen points (the web page does so when the canvas changes).
+  void Resize(int width, int height) const;
   void Present() const;
   // The video driver in use ("x11", "wayland", "offscreen").
   static std::string VideoDriver();

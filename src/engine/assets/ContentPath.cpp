@@ -30,15 +30,32 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
                                              std::string& error) const {
   error = ProblemWith(resourcePath);
   if (!error.empty()) return std::nullopt;
-  fs::path file = _root / fs::path(std::string(resourcePath) + std::string(extension));
-  if (!StaysInside(file)) {
+  const fs::path relative(std::string(resourcePath) + std::string(extension));
+  fs::path file = _root / relative;
+  if (!StaysInside(file, relative)) {
     error = "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
     return std::nullopt;
   }
   return file;
 }
 
-bool ContentPath::StaysInside(const fs::path& file) const {
+// The walk is lstat per part below the root: a part that is no symbolic link cannot lead
+// out (the parts are checked for "." and ".." already), so only a link found on the way costs
+// the full canonical comparison. weakly_canonical on every load asked readlink of every part,
+// and each of those failed for plain files and folders.
+bool ContentPath::StaysInside(const fs::path& file, const fs::path& relative) const {
+  std::error_code ec;
+  fs::path walked = _root;
+  for (const fs::path& part : relative) {
+    walked /= part;
+    const fs::file_status status = fs::symlink_status(walked, ec);
+    if (ec || status.type() == fs::file_type::not_found) return true;  // nothing below can be a link
+    if (status.type() == fs::file_type::symlink) return LinkStaysInside(file);
+  }
+  return true;
+}
+
+bool ContentPath::LinkStaysInside(const fs::path& file) const {
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(_root, ec);
   if (ec) return false;

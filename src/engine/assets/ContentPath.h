@@ -25,7 +25,8 @@ class ContentPath {
   static std::string ProblemWith(std::string_view resourcePath);
 
  private:
-  bool StaysInside(const std::filesystem::path& file) const;
+  bool StaysInside(const std::filesystem::path& file, const std::filesystem::path& relative) const;
+  bool LinkStaysInside(const std::filesystem::path& file) const;
 
   std::filesystem::path _root;
 };

@@ -16,6 +16,7 @@
 #include "engine/assets/CopyContext.h"
 #include "engine/assets/EnumType.h"
 #include "engine/assets/FieldList.h"
+#include "engine/assets/LazyAsset.h"
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/WriteContext.h"
 #include "engine/core/Handle.h"
@@ -289,6 +290,26 @@ struct FieldCodec<std::shared_ptr<const T>> {
   static void Copy(std::shared_ptr<const T>& target, const std::shared_ptr<const T>& source, CopyContext&) {
     target = source;
   }
+};
+
+// The same references loaded at their first use (LazyAsset).
+template <class T>
+struct FieldCodec<LazyAsset<T>> {
+  static void Read(const Json& in, LazyAsset<T>& out, ReadContext& context) {
+    out = LazyAsset<T>();
+    if (in.is_null() || (in.is_string() && in.get_ref<const std::string&>().empty())) return;
+    if (!in.is_string()) {
+      context.Fail("expected a resource path such as \"Levels/Level1\", found " + DescribeJson(in));
+      return;
+    }
+    out = context.LazyAssetAt<T>(in.get<std::string>());
+  }
+  static Json Write(const LazyAsset<T>& value, WriteContext& context) {
+    std::string path = value.Path();
+    if (path.empty() && value.Get() != nullptr) path = context.AssetPathOf(value.Get().get());
+    return path.empty() ? Json(nullptr) : Json(path);
+  }
+  static void Copy(LazyAsset<T>& target, const LazyAsset<T>& source, CopyContext&) { target = source; }
 };
 
 }  // namespace engine::assets

@@ -16,6 +16,15 @@ class IAssetLoader {
   virtual std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, std::string& error) = 0;
   // The resource path of a loaded asset; empty when this store did not load it.
   virtual std::string PathOf(const void* asset) const = 0;
+  // Why the asset at the path cannot be loaded as far as is known without reading it (a
+  // refused path, no such file); empty when it may load.
+  virtual std::string ProblemBeforeLoading(std::string_view path) const {
+    (void)path;
+    return {};
+  }
+  // This loader for references that load later (LazyAsset); empty when it is not shared, and
+  // such references then load at once.
+  virtual std::weak_ptr<IAssetLoader> SharedLoader() { return {}; }
 };
 
 }  // namespace engine::assets

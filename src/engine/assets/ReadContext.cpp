@@ -97,6 +97,20 @@ std::shared_ptr<const void> ReadContext::LoadErased(std::type_index type, const 
   return asset;
 }
 
+std::weak_ptr<IAssetLoader> ReadContext::LoaderForLater(const std::string& path, bool& failed) {
+  if (_assets == nullptr) {
+    Fail("asset \"" + path + "\" cannot be loaded here (no resource store)");
+    failed = true;
+    return {};
+  }
+  if (const std::string problem = _assets->ProblemBeforeLoading(path); !problem.empty()) {
+    Fail(problem);
+    failed = true;
+    return {};
+  }
+  return _assets->SharedLoader();
+}
+
 std::string DescribeJson(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::null: return "null";

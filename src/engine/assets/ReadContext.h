@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/IAssetLoader.h"
+#include "engine/assets/LazyAsset.h"
 #include "engine/assets/PendingReference.h"
 
 namespace engine::assets {
@@ -62,6 +63,10 @@ class ReadContext {
   // be loaded.
   template <class T>
   std::shared_ptr<const T> LoadAsset(const std::string& path);
+  // The same asset as a reference loaded at its first use; the path and the file's presence
+  // are checked now.
+  template <class T>
+  LazyAsset<T> LazyAssetAt(const std::string& path);
 
   // Object references are only meaningful inside a template being instantiated.
   bool AllowsReferences() const { return _allowReferences; }
@@ -91,12 +96,24 @@ class ReadContext {
   std::vector<PendingReference> _references;
 
   std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path);
+  // The store for a later load, or empty (with the problem recorded when there is one) when
+  // the reference must load now or not at all.
+  std::weak_ptr<IAssetLoader> LoaderForLater(const std::string& path, bool& failed);
   std::string SlotPath() const;
 };
 
 template <class T>
 std::shared_ptr<const T> ReadContext::LoadAsset(const std::string& path) {
   return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
+}
+
+template <class T>
+LazyAsset<T> ReadContext::LazyAssetAt(const std::string& path) {
+  bool failed = false;
+  std::weak_ptr<IAssetLoader> loader = LoaderForLater(path, failed);
+  if (failed) return {};
+  if (loader.expired()) return LazyAsset<T>(LoadAsset<T>(path));
+  return LazyAsset<T>(path, std::move(loader));
 }
 
 // "a string \"fast\"", "the number 3.5", "an array": what a JSON value is, for messages.

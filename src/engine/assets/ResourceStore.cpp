@@ -69,21 +69,33 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
   return asset;
 }
 
+std::optional<fs::path> ResourceStore::ExistingFile(std::string_view path, std::string& problem) const {
+  auto file = _content.Resolve(path, ".json", problem);
+  if (!file) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(*file, ec)) {
+    problem = "missing asset \"" + std::string(path) + "\" (no file " + std::string(path) + ".json in the content folder " +
+              _content.Root().string() + ")";
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::string ResourceStore::ProblemBeforeLoading(std::string_view path) const {
+  std::string problem;
+  ExistingFile(path, problem);
+  return problem;
+}
+
 std::shared_ptr<const void> ResourceStore::LoadUncached(std::type_index type, const std::string& path,
                                                         std::vector<AssetError>& errors) {
-  std::string refused;
-  const auto file = _content.Resolve(path, ".json", refused);
+  std::string problem;
+  const auto file = ExistingFile(path, problem);
   if (!file) {
-    errors.push_back({"", "", refused});
+    errors.push_back({"", "", problem});
     return nullptr;
   }
   const std::string displayName = path + ".json";
-  std::error_code ec;
-  if (!fs::is_regular_file(*file, ec)) {
-    errors.push_back({"", "", "missing asset \"" + path + "\" (no file " + displayName + " in the content folder " +
-                                  _content.Root().string() + ")"});
-    return nullptr;
-  }
   // A copy: nested loads may add loaders while this one runs.
   const ErasedLoader* found = FindLoader(type);
   const ErasedLoader loader = found != nullptr ? *found : ErasedLoader();

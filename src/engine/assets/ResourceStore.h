@@ -78,6 +78,8 @@ class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<R
 
   std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, std::string& error) override;
   std::string PathOf(const void* asset) const override;
+  std::string ProblemBeforeLoading(std::string_view path) const override;
+  std::weak_ptr<IAssetLoader> SharedLoader() override { return weak_from_this(); }
   std::shared_ptr<const void> TryLoadErased(std::type_index type, std::string_view path,
                                             std::vector<AssetError>& errors);
 
@@ -85,6 +87,8 @@ class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<R
   using ErasedLoader = std::function<std::shared_ptr<const void>(const nlohmann::json&, AssetSource&)>;
   using Key = std::pair<std::string, std::type_index>;
 
+  // The JSON file of the asset, or nullopt with the problem (a refused path, no such file).
+  std::optional<std::filesystem::path> ExistingFile(std::string_view path, std::string& problem) const;
   std::shared_ptr<const void> LoadUncached(std::type_index type, const std::string& path,
                                            std::vector<AssetError>& errors);
   const ErasedLoader* FindLoader(std::type_index type);

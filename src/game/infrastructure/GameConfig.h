@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/FieldList.h"
+#include "engine/assets/LazyAsset.h"
 #include "engine/assets/Template.h"
 #include "game/configs/AdsConfig.h"
 #include "game/configs/MovementConfig.h"
@@ -16,7 +17,8 @@ namespace game::infrastructure {
 // the records that shape the player's snake. Read-only at run time.
 class GameConfig {
  public:
-  using LevelTemplate = std::shared_ptr<const engine::assets::Template>;
+  // Levels load when first played: parsing every level at start-up was most of the boot.
+  using LevelTemplate = engine::assets::LazyAsset<engine::assets::Template>;
 
   static void DescribeFields(engine::assets::FieldList<GameConfig>& fields);
 

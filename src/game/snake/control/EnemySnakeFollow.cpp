@@ -8,7 +8,6 @@
 
 namespace game::snake::control {
 
-using engine::core::Handle;
 
 int EnemySnakeFollow::BiteStep(int nodeCount) {
   const int remainder = nodeCount % BITE_NODES;
@@ -17,31 +16,28 @@ int EnemySnakeFollow::BiteStep(int nodeCount) {
 
 void EnemySnakeFollow::Follow(SnakeController& eater, int currentNode, SnakeController& enemySnake, int lastNode,
                               Finish callback) {
-  Continue(eater, currentNode, Handle<SnakeController>(&enemySnake), lastNode, std::move(callback));
+  Continue(eater, currentNode, Enemy{&enemySnake.Object(), enemySnake.SharedModel()}, lastNode, std::move(callback));
 }
 
-EnemySnakeFollow::EnemySnakeFollow(SnakeController& eater, SnakeController& enemySnake, int currentNode,
-                                   int lastNode, Finish callback)
-    : _eater(&eater),
-      _enemySnake(&enemySnake),
-      _currentNode(currentNode),
-      _lastNode(lastNode),
+EnemySnakeFollow::EnemySnakeFollow(SnakeController& eater, Enemy enemy, int currentNode, int lastNode,
+                                   Finish callback)
+    : _eater(&eater), _enemy(std::move(enemy)), _currentNode(currentNode), _lastNode(lastNode),
       _callback(std::move(callback)) {}
 
-void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const Handle<SnakeController>& enemy,
-                                int lastNode, Finish callback) {
-  SnakeController* enemySnake = enemy.Get();
-  const int nodeCount = enemySnake != nullptr ? static_cast<int>(enemySnake->Model()->Nodes().size()) : 0;
+void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const Enemy& enemy, int lastNode,
+                                Finish callback) {
+  const bool present = enemy.object && enemy.model;
+  const int nodeCount = present ? static_cast<int>(enemy.model->Nodes().size()) : 0;
   const int biteEnd = std::min(currentNode, nodeCount) - BiteStep(nodeCount);
-  if (enemySnake == nullptr || biteEnd <= std::max(lastNode, 0)) {
+  if (!present || biteEnd <= std::max(lastNode, 0)) {
     if (callback) callback();
     return;
   }
   auto bite = std::make_shared<movement::EatEnemySnakeMovement>();
   bite->SetConfig(eater.MovementConfig());
   bite->SetPosition(eater.GetTransform().Position());
-  bite->SetTargetPosition(enemySnake->Model()->Nodes()[static_cast<std::size_t>(biteEnd)].Position);
-  auto record = std::make_shared<EnemySnakeFollow>(eater, *enemySnake, biteEnd, lastNode, std::move(callback));
+  bite->SetTargetPosition(enemy.model->Nodes()[static_cast<std::size_t>(biteEnd)].Position);
+  auto record = std::make_shared<EnemySnakeFollow>(eater, enemy, biteEnd, lastNode, std::move(callback));
   // The bite's movement owns the record; the record holds nothing back to the movement.
   bite->OnComplete.Subscribe(common::Event<>::Handler::FromCallable([record] { record->OnBiteComplete(); }));
   eater.Movement()->SetMovementModifier(std::move(bite));
@@ -52,13 +48,13 @@ void EnemySnakeFollow::OnBiteComplete() {
   if (eater == nullptr) return;
   // Keeps this record alive: removing the modifier drops the movement that owns it.
   const Finish callback = _callback;
-  const Handle<SnakeController> enemy = _enemySnake;
+  const Enemy enemy = _enemy;
   const int currentNode = _currentNode;
   const int lastNode = _lastNode;
   eater->Movement()->RemoveMovementModifier();
-  if (SnakeController* enemySnake = enemy.Get()) {
-    const int nodeCount = static_cast<int>(enemySnake->Model()->Nodes().size());
-    enemySnake->Model()->StartSlicing(std::min(currentNode, nodeCount));
+  if (enemy.object) {
+    const int nodeCount = static_cast<int>(enemy.model->Nodes().size());
+    enemy.model->StartSlicing(std::min(currentNode, nodeCount));
   }
   Continue(*eater, currentNode, enemy, lastNode, callback);
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "game/snake/model/SnakeModel.h"
 
 namespace game::snake::control {
 
@@ -18,10 +20,11 @@ class SnakeController;
 // runs. Whatever clears the eater's modifier meanwhile (food, a rotation element) abandons
 // the chase: no later bite starts and no finish runs.
 //
-// Bite indices always stay inside the enemy's node list: a bite counts from the enemy's
-// current tail when something else has shortened it since the last bite, the chase never
-// bites below the enemy's head node (index 0), and an enemy whose controller has gone is
-// finished at once.
+// The chase bites the enemy's body model, which it shares: an enemy whose controller died
+// (a body cut to its minimum length) is still bitten down to its last node, and only an
+// enemy whose object has gone is finished at once. Bite indices always stay inside the
+// enemy's node list: a bite counts from the enemy's current tail when something else has
+// shortened it since the last bite, and the chase never bites below its head node (index 0).
 class EnemySnakeFollow {
  public:
   using Finish = std::function<void()>;
@@ -35,20 +38,24 @@ class EnemySnakeFollow {
   static void Follow(SnakeController& eater, int currentNode, SnakeController& enemySnake, int lastNode,
                      Finish callback);
 
-  EnemySnakeFollow(SnakeController& eater, SnakeController& enemySnake, int currentNode, int lastNode,
-                   Finish callback);
+  // The enemy whose body is bitten: its model, and its object, without which the chase ends.
+  struct Enemy {
+    engine::core::Handle<engine::core::SceneObject> object;
+    std::shared_ptr<model::SnakeModel> model;
+  };
+
+  EnemySnakeFollow(SnakeController& eater, Enemy enemy, int currentNode, int lastNode, Finish callback);
 
   int CurrentNode() const { return _currentNode; }
 
  private:
   static constexpr int BITE_NODES = 5;
 
-  static void Continue(SnakeController& eater, int currentNode, const engine::core::Handle<SnakeController>& enemy,
-                       int lastNode, Finish callback);
+  static void Continue(SnakeController& eater, int currentNode, const Enemy& enemy, int lastNode, Finish callback);
   void OnBiteComplete();
 
   engine::core::Handle<SnakeController> _eater;
-  engine::core::Handle<SnakeController> _enemySnake;
+  Enemy _enemy;
   int _currentNode;
   int _lastNode;
   Finish _callback;

@@ -43,7 +43,7 @@ void SnakeController::OnCreated() {
   // cannot name it back without a loop, so by default a snake takes the one the game runs with.
   if (!_gameConfig) _gameConfig = ServicesHub::Container().Resolve<infrastructure::ResourcesService>().SharedGameConfig();
   _coroutineRunner = &ServicesHub::Container().Resolve<infrastructure::ICoroutineRunnerService>();
-  _model = std::make_unique<model::SnakeModel>(GetTransform(), _coroutineRunner);
+  _model = std::make_shared<model::SnakeModel>(GetTransform(), _coroutineRunner);
   _view = std::make_unique<view::SnakeView>(Object());
   _movement = std::make_shared<movement::SnakeMovement>();
   if (_snakeType == common::SnakeType::Player) {

@@ -58,6 +58,8 @@ class SnakeController : public engine::core::Component {
   void FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode, std::function<void()> callback);
 
   model::SnakeModel* Model() const { return _model.get(); }
+  // The body model, shared: a chase goes on biting it after this controller has gone.
+  const std::shared_ptr<model::SnakeModel>& SharedModel() const { return _model; }
   view::SnakeView* View() const { return _view.get(); }
   const configs::MovementConfig& MovementConfig() const { return _movementConfig; }
   const configs::SnakeConfig& SnakeConfig() const { return _snakeConfig; }
@@ -92,7 +94,7 @@ class SnakeController : public engine::core::Component {
   void HandleEat(engine::physics::Collider& other);
 
   std::unique_ptr<view::SnakeView> _view;
-  std::unique_ptr<model::SnakeModel> _model;
+  std::shared_ptr<model::SnakeModel> _model;
   std::shared_ptr<movement::SnakeMovement> _movement;
   engine::core::Handle<infrastructure::ICoroutineRunnerService> _coroutineRunner;
   std::unique_ptr<movement::ISnakeInputHandler> _inputHandler;

@@ -55,10 +55,13 @@ Vec3 RotationMovement::StepTowards(const Vec3& target, float timeStep) const {
 
 bool RotationMovement::Reaches(const Vec3& target, float timeStep) const {
   // Measured before this step's displacement, so the step that ends a phase still moves the
-  // head in full. Within one step counts too: a step longer than twice the arrival distance
-  // could otherwise hop back and forth over the point for ever.
+  // head in full. A step longer than twice the arrival distance can hop back and forth over
+  // the point for ever, landing each time farther than that distance on the other side: only
+  // then does being within this step's reach end the phase too.
   const float distance = common::Distance(target, _position);
-  return distance <= ARRIVAL_DISTANCE || distance <= _config.ForwardSpeed() * timeStep;
+  if (distance <= ARRIVAL_DISTANCE) return true;
+  const float reach = _config.ForwardSpeed() * timeStep;
+  return distance <= reach && reach - distance > ARRIVAL_DISTANCE;
 }
 
 void RotationMovement::EntryStep(float timeStep, Vec3& movement) {

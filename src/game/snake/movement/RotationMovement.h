@@ -19,8 +19,9 @@ namespace game::snake::movement {
 // The copy stays in the scene and goes away with the level.
 class RotationMovement final : public ISnakeMovement {
  public:
-  // Distance (world units) at which the entry and exit points count as reached; a point
-  // within this step's reach counts as well.
+  // Distance (world units) at which the entry and exit points count as reached. A point within
+  // this step's reach counts as well where stepping over it would land farther than this on
+  // the other side (a step longer than twice this distance), which would bounce for ever.
   static constexpr float ARRIVAL_DISTANCE = 0.1f;
 
   // `position` is the head's position when the element was met: its side of the world's

@@ -60,6 +60,8 @@ class EnemyEatingTest : public EnemyWorldFixture {
     return *counts;
   }
 
+  static int NodeCountOf(const game::snake::model::SnakeModel& model) { return static_cast<int>(model.Nodes().size()); }
+
   SnakeController* eater = nullptr;
   SnakeController* enemy = nullptr;
   Handle<SceneObject> enemyObject;
@@ -213,16 +215,46 @@ TEST_F(EnemyEatingTest, ATooBigEnemyShorterThanTheEaterIsNeverBittenBelowItsHead
   EXPECT_EQ(NodeCount(*enemy), 5);
 }
 
-TEST_F(EnemyEatingTest, AnEnemyWhoseControllerWentDuringABiteIsFinishedWhenTheBiteEnds) {
+// The chase bites the enemy's body, not its controller: an enemy that dies by length after the
+// first bite (its minimum length is 10) loses its controller, and is still bitten down to its
+// head before its object goes. Ending the chase with the controller left nodes 5 to 9 uneaten.
+TEST_F(EnemyEatingTest, AnEnemyWhoseControllerDiedIsStillBittenDownToItsHead) {
+  SnakeSpec enemySpec;
+  enemySpec.head = {0.0f, 0.5f, 10.0f};
+  enemySpec.minSnakeLength = 10.0f;
+  enemy = &MakeSnake(enemySpec);
+  SnakeSpec eaterSpec;
+  eaterSpec.name = "Eater";
+  eaterSpec.head = {0.0f, 0.5f, 10.0f - enemytest::kNodeDistance * 12.0f};
+  eaterSpec.nodes = 20;
+  eater = &MakeSnake(eaterSpec);
+  enemyObject = &enemy->Object();
+  Frames(1);
+  const std::shared_ptr<game::snake::model::SnakeModel> enemyBody = enemy->SharedModel();
+  const Handle<SnakeController> enemyController(enemy);
+  Swallow(*eater, *enemy);
+
+  std::vector<int> counts{12};
+  for (int i = 0; i < 200 && enemyObject.Get() != nullptr; ++i) {
+    Frames(1);
+    if (NodeCountOf(*enemyBody) != counts.back()) counts.push_back(NodeCountOf(*enemyBody));
+  }
+  EXPECT_EQ(counts, (std::vector<int>{12, 10, 5}));
+  EXPECT_EQ(enemyController.Get(), nullptr);  // it died with the first bite
+  EXPECT_EQ(enemyObject.Get(), nullptr);
+  EXPECT_FALSE(IsMouthOpen(eater->Object()));
+  EXPECT_EQ(eater->Movement()->MovementModifier(), nullptr);
+}
+
+TEST_F(EnemyEatingTest, AnEnemyWhoseObjectWentDuringABiteIsFinishedWhenTheBiteEnds) {
   MakePair(20, 12);
   Swallow(*eater, *enemy);
   Frames(2);
-  world.Destroy(*enemy);
+  world.Destroy(*enemyObject);
   Frames(1);
-  ASSERT_NE(enemyObject.Get(), nullptr);
+  ASSERT_EQ(enemyObject.Get(), nullptr);
 
-  for (int i = 0; i < 100 && enemyObject.Get() != nullptr; ++i) Frames(1);
-  EXPECT_EQ(enemyObject.Get(), nullptr);
+  for (int i = 0; i < 100 && IsMouthOpen(eater->Object()); ++i) Frames(1);
   EXPECT_FALSE(IsMouthOpen(eater->Object()));
   EXPECT_EQ(eater->Movement()->MovementModifier(), nullptr);
 }

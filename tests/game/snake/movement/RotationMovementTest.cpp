@@ -74,8 +74,8 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
   EXPECT_NE(&axis, &mainPoint);
   EXPECT_NE(axis.FindChild("Marker"), nullptr);  // copied with its children
 
-  // Entry: straight to the entry point at the snake's speed; the step that starts within
-  // reach of it (0.2 here, more than the arrival distance of 0.1) still moves the full step.
+  // Entry: straight to the entry point at the snake's speed; the step that starts within the
+  // arrival distance of it still moves the full step.
   float before = 0.0f;
   for (int i = 0;; ++i) {
     ASSERT_LT(i, 50) << "the entry never ended";
@@ -83,7 +83,7 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
     const Vec3 step = Step(*ride, head);
     EXPECT_NEAR(step.Magnitude(), kEntryStep, 1e-4f);
     EXPECT_EQ(ride->Progress(), 0.0f);
-    if (before <= kEntryStep) break;
+    if (before <= RotationMovement::ARRIVAL_DISTANCE) break;
   }
 
   // Rotation: the head sits on the circle around the advancing axis at every step, and the
@@ -106,7 +106,7 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
     before = common::Distance(head, exit);
     const Vec3 step = Step(*ride, head);
     EXPECT_NEAR(step.Magnitude(), kEntryStep, 1e-4f);
-    EXPECT_EQ(completions, before <= kEntryStep ? 1 : 0);
+    EXPECT_EQ(completions, before <= RotationMovement::ARRIVAL_DISTANCE ? 1 : 0);
   }
   EXPECT_FLOAT_EQ(ride->Progress(), 9.0f * kAdvance / kLength);
 
@@ -116,6 +116,48 @@ TEST_F(RotationMovementTest, FullRideFromEntryThroughTheHelixToTheExitAndComplet
     EXPECT_EQ(completions, i);
   }
   ExpectNear(mainPoint.GetTransform().Position(), {0.0f, 1.0f, 10.0f});  // the element's own point never moved
+}
+
+// Each phase ends once its point is within 0.1 before the step; a step longer than 0.2 could
+// hop over the point for ever, and only then does being within the step's reach end it.
+// A rule that ended every phase within reach would end the 0.2 and 0.15 case one step early.
+TEST_F(RotationMovementTest, EntryAndExitEndWithinTheArrivalDistanceAndWithinReachOnlyWhereThatWouldBounce) {
+  struct Case {
+    float stepLength;
+    float distance;  // of the head from the phase's point, straight behind it along z
+    int steps;       // steps of the phase, the one that ends it included
+  };
+  const Case cases[] = {{0.1f, 0.45f, 5}, {0.2f, 0.45f, 3}, {0.2f, 0.15f, 2},
+                        {0.3f, 0.45f, 2}, {0.3f, 0.35f, 2}, {0.3f, 0.25f, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.stepLength << ", distance " << c.distance);
+    const float timeStep = c.stepLength / SnakeRecord().ForwardSpeed();
+    Vec3 head = entryPoint - Vec3{0.0f, 0.0f, c.distance};
+    auto ride = Ride(head);
+    const auto step = [&] {
+      ride->SetPosition(head);
+      Vec3 movement;
+      ride->GetMovementVector(timeStep, Vec3::Zero(), movement);
+      head += movement;
+    };
+    int entrySteps = 0;
+    while (ride->Progress() == 0.0f && entrySteps < 50) {
+      step();
+      ++entrySteps;
+    }
+    EXPECT_EQ(entrySteps - 1, c.steps) << "entry";  // the last of them was the first rotation step
+
+    while (ride->Progress() <= 1.0f) step();
+    int completions = 0;
+    ride->OnComplete.Subscribe(common::Delegate<void()>::FromCallable([&completions] { ++completions; }));
+    head = exitPoint.GetTransform().Position() - Vec3{0.0f, 0.0f, c.distance};
+    int exitSteps = 0;
+    while (completions == 0 && exitSteps < 50) {
+      step();
+      ++exitSteps;
+    }
+    EXPECT_EQ(exitSteps, c.steps) << "exit";
+  }
 }
 
 TEST_F(RotationMovementTest, SideOfTheHeadDecidesTheTurningDirection) {
