@@ -38,6 +38,12 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   app.add_option("--scene", options.sceneIndex, "Build index of the scene to load")->check(CLI::NonNegativeNumber);
   app.add_flag("--say-outcome", options.sayOutcome,
                "After the JSON, one plain sentence on how the first level played ended");
+  app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the level instead of an input timeline")
+      ->excludes("--input");
+  app.add_option("--difficulty", options.difficultyRuns,
+                 "Play every level N times with a human-limited autopilot and print each level's win rate")
+      ->check(CLI::PositiveNumber)
+      ->excludes("--input");
 
   Result result;
   if (!ParseCommandLine(app, argc, argv, result)) return result;

@@ -32,6 +32,10 @@ struct SimOptions {
   int sceneIndex = 0;
   // After the JSON, one plain sentence on how the first level played ended.
   bool sayOutcome = false;
+  // Plays with the autopilot's finger when there is no input timeline.
+  bool autopilot = false;
+  // Plays every level this many times with a human-limited autopilot and prints the table.
+  int difficultyRuns = 0;
 
   // The number of frames the run lasts: frames, or seconds / fixedStep rounded up.
   std::int64_t FrameBudget() const;

@@ -10,7 +10,9 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/World.h"
+#include "app/autopilot/Autopilot.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PilotedInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/SettingsStore.h"
@@ -59,6 +61,10 @@ SimRunner::~SimRunner() {
 
 void SimRunner::SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input) { _input = std::move(input); }
 
+void SimRunner::SetInputSource(std::shared_ptr<engine::input::IInputSource> source) {
+  _otherInput = std::move(source);
+}
+
 std::filesystem::path SimRunner::BundledContentDirectory() { return COIL_BUNDLED_CONTENT_DIR; }
 
 bool SimRunner::Boot() {
@@ -99,6 +105,8 @@ bool SimRunner::PrepareDataDirectory() {
 }
 
 bool SimRunner::PrepareInput() {
+  if (!_input && !_otherInput && _options.autopilot)
+    _otherInput = std::make_shared<engine::input::PilotedInputSource>(std::make_shared<autopilot::Autopilot>());
   if (_input || _options.inputFile.empty()) return true;
   _input = engine::input::ScriptedInputSource::LoadFile(_options.inputFile, _loadError);
   return _input != nullptr;
@@ -121,7 +129,11 @@ bool SimRunner::LoadScene() {
   _world->Clock().UseFixedStep(_options.fixedStep);
   _world->System<engine::assets::AssetServices>().SetStore(store);
   auto& input = _world->System<engine::input::InputSystem>();
-  if (_input) input.SetSource(_input);
+  if (_input) {
+    input.SetSource(_input);
+  } else if (_otherInput) {
+    input.SetSource(_otherInput);
+  }
   _world->System<engine::ui::ButtonPointerSystem>();
   // The analytics stand-in reports that it has initialised in the first frame.
   _world->System<engine::analytics::AnalyticsSystem>();

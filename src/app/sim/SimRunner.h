@@ -17,6 +17,7 @@ namespace engine::core {
 class World;
 }
 namespace engine::input {
+class IInputSource;
 class ScriptedInputSource;
 }
 namespace engine::settings {
@@ -37,6 +38,8 @@ class SimRunner {
 
   // A timeline built in code instead of the options' input file; before Boot.
   void SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input);
+  // Any other finger (the autopilot's); a timeline, when there is one, wins. Before Boot.
+  void SetInputSource(std::shared_ptr<engine::input::IInputSource> source);
 
   // Sets up the folders and the stored level index, reads the input file and loads the game
   // scene. False when any of that failed; LoadError() then says what, naming the file.
@@ -51,6 +54,8 @@ class SimRunner {
   SimSummary Run();
 
   SimSummary Summary() const;
+  // The level completions reported so far, in order (cheaper than a whole summary).
+  const std::vector<SimSummary::LevelCompletion>& LevelsCompleted() const { return _levelsCompleted; }
   engine::core::World& World() const { return *_world; }
   bool IsBooted() const { return _world != nullptr; }
   std::int64_t FramesRun() const { return _framesRun; }
@@ -75,6 +80,7 @@ class SimRunner {
   std::optional<std::filesystem::path> _previousDataOverride;
   bool _overrodeData = false;
   std::shared_ptr<engine::input::ScriptedInputSource> _input;
+  std::shared_ptr<engine::input::IInputSource> _otherInput;
   SnakeStateTracker _tracker;
   FrameRecord _record;  // refilled at the end of every frame
   std::unique_ptr<engine::core::World> _world;

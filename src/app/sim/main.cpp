@@ -1,6 +1,7 @@
 // coil-sim: runs the game headless and prints a JSON summary (docs/headless-runner.md).
 #include <iostream>
 
+#include "app/sim/DifficultySurvey.h"
 #include "app/sim/SimCommandLine.h"
 #include "app/sim/SimRunner.h"
 
@@ -16,6 +17,17 @@ int main(int argc, char** argv) {
   if (!command.options) {
     (command.exitCode == 0 ? std::cout : std::cerr) << command.message;
     return command.exitCode;
+  }
+
+  if (command.options->difficultyRuns > 0) {
+    app::sim::DifficultySurvey survey(*command.options, command.options->difficultyRuns);
+    const auto levels = survey.Run();
+    if (levels.empty()) {
+      std::cerr << "coil-sim: " << survey.Error() << '\n';
+      return kExitContentNotLoaded;
+    }
+    std::cout << app::sim::DifficultySurvey::Table(levels);
+    return 0;
   }
 
   app::sim::SimRunner runner(*command.options);

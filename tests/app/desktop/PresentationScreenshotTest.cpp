@@ -156,4 +156,28 @@ TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
   EXPECT_GT(CountAround(image, x, y, 14, 14, NearWhite), 10) << "white of the eye around (" << x << ", " << y << ")";
 }
 
+TEST(PresentationScreenshotTest, DuringAFallOffTheRoadTheCameraStaysAboveItAndShowsTheSky) {
+  const Shot shot = Capture(2, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/Level3LeftFork.json", 820);
+  SKIP_WITHOUT_GL(shot);
+  const auto& presentation = shot.game->Presentation()->Presentation();
+  ASSERT_TRUE(presentation.Camera().Falling()) << "the snake has left the end of the left branch";
+  ASSERT_TRUE(presentation.Camera().LastRoadHeight());
+  const auto pose = presentation.DrawnCamera();
+  ASSERT_TRUE(pose);
+  EXPECT_GT(pose->position.y, *presentation.Camera().LastRoadHeight() + 1.0f);
+
+  // The upper half is sky and sea (blue), not the sand of a road block seen from inside.
+  const render::TextureImage& image = shot.game->Screenshot();
+  int sand = 0, blue = 0, sampled = 0;
+  for (int y = 0; y < image.height / 2; y += 2)
+    for (int x = 0; x < image.width; x += 2) {
+      const Color c = image.PixelAt(x, y);
+      ++sampled;
+      if (c.r > c.b + 0.05f) ++sand;
+      if (c.b > c.r + 0.1f) ++blue;
+    }
+  EXPECT_LT(sand, sampled / 10);
+  EXPECT_GT(blue, sampled * 3 / 4);
+}
+
 }  // namespace
