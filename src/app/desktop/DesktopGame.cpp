@@ -304,7 +304,7 @@ void DesktopGame::DrawOverlay() {
   const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& drawList = *ImGui::GetBackgroundDrawList();
   const float seconds = static_cast<float>(_runner->World().Clock().Now());
-  Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, seconds);
+  if (_options.drawHud) Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, seconds);
   const float appear = _hud.screen == HudState::Screen::None ? 1.0f : _hud.screenAppear;
   _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, appear);
   const float unit = engine::ui::UiCanvas::Scale(io.DisplaySize.x, io.DisplaySize.y);

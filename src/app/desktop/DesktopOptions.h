@@ -27,6 +27,9 @@ struct DesktopOptions {
   int windowHeight = 960;
   // Draws into a framebuffer of its own behind a hidden window (screenshots, benchmarks).
   bool offscreen = false;
+  // Draws the heads-up display, the hint and the result screens' text over the scene (tests
+  // turn it off to compare the scene alone).
+  bool drawHud = true;
   // The pause menu (Escape) offers to quit (not on a web page, which has no way back after it).
   bool offersQuit = true;
 

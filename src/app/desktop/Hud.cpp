@@ -63,14 +63,45 @@ void DrawHand(ImDrawList& drawList, ImVec2 tip, float unit, float press) {
 
 }  // namespace
 
+namespace {
+
+// Canvas units.
+constexpr float kHintSize = 52.0f;
+constexpr float kHintFromBottom = 380.0f;
+constexpr float kHandFromBottom = 290.0f;
+constexpr float kTitleSize = 84.0f;
+constexpr float kFigureSize = 46.0f;
+constexpr float kFigureStep = 62.0f;
+constexpr float kTitleToFigures = 110.0f;
+
+int FigureLines(const HudState& state) { return state.screen == HudState::Screen::Victory ? 3 : 2; }
+
+}  // namespace
+
+Hud::Layout Hud::LayoutFor(const HudState& state, float displayWidth, float displayHeight) {
+  Layout layout;
+  const float unit = engine::ui::UiCanvas::Scale(displayWidth, displayHeight);
+  layout.unit = unit;
+  layout.topBottom = kTopUnits * unit;
+  layout.hintTop = displayHeight - kHintFromBottom * unit;
+  layout.hintBottom = layout.hintTop + kHintSize * unit;
+  layout.handTip = displayHeight - kHandFromBottom * unit;
+  const float drop = -40.0f * unit * (1.0f - EaseOut(state.screenAppear));
+  layout.titleTop = (displayHeight / unit * 0.33f - 60.0f) * unit + drop;
+  layout.titleBottom = layout.titleTop + kTitleSize * unit;
+  layout.figuresTop = layout.titleTop + kTitleToFigures * unit;
+  layout.figuresBottom = layout.figuresTop + kFigureStep * unit * static_cast<float>(FigureLines(state));
+  return layout;
+}
+
 void Hud::Draw(const HudState& state, ImDrawList& drawList, ImFont* font, float displayWidth, float displayHeight,
                float seconds) {
   if (font == nullptr) return;
-  const float unit = engine::ui::UiCanvas::Scale(displayWidth, displayHeight);
-  if (state.screen != HudState::Screen::None) DrawResult(state, drawList, font, unit, displayWidth, displayHeight);
-  DrawTop(state, drawList, font, unit, displayWidth);
+  const Layout layout = LayoutFor(state, displayWidth, displayHeight);
+  if (state.screen != HudState::Screen::None) DrawResult(state, layout, drawList, font, displayWidth, displayHeight);
+  DrawTop(state, drawList, font, layout.unit, displayWidth);
   if (state.showHint && state.screen == HudState::Screen::None && !state.paused)
-    DrawHint(drawList, font, unit, displayWidth, displayHeight, seconds);
+    DrawHint(layout, drawList, font, displayWidth, seconds);
 }
 
 void Hud::DrawTop(const HudState& state, ImDrawList& drawList, ImFont* font, float unit, float width) {
@@ -103,25 +134,32 @@ void Hud::DrawTop(const HudState& state, ImDrawList& drawList, ImFont* font, flo
   }
 }
 
-void Hud::DrawHint(ImDrawList& drawList, ImFont* font, float unit, float width, float height, float seconds) {
+void Hud::DrawHint(const Layout& layout, ImDrawList& drawList, ImFont* font, float width, float seconds) {
+  const float unit = layout.unit;
   const float centreX = width * 0.5f;
-  // A slow pulse draws the eye without distracting from the road.
-  const float pulse = 0.8f + 0.2f * std::sin(seconds * 4.0f);
-  const float size = FittingSize(font, 52.0f * unit, kWidestText * unit, kHint);
-  CenteredText(drawList, font, size, centreX, height - 380.0f * unit, White(pulse), kHint);
+  // A slow pulse of the pill draws the eye without distracting from the road; the words stay
+  // solid white.
+  const float pulse = 0.5f + 0.5f * std::sin(seconds * 4.0f);
+  const float size = FittingSize(font, kHintSize * unit, kWidestText * unit, kHint);
+  // A dark pill behind the words keeps them readable on the palest road.
+  const float halfWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, kHint).x * 0.5f + 28.0f * unit;
+  drawList.AddRectFilled(ImVec2(centreX - halfWidth, layout.hintTop - 12.0f * unit),
+                         ImVec2(centreX + halfWidth, layout.hintBottom + 12.0f * unit),
+                         IM_COL32(20, 24, 40, static_cast<int>(100 + 50 * pulse)), (kHintSize * 0.5f + 12.0f) * unit);
+  CenteredText(drawList, font, size, centreX, layout.hintTop, White(1.0f), kHint);
   // The hand drags left and right, pressing down at each end.
   const float swing = std::sin(seconds * 2.2f);
   const float press = std::abs(swing);
-  DrawHand(drawList, ImVec2(centreX + 150.0f * unit * swing, height - 290.0f * unit), unit, press);
+  DrawHand(drawList, ImVec2(centreX + 150.0f * unit * swing, layout.handTip), unit, press);
 }
 
-void Hud::DrawResult(const HudState& state, ImDrawList& drawList, ImFont* font, float unit, float width,
+void Hud::DrawResult(const HudState& state, const Layout& layout, ImDrawList& drawList, ImFont* font, float width,
                      float height) {
+  const float unit = layout.unit;
   const float shown = EaseOut(state.screenAppear);
   drawList.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(10, 12, 30, static_cast<int>(150 * shown)));
 
   const float centreX = width * 0.5f;
-  const float drop = -40.0f * unit * (1.0f - shown);
   const float widest = kWidestText * unit;
   char title[64];
   const game::presentation::RunFigures& figures = state.figures;
@@ -131,21 +169,20 @@ void Hud::DrawResult(const HudState& state, ImDrawList& drawList, ImFont* font, 
     std::snprintf(title, sizeof title, "%s", game::presentation::DefeatReasonText(state.defeatReason));
   }
   char lines[3][48];
-  int lineCount = 0;
-  std::snprintf(lines[lineCount++], sizeof lines[0], "Length  %d", figures.length);
-  std::snprintf(lines[lineCount++], sizeof lines[0], "Time  %.1f s", static_cast<double>(figures.seconds));
-  if (state.screen == HudState::Screen::Victory)
-    std::snprintf(lines[lineCount++], sizeof lines[0], "Enemies swallowed  %d", figures.enemiesSwallowed);
+  const int lineCount = FigureLines(state);
+  std::snprintf(lines[0], sizeof lines[0], "Length  %d", figures.length);
+  std::snprintf(lines[1], sizeof lines[1], "Time  %.1f s", static_cast<double>(figures.seconds));
+  std::snprintf(lines[2], sizeof lines[2], "Enemies swallowed  %d", figures.enemiesSwallowed);
 
-  const float canvasHeight = height / unit;
-  const float titleTop = (canvasHeight * 0.33f - 60.0f) * unit + drop;
-  const float titleSize = FittingSize(font, 84.0f * unit, widest, title);
-  const float lineSize = 46.0f * unit;
-  const float lineStep = 62.0f * unit;
-  const float linesTop = titleTop + 84.0f * unit + 26.0f * unit;
-  const float panelBottom = linesTop + lineStep * static_cast<float>(lineCount) + 10.0f * unit;
-  drawList.AddRectFilled(ImVec2(centreX - 520.0f * unit, titleTop - 30.0f * unit), ImVec2(centreX + 520.0f * unit, panelBottom),
-                         IM_COL32(0, 0, 0, static_cast<int>(90 * shown)), 30.0f * unit);
+  const float titleTop = layout.titleTop;
+  const float titleSize = FittingSize(font, kTitleSize * unit, widest, title);
+  const float lineSize = kFigureSize * unit;
+  const float lineStep = kFigureStep * unit;
+  const float linesTop = layout.figuresTop;
+  const float panelBottom = layout.figuresBottom + 10.0f * unit;
+  drawList.AddRectFilled(ImVec2(centreX - 520.0f * unit, titleTop - 30.0f * unit),
+                         ImVec2(centreX + 520.0f * unit, panelBottom), IM_COL32(0, 0, 0, static_cast<int>(90 * shown)),
+                         30.0f * unit);
   const ImU32 titleColor = state.screen == HudState::Screen::Victory
                                ? IM_COL32(255, 214, 60, static_cast<int>(255 * shown))
                                : IM_COL32(255, 120, 110, static_cast<int>(255 * shown));

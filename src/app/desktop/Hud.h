@@ -27,13 +27,27 @@ class Hud {
   // below it (Templates/UI/*Screen.json).
   static constexpr float kScreenTextBottom = 0.58f;
 
+  // Where things go, in pixels from the top of a display of that size; Draw follows it.
+  struct Layout {
+    float unit = 1.0f;        // pixels per canvas unit
+    float topBottom = 0.0f;   // the level number, the bar and the length counter end here
+    float hintTop = 0.0f;     // the hint's text line
+    float hintBottom = 0.0f;
+    float handTip = 0.0f;     // the hand's fingertip, its highest point
+    float titleTop = 0.0f;    // a result screen's title, once it has appeared
+    float titleBottom = 0.0f;
+    float figuresTop = 0.0f;  // its figures, one line each
+    float figuresBottom = 0.0f;
+  };
+  static Layout LayoutFor(const HudState& state, float displayWidth, float displayHeight);
+
   static void Draw(const HudState& state, ImDrawList& drawList, ImFont* font, float displayWidth,
                    float displayHeight, float seconds);
 
  private:
   static void DrawTop(const HudState& state, ImDrawList& drawList, ImFont* font, float unit, float width);
-  static void DrawHint(ImDrawList& drawList, ImFont* font, float unit, float width, float height, float seconds);
-  static void DrawResult(const HudState& state, ImDrawList& drawList, ImFont* font, float unit, float width,
+  static void DrawHint(const Layout& layout, ImDrawList& drawList, ImFont* font, float width, float seconds);
+  static void DrawResult(const HudState& state, const Layout& layout, ImDrawList& drawList, ImFont* font, float width,
                          float height);
 };
 
