@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/desktop/ContentProblems.h"
+#include "app/desktop/ContentWatcher.h"
 #include "app/desktop/Hud.h"
+#include "app/desktop/ReloadErrorBanner.h"
 #include "app/desktop/ImGuiLayer.h"
 #include "app/desktop/RenderStageHook.h"
 #include "app/desktop/SdlAudioDevice.h"
@@ -21,14 +24,16 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/settings/DataDirectory.h"
-#include "engine/ui/UiCanvas.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/settings/TemporaryDataDirectory.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/infrastructure/GameBootstrapper.h"
 #include "game/infrastructure/GameService.h"
 #include "game/presentation/CueSounds.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/model/SnakeModel.h"
 #include "render/FrameCapture.h"
+#include "render/GlApi.h"
 #include "render/OffscreenTarget.h"
 #include "render/SceneRenderer.h"
 #include "render/TextureLoader.h"
@@ -58,6 +63,7 @@ DesktopGame::~DesktopGame() {
   _window.reset();
   _runner.reset();
   if (_settings != nullptr) _settings->Flush();  // the last save reaches the disk before exit
+  _temporaryData.reset();
 }
 
 engine::core::World* DesktopGame::World() const {
@@ -75,7 +81,19 @@ int DesktopGame::Start() {
 void DesktopGame::Frame() {
   HandleEvents();
   if (_quit) return;
+  ReloadIfAsked();
   TrackWindowSize();
+  if (World() == nullptr) {
+    // A reload whose content loaded but whose game did not start: only the problems show
+    // until the next change.
+    render::OffscreenTarget::Unbind();
+    if (_captureTarget) _captureTarget->Bind();
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawOverlay();
+    if (_captureTarget == nullptr) _window->Present();
+    return;
+  }
   if (_paused) {
     DrawFrame();  // the world stands still; the menu is drawn over its last frame
   } else {
@@ -117,17 +135,38 @@ bool DesktopGame::OpenWindow() {
   return true;
 }
 
+void DesktopGame::ChooseDataDirectory() {
+  // Playing keeps the player's progress in their own data folder; a screenshot run is a tool
+  // run and gets a temporary one unless told otherwise. The folder is chosen once, so a reload
+  // plays on with the same progress.
+  _dataDirectory = _options.dataDirectory;
+  if (!_dataDirectory.empty()) return;
+  if (_options.IsScreenshotRun()) {
+    _temporaryData = std::make_unique<engine::settings::TemporaryDataDirectory>();
+    _dataDirectory = _temporaryData->Path();
+  } else {
+    _dataDirectory = engine::settings::DataDirectory::Path();
+  }
+}
+
 bool DesktopGame::Boot() {
+  ChooseDataDirectory();
+  if (!BootGame(_options.startLevelIndex)) return false;
+  if (_options.liveReload && !_options.IsScreenshotRun()) {
+    _watcher = std::make_unique<ContentWatcher>(_runner->ContentDirectory());
+    if (!_watcher->Watching())
+      engine::core::Log::Warning("Content changes are not followed (F5 reloads): " + _watcher->Problem());
+  }
+  return true;
+}
+
+bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
   sim::SimOptions simOptions;
   simOptions.contentDirectory = _options.contentDirectory;
-  simOptions.startLevelIndex = _options.startLevelIndex;
+  simOptions.startLevelIndex = startLevelIndex;
   simOptions.inputFile = _options.inputFile;
   simOptions.fixedStep = _options.EffectiveFixedStep().value_or(1.0f / 60.0f);
-  // Playing keeps the player's progress in their own data folder; a screenshot run is a tool
-  // run and gets a temporary one unless told otherwise.
-  simOptions.dataDirectory = _options.dataDirectory;
-  if (simOptions.dataDirectory.empty() && !_options.IsScreenshotRun())
-    simOptions.dataDirectory = engine::settings::DataDirectory::Path();
+  simOptions.dataDirectory = _dataDirectory;
 
   engine::settings::SettingsStore::SetSharedSaveMode(engine::settings::SettingsStore::SaveMode::Background);
   _runner = std::make_unique<sim::SimRunner>(simOptions);
@@ -150,7 +189,7 @@ bool DesktopGame::Boot() {
     return false;
   }
   _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
-  if (_options.RendersOffscreen()) {
+  if (_options.RendersOffscreen() && _captureTarget == nullptr) {
     _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height, SdlWindow::kAntiAliasingSamples);
     if (!_captureTarget->Complete()) {
       _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
@@ -161,6 +200,46 @@ bool DesktopGame::Boot() {
   _bootstrapper = world.FindComponent<game::infrastructure::GameBootstrapper>();
   world.System<RenderStageHook>().SetDraw([this] { DrawFrame(); });
   return true;
+}
+
+void DesktopGame::ReloadIfAsked() {
+  if (_watcher && _watcher->TakeSettledChange(ContentWatcher::Clock::now())) _reloadAsked = true;
+  if (!_reloadAsked) return;
+  _reloadAsked = false;
+  ReloadContent();
+}
+
+bool DesktopGame::ReloadContent() {
+  const std::filesystem::path content =
+      _options.contentDirectory.empty() ? sim::SimRunner::BundledContentDirectory() : _options.contentDirectory;
+  _contentProblems = ContentProblems::Find(content);
+  if (!_contentProblems.empty()) {
+    engine::core::Log::Warning("The content was not reloaded: " + _contentProblems.front());
+    return false;
+  }
+  // The old game goes first: a game's services are reached through one registry at a time.
+  // The level index is not stored again, so the current level restarts and nothing is saved.
+  if (_settings != nullptr) _settings->Flush();  // the new game reads what is on disk
+  _bootstrapper = nullptr;
+  _run.Forget();  // it holds on to the old game's services
+  _presentation.reset();
+  _renderer.reset();
+  _runner.reset();
+  if (!BootGame(std::nullopt)) {
+    _runner.reset();
+    _contentProblems = {_error};
+    return false;
+  }
+  ++_contentReloads;
+  return true;
+}
+
+render::TextureImage DesktopGame::CaptureFrame() const {
+  if (_captureTarget == nullptr) return {};
+  _captureTarget->BindForReading();
+  render::TextureImage image = render::FrameCapture::Read(_width, _height);
+  render::OffscreenTarget::Unbind();
+  return image;
 }
 
 void DesktopGame::HandleEvents() {
@@ -185,6 +264,7 @@ void DesktopGame::HandleEvents() {
 void DesktopGame::HandleKey(int sdlKey) {
   if (sdlKey == SDLK_ESCAPE) SetPaused(!_paused);
   if (sdlKey == SDLK_F1) _debug.Toggle();
+  if (sdlKey == SDLK_F5) _reloadAsked = true;
   if (sdlKey == SDLK_m) ToggleMute();
 }
 
@@ -264,6 +344,7 @@ void DesktopGame::UpdateHud() {
     if (input.KeyWentDown(engine::input::Key::F1)) _debug.Toggle();
     if (input.KeyWentDown(engine::input::Key::M)) ToggleMute();
     if (input.KeyWentDown(engine::input::Key::Escape)) SetPaused(true);
+    if (input.KeyWentDown(engine::input::Key::F5)) _reloadAsked = true;
   }
   if (!_paused) {
     _run.Update(world, Services());
@@ -303,13 +384,18 @@ void DesktopGame::DrawOverlay() {
   _imgui->BeginFrame();
   const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& drawList = *ImGui::GetBackgroundDrawList();
-  const float seconds = static_cast<float>(_runner->World().Clock().Now());
-  if (_options.drawHud) Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, seconds);
-  const float appear = _hud.screen == HudState::Screen::None ? 1.0f : _hud.screenAppear;
-  _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, appear);
-  const float unit = engine::ui::UiCanvas::Scale(io.DisplaySize.x, io.DisplaySize.y);
-  if (_debug.Visible()) _debug.Draw(DebugStats(), unit, (Hud::kTopUnits + 12.0f) * unit);
+  if (World() != nullptr) {
+    const float seconds = static_cast<float>(_runner->World().Clock().Now());
+    if (_options.drawHud) Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, seconds);
+    const float appear = _hud.screen == HudState::Screen::None ? 1.0f : _hud.screenAppear;
+    _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, appear);
+    const float unit = engine::ui::UiCanvas::Scale(io.DisplaySize.x, io.DisplaySize.y);
+    if (_debug.Visible()) _debug.Draw(DebugStats(), unit, (Hud::kTopUnits + 12.0f) * unit);
+  }
   if (_paused) DrawPauseMenu();
+  if (!_contentProblems.empty())
+    ReloadErrorBanner::Draw(_contentProblems, *ImGui::GetForegroundDrawList(), _imgui->DisplayFont(), io.DisplaySize.x,
+                            io.DisplaySize.y);
   _imgui->EndFrame();
 }
 
@@ -353,9 +439,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->BindForReading();
-  _screenshot = render::FrameCapture::Read(_width, _height);
-  render::OffscreenTarget::Unbind();
+  _screenshot = CaptureFrame();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);
 }
 

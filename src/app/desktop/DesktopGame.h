@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/ButtonOverlay.h"
 #include "app/desktop/DebugPanel.h"
@@ -33,9 +34,13 @@ class SceneRenderer;
 namespace app::sim {
 class SimRunner;
 }
+namespace engine::settings {
+class TemporaryDataDirectory;
+}
 
 namespace app::desktop {
 
+class ContentWatcher;
 class ImGuiLayer;
 class SdlAudioDevice;
 class WorldPresentation;
@@ -80,6 +85,16 @@ class DesktopGame {
   // The sounds as this run mixes them (silent when no device opened or in a screenshot run).
   const engine::audio::AudioMixer& Mixer() const { return _mixer; }
   const engine::audio::SoundBank& Sounds() const { return _sounds; }
+  // Reloads the content folder and restarts the current level in place, keeping the window
+  // and the progress; F5 and a change on disk (once the folder is quiet) call it at the start
+  // of a frame. When the edited content does not load, the running level goes on as it was
+  // and ContentProblems() lists why until a later reload succeeds. Nothing is written to the
+  // settings file either way.
+  bool ReloadContent();
+  const std::vector<std::string>& ContentProblems() const { return _contentProblems; }
+  int ContentReloads() const { return _contentReloads; }
+  // The frame last drawn, read back from the offscreen target (offscreen runs only).
+  render::TextureImage CaptureFrame() const;
 
   // The world as the run left it, for tests; null before a successful boot.
   engine::core::World* World() const;
@@ -96,6 +111,9 @@ class DesktopGame {
  private:
   bool OpenWindow();
   bool Boot();
+  bool BootGame(std::optional<std::int32_t> startLevelIndex);
+  void ChooseDataDirectory();
+  void ReloadIfAsked();
   void HandleEvents();
   void TrackWindowSize();
   void DrawFrame();
@@ -113,7 +131,13 @@ class DesktopGame {
 
   DesktopOptions _options;
   std::string _error;
+  std::unique_ptr<engine::settings::TemporaryDataDirectory> _temporaryData;
+  std::filesystem::path _dataDirectory;
   std::unique_ptr<app::sim::SimRunner> _runner;
+  std::unique_ptr<ContentWatcher> _watcher;
+  std::vector<std::string> _contentProblems;
+  int _contentReloads = 0;
+  bool _reloadAsked = false;
   // The player's settings, saved on a thread of their own so a level's end never stalls a frame.
   std::shared_ptr<engine::settings::SettingsStore> _settings;
   std::unique_ptr<SdlWindow> _window;

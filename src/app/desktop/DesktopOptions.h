@@ -32,6 +32,8 @@ struct DesktopOptions {
   bool drawHud = true;
   // The pause menu (Escape) offers to quit (not on a web page, which has no way back after it).
   bool offersQuit = true;
+  // Reloads the content when a file of it changes on disk (never in a screenshot run).
+  bool liveReload = true;
 
   bool IsScreenshotRun() const { return !screenshotFile.empty(); }
   bool RendersOffscreen() const { return offscreen || IsScreenshotRun(); }

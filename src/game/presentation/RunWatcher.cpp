@@ -92,13 +92,18 @@ void RunWatcher::Publish() {
   _pendingCount = 0;
 }
 
-void RunWatcher::Resolve(const infrastructure::ServicesHub* services) {
-  if (services == _services) return;
+void RunWatcher::Forget() {
   Unfollow();
-  _services = services;
+  _services = nullptr;
   _screens = nullptr;
   _levels = nullptr;
   _level = nullptr;
+}
+
+void RunWatcher::Resolve(const infrastructure::ServicesHub* services) {
+  if (services == _services) return;
+  Forget();
+  _services = services;
   if (services == nullptr) return;
   try {
     _screens = &services->Resolve<infrastructure::ScreenService>();

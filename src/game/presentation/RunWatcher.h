@@ -70,6 +70,9 @@ class RunWatcher {
 
   // `services` may be null (a scene without the game's services: nothing is followed).
   void Update(engine::core::World& world, const infrastructure::ServicesHub* services);
+  // Lets go of the game followed so far, before that game is destroyed (a content reload):
+  // the next Update starts from scratch, even with a registry at the same address.
+  void Forget();
 
   std::span<const Cue> Cues() const { return {_published.data(), _publishedCount}; }
   Outcome CurrentOutcome() const { return _outcome; }

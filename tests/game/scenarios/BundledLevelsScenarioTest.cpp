@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -107,7 +108,7 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
   struct Extras {
     fs::path traceFile;         // written when not empty
     bool withPresentation = false;
-    int bursts = 0;             // out: bursts the presentation started
+    std::map<game::presentation::GamePresentation::Moment, int> bursts;  // out: by moment
   };
 
   // Boots the level with the given input (its timeline file when none) and plays it until it
@@ -145,7 +146,9 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
     }
     const auto finish = [&] {
       if (presentation) {
-        extras.bursts = presentation->BurstCount();
+        using Moment = game::presentation::GamePresentation::Moment;
+        for (Moment m : {Moment::FoodEaten, Moment::GatePassed, Moment::BodyCut, Moment::Death, Moment::Finish})
+          extras.bursts[m] = presentation->BurstCount(m);
         runner.World().System<PresentationStage>().run = nullptr;
       }
     };
@@ -167,8 +170,11 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 // for line, with them as without them.
 TEST_P(BundledLevelTest, ThePresentationChangesNothingInTheRun) {
   const fs::path base = fs::temp_directory_path() / ("coil-presentation-" + std::to_string(::getpid()) + "-" + RunSlug());
-  Extras plain{base.string() + "-plain.jsonl", false};
-  Extras presented{base.string() + "-presented.jsonl", true};
+  Extras plain;
+  plain.traceFile = base.string() + "-plain.jsonl";
+  Extras presented;
+  presented.traceFile = base.string() + "-presented.jsonl";
+  presented.withPresentation = true;
   nlohmann::json withoutIt = PlayToTheEnd(nullptr, plain);
   nlohmann::json withIt = PlayToTheEnd(nullptr, presented);
   // Each run has a temporary data folder of its own.
@@ -179,7 +185,10 @@ TEST_P(BundledLevelTest, ThePresentationChangesNothingInTheRun) {
   ASSERT_GT(a.size(), 100u) << "the trace is written";
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "trace line " << i + 1;
-  EXPECT_GT(presented.bursts, 0) << "the presentation did play: at least the finish";
+  using Moment = game::presentation::GamePresentation::Moment;
+  EXPECT_EQ(presented.bursts[Moment::Finish], 1) << "confetti once, at the win";
+  EXPECT_EQ(presented.bursts[Moment::Death], 0);
+  EXPECT_GT(presented.bursts[Moment::FoodEaten], 0);
   fs::remove(plain.traceFile);
   fs::remove(presented.traceFile);
 }
@@ -199,9 +208,16 @@ TEST_P(BundledLevelTest, RunningStraightOnWinsOnlyTheForgivingLevels) {
   const LevelRun& run = GetParam();
   auto holdOn = std::make_shared<engine::input::ScriptedInputSource>();
   holdOn->Press(2, {540.0f, 1500.0f});
-  const nlohmann::json summary = PlayToTheEnd(holdOn);
+  Extras presented;
+  presented.withPresentation = true;
+  const nlohmann::json summary = PlayToTheEnd(holdOn, presented);
   ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << summary.dump(2);
   EXPECT_EQ(summary["levelsCompleted"][0]["won"].get<bool>(), run.wonHoldingStraight) << run.level;
+  // The presentation plays the end the game gives: confetti for a win, the burst of a death
+  // for a loss, once.
+  using Moment = game::presentation::GamePresentation::Moment;
+  EXPECT_EQ(presented.bursts[Moment::Finish], run.wonHoldingStraight ? 1 : 0);
+  EXPECT_EQ(presented.bursts[Moment::Death], run.wonHoldingStraight ? 0 : 1);
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
 }
 
