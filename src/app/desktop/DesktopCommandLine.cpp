@@ -12,6 +12,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
   std::string dataDirectory;
   std::string screenshotFile;
   std::string inputFile;
+  std::string recordFile;
   std::int32_t startLevel = 0;
   float fixedStep = 0.0f;
 
@@ -32,6 +33,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
       ->needs(screenshotOption);
   app.add_option("--input", inputFile, "Scripted input timeline (JSON) instead of mouse and touch")
       ->check(CLI::ExistingFile);
+  app.add_option("--record", recordFile, "Write what is played to this file, for coil-sim --replay");
   app.add_option("--width", options.windowWidth, "Window width in screen points")->check(CLI::Range(64, 8192));
   app.add_option("--height", options.windowHeight, "Window height in screen points")->check(CLI::Range(64, 8192));
 
@@ -41,6 +43,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
   options.dataDirectory = dataDirectory;
   options.screenshotFile = screenshotFile;
   options.inputFile = inputFile;
+  options.recordFile = recordFile;
   if (levelOption->count() > 0) options.startLevelIndex = startLevel;
   if (stepOption->count() > 0) options.fixedStep = fixedStep;
   result.options = options;

@@ -16,6 +16,8 @@
 #include "app/desktop/SdlInputSource.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/WorldPresentation.h"
+#include "app/sim/ContentFingerprint.h"
+#include "app/sim/InputRecorder.h"
 #include "app/sim/SimRunner.h"
 #include "common/LayerType.h"
 #include "engine/assets/ResourceStore.h"
@@ -100,6 +102,7 @@ void DesktopGame::Frame() {
     _runner->World().Step();  // draws at its render stage
   }
   ++_framesRun;
+  if (_recorder) _recorder->Capture(_runner->World());
   _settings->ReportFinishedSaves();
   const auto now = std::chrono::steady_clock::now();
   _debug.RecordFrameTime(std::chrono::duration<float>(now - _lastFrame).count());
@@ -109,12 +112,30 @@ void DesktopGame::Frame() {
 
 int DesktopGame::Run() {
   if (const int started = Start(); started != kExitOk) return started;
+  int code = kExitOk;
   while (!_quit) {
     Frame();
-    if (_options.IsScreenshotRun() && _framesRun >= _options.frames)
-      return WriteScreenshot() ? kExitOk : kExitScreenshotFailed;
+    if (_options.IsScreenshotRun() && _framesRun >= _options.frames) {
+      code = WriteScreenshot() ? kExitOk : kExitScreenshotFailed;
+      break;
+    }
   }
-  return kExitOk;
+  if (_recorder && !SaveRecording() && code == kExitOk) code = kExitRecordingFailed;
+  return code;
+}
+
+void DesktopGame::StartRecording() {
+  _recorder = std::make_unique<sim::InputRecorder>();
+  _recordedLevel = engine::settings::SettingsStore::Shared()->GetInt(
+      game::infrastructure::LevelsMangerService::CURRENT_LEVEL_KEY, 0);
+  _recordedFingerprint = sim::ContentFingerprint::Of(_runner->ContentDirectory());
+}
+
+bool DesktopGame::SaveRecording() {
+  std::string problem;
+  if (_recorder->Finish(_recordedLevel, _recordedFingerprint).Save(_options.recordFile, problem)) return true;
+  _error = problem;
+  return false;
 }
 
 bool DesktopGame::OpenWindow() {
@@ -152,6 +173,7 @@ void DesktopGame::ChooseDataDirectory() {
 bool DesktopGame::Boot() {
   ChooseDataDirectory();
   if (!BootGame(_options.startLevelIndex)) return false;
+  if (!_options.recordFile.empty()) StartRecording();
   if (_options.liveReload && !_options.IsScreenshotRun()) {
     _watcher = std::make_unique<ContentWatcher>(_runner->ContentDirectory());
     if (!_watcher->Watching())

@@ -38,6 +38,10 @@ namespace engine::settings {
 class TemporaryDataDirectory;
 }
 
+namespace app::sim {
+class InputRecorder;
+}
+
 namespace app::desktop {
 
 class ContentWatcher;
@@ -57,6 +61,7 @@ class DesktopGame {
     kExitContentNotLoaded = 2,
     kExitNoWindow = 3,
     kExitScreenshotFailed = 4,
+    kExitRecordingFailed = 5,
   };
 
   explicit DesktopGame(DesktopOptions options);
@@ -128,6 +133,8 @@ class DesktopGame {
   game::infrastructure::ServicesHub* Services() const;
   DebugPanel::Stats DebugStats() const;
   bool WriteScreenshot();
+  void StartRecording();
+  bool SaveRecording();
 
   DesktopOptions _options;
   std::string _error;
@@ -158,6 +165,10 @@ class DesktopGame {
   std::unique_ptr<game::presentation::MuteChoice> _mute;
   render::TextureImage _screenshot;
   std::int64_t _framesRun = 0;
+  // --record: the input and steps of every frame, and what the run started on.
+  std::unique_ptr<app::sim::InputRecorder> _recorder;
+  std::int32_t _recordedLevel = 0;
+  std::string _recordedFingerprint;
   std::chrono::steady_clock::time_point _lastFrame;
   int _width = 0;
   int _height = 0;

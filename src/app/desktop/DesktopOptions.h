@@ -22,6 +22,9 @@ struct DesktopOptions {
   std::int64_t frames = 60;
   // A scripted input timeline in place of the mouse and touch screen.
   std::filesystem::path inputFile;
+  // Writes what was played (input by frame, every frame's step, the start level and the
+  // content's fingerprint) to this file at the end, for coil-sim --replay.
+  std::filesystem::path recordFile;
   // The window's size in screen points (a portrait phone's shape by default).
   int windowWidth = 540;
   int windowHeight = 960;

@@ -8,9 +8,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/ContentFingerprint.h"
+#include "app/sim/InputRecorder.h"
 #include "app/sim/SimRunner.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
@@ -60,8 +64,9 @@ nlohmann::json ReadConfig(const fs::path& file) {
 // level with the debug switch on.
 class ContentWithFirstLevel {
  public:
-  explicit ContentWithFirstLevel(const LevelRun& run)
-      : _folder(fs::temp_directory_path() / ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(run.level))) {
+  explicit ContentWithFirstLevel(const LevelRun& run, const std::string& tag = "")
+      : _folder(fs::temp_directory_path() /
+                ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(run.level) + tag)) {
     fs::remove_all(_folder);
     fs::copy(app::sim::SimRunner::BundledContentDirectory(), _folder, fs::copy_options::recursive);
     const fs::path configFile = _folder / "Configs/GameConfig.json";
@@ -109,6 +114,8 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
     fs::path traceFile;         // written when not empty
     bool withPresentation = false;
     std::map<game::presentation::GamePresentation::Moment, int> bursts;  // out: by moment
+    const ContentWithFirstLevel* content = nullptr;  // a content folder of the caller's
+    app::sim::InputRecorder* recorder = nullptr;      // captures every frame's input and step
   };
 
   // Boots the level with the given input (its timeline file when none) and plays it until it
@@ -119,7 +126,9 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
   }
   nlohmann::json PlayToTheEnd(std::shared_ptr<engine::input::ScriptedInputSource> input, Extras& extras) {
     const LevelRun& run = GetParam();
-    const ContentWithFirstLevel content(run);
+    std::optional<ContentWithFirstLevel> ownContent;
+    if (extras.content == nullptr) ownContent.emplace(run);
+    const ContentWithFirstLevel& content = extras.content != nullptr ? *extras.content : *ownContent;
     const engine::settings::TemporaryDataDirectory data;
     app::sim::SimOptions options;
     options.contentDirectory = content.Folder();
@@ -152,10 +161,23 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
         runner.World().System<PresentationStage>().run = nullptr;
       }
     };
-    for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) runner.StepFrame();
-    for (int frame = 0; frame < 30; ++frame) runner.StepFrame();
+    const auto step = [&] {
+      runner.StepFrame();
+      if (extras.recorder != nullptr) extras.recorder->Capture(runner.World());
+    };
+    for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) step();
+    for (int frame = 0; frame < 30; ++frame) step();
     finish();
     return runner.Summary().ToJson();
+  }
+
+  static nlohmann::json Replay(const ContentWithFirstLevel& content, const fs::path& recording) {
+    const engine::settings::TemporaryDataDirectory data;
+    app::sim::SimOptions options;
+    options.contentDirectory = content.Folder();
+    options.dataDirectory = data.Path();
+    options.replayFile = recording;
+    return app::sim::SimRunner(options).Run().ToJson();
   }
 };
 
@@ -219,6 +241,89 @@ TEST_P(BundledLevelTest, RunningStraightOnWinsOnlyTheForgivingLevels) {
   EXPECT_EQ(presented.bursts[Moment::Finish], run.wonHoldingStraight ? 1 : 0);
   EXPECT_EQ(presented.bursts[Moment::Death], run.wonHoldingStraight ? 0 : 1);
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
+}
+
+// The state hash covers every frame's snakes and every level event: the winning run played
+// twice hashes the same, and a recording of it replayed (its input and steps, frame for frame)
+// hashes the same again and wins the same way.
+TEST_P(BundledLevelTest, TheRunHashesTheSameTwiceAndWhenRecordedAndReplayed) {
+  const ContentWithFirstLevel content(GetParam());
+  app::sim::InputRecorder recorder;
+  Extras recorded;
+  recorded.content = &content;
+  recorded.recorder = &recorder;
+  const nlohmann::json first = PlayToTheEnd(nullptr, recorded);
+  Extras again;
+  again.content = &content;
+  const nlohmann::json second = PlayToTheEnd(nullptr, again);
+  ASSERT_EQ(first["stateHash"].get<std::string>().size(), 16u);
+  EXPECT_EQ(first["stateHash"], second["stateHash"]);
+
+  const fs::path file = content.Folder().parent_path() / (content.Folder().filename().string() + ".recording.json");
+  std::string problem;
+  ASSERT_TRUE(recorder.Finish(0, app::sim::ContentFingerprint::Of(content.Folder())).Save(file, problem)) << problem;
+  const nlohmann::json replayed = Replay(content, file);
+  fs::remove(file);
+  EXPECT_EQ(replayed["errors"], nlohmann::json::array());
+  EXPECT_EQ(replayed["framesRun"], first["framesRun"]);
+  EXPECT_EQ(replayed["levelsCompleted"], first["levelsCompleted"]);
+  EXPECT_EQ(replayed["stateHash"], first["stateHash"]);
+}
+
+// A run on content with one number changed is another run: its hash differs, the content's
+// fingerprint differs, and a recording made on the original is refused with both named.
+TEST(StateHashTest, AChangedContentFileChangesTheHashAndARecordingOfTheOldContentIsRefused) {
+  const LevelRun& run = kLevelRuns[0];
+  const ContentWithFirstLevel original(run, "-original");
+  const ContentWithFirstLevel changed(run, "-changed");
+  const fs::path configFile = changed.Folder() / "Configs/GameConfig.json";
+  std::string text;
+  {
+    std::ifstream in(configFile);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string speed = "\"_forwardSpeed\": 8.0";
+  ASSERT_NE(text.find(speed), std::string::npos);
+  text.replace(text.find(speed), speed.size(), "\"_forwardSpeed\": 8.5");
+  std::ofstream(configFile) << text;
+  EXPECT_NE(app::sim::ContentFingerprint::Of(original.Folder()), app::sim::ContentFingerprint::Of(changed.Folder()));
+
+  const auto play = [&](const ContentWithFirstLevel& content, app::sim::InputRecorder* recorder) {
+    const engine::settings::TemporaryDataDirectory data;
+    app::sim::SimOptions options;
+    options.contentDirectory = content.Folder();
+    options.dataDirectory = data.Path();
+    options.inputFile = fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile;
+    options.frames = 300;
+    app::sim::SimRunner runner(options);
+    EXPECT_TRUE(runner.Boot()) << runner.LoadError();
+    for (int i = 0; i < 300; ++i) {
+      runner.StepFrame();
+      if (recorder != nullptr) recorder->Capture(runner.World());
+    }
+    return runner.Summary().stateHash;
+  };
+  app::sim::InputRecorder recorder;
+  EXPECT_NE(play(original, &recorder), play(changed, nullptr));
+
+  const fs::path file = changed.Folder().parent_path() / (changed.Folder().filename().string() + ".recording.json");
+  std::string problem;
+  ASSERT_TRUE(recorder.Finish(0, app::sim::ContentFingerprint::Of(original.Folder())).Save(file, problem)) << problem;
+  const engine::settings::TemporaryDataDirectory data;
+  app::sim::SimOptions options;
+  options.contentDirectory = changed.Folder();
+  options.dataDirectory = data.Path();
+  options.replayFile = file;
+  app::sim::SimRunner runner(options);
+  const app::sim::SimSummary summary = runner.Run();
+  fs::remove(file);
+  EXPECT_EQ(summary.framesRun, 0);
+  ASSERT_FALSE(runner.LoadError().empty());
+  EXPECT_NE(runner.LoadError().find("recorded on content of fingerprint " +
+                                    app::sim::ContentFingerprint::Of(original.Folder())),
+            std::string::npos)
+      << runner.LoadError();
+  EXPECT_NE(runner.LoadError().find(app::sim::ContentFingerprint::Of(changed.Folder())), std::string::npos);
 }
 
 std::string RunName(const ::testing::TestParamInfo<LevelRun>& info) {
