@@ -31,6 +31,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "game/infrastructure/GameBootstrapper.h"
 #include "game/infrastructure/GameService.h"
+#include "game/infrastructure/LevelsMangerService.h"
 #include "game/presentation/CueSounds.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/model/SnakeModel.h"

@@ -73,6 +73,8 @@ TEST(ResultScreensScreenshot, TheVictoryScreenTellsTheFinishedLevelAboveItsButto
   options.startLevelIndex = 0;
   options.inputFile = kFixtures / "HoldOneSecond.json";  // held to the finish (frame 745)
   options.frames = 745 + 40;                              // and the screen's appear animation
+  options.windowWidth = 360;                              // a small phone: 785 frames are drawn
+  options.windowHeight = 640;
   const Capture capture = Shoot(options, "victory");
   SKIP_WITHOUT_GL(capture);
   const HudState& hud = capture.game->Hud();
@@ -89,10 +91,10 @@ TEST(ResultScreensScreenshot, TheVictoryScreenTellsTheFinishedLevelAboveItsButto
   const float buttonTop = (engine::ui::UiCanvas::Size(image.width, image.height).y * 0.66f - 80.0f) * unit;
   ASSERT_LT(layout.figuresBottom, buttonTop) << "the text ends above the button";
 
-  EXPECT_GT(CountInRows(image, layout.titleTop, layout.titleBottom, IsTitleGold), 400) << "the title is drawn";
+  EXPECT_GT(CountInRows(image, layout.titleTop, layout.titleBottom, IsTitleGold), 150) << "the title is drawn";
   EXPECT_EQ(CountInRows(image, layout.figuresTop, buttonTop, IsTitleGold), 0) << "and nowhere lower";
-  EXPECT_GT(CountInRows(image, layout.figuresTop, layout.figuresBottom, IsWhite), 300) << "the figures are drawn";
-  EXPECT_GT(CountInRows(image, buttonTop, buttonTop + 160.0f * unit, IsButtonYellow), 2000) << "the button below";
+  EXPECT_GT(CountInRows(image, layout.figuresTop, layout.figuresBottom, IsWhite), 120) << "the figures are drawn";
+  EXPECT_GT(CountInRows(image, buttonTop, buttonTop + 160.0f * unit, IsButtonYellow), 800) << "the button below";
   EXPECT_EQ(CountInRows(image, 0, layout.figuresBottom, IsButtonYellow), 0) << "the button covers no text";
   // Dimmed: the sky behind the title is darker than any sky is drawn.
   const Color corner = image.PixelAt(4, image.height / 3);
