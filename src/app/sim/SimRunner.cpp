@@ -236,7 +236,7 @@ SimSummary SimRunner::Summary() const {
   if (!_loadError.empty()) summary.errors.push_back(_loadError);
   for (const std::string& line : _log.Errors()) summary.errors.push_back(line);
   summary.warnings = _log.Warnings();
-  if (_framesRun > 0) summary.snakes = _record.SnakesJson();
+  if (_record.frame > 0) summary.snakes = _record.SnakesJson();  // also for frames a caller stepped itself
   return summary;
 }
 
