@@ -366,7 +366,8 @@ void DesktopGame::UpdateHud() {
   if (!_options.inputFile.empty() && !_paused) {
     if (input.KeyWentDown(engine::input::Key::F1)) _debug.Toggle();
     if (input.KeyWentDown(engine::input::Key::M)) ToggleMute();
-    if (input.KeyWentDown(engine::input::Key::Escape)) SetPaused(true);
+    // No one can click a paused script's menu: its Escape ends the run, as Quit would.
+    if (input.KeyWentDown(engine::input::Key::Escape)) _quit = true;
     if (input.KeyWentDown(engine::input::Key::F5)) _reloadAsked = true;
   }
   if (!_paused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <stb_image.h>
 
 #include <cmath>
@@ -148,13 +150,17 @@ TEST(DesktopGameTest, EscapePausesTheWorldUntilResumed) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("coil-play-" + std::to_string(::getpid()));
   app::desktop::DesktopOptions options;
   options.dataDirectory = data;
-  options.inputFile = std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures/EscapeAtFrame20.json";
   {
     DesktopGame game(options);
     const int code = game.Start();
     if (code == DesktopGame::kExitNoWindow) GTEST_SKIP() << "no GL context can be created on this machine: " << game.Error();
     ASSERT_EQ(code, DesktopGame::kExitOk) << game.Error();
-    for (int frame = 0; frame < 40; ++frame) game.Frame();
+    for (int frame = 0; frame < 20; ++frame) game.Frame();
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    for (int frame = 0; frame < 20; ++frame) game.Frame();
     ASSERT_NE(game.World(), nullptr);
     EXPECT_TRUE(game.Paused());
     EXPECT_FALSE(game.QuitRequested()) << "Escape pauses instead of quitting";
