@@ -22,6 +22,8 @@ struct DesktopOptions {
   std::int64_t frames = 60;
   // A scripted input timeline in place of the mouse and touch screen.
   std::filesystem::path inputFile;
+  // Demo mode: the autopilot plays until a key or a press, then the player has the game.
+  bool autopilot = false;
   // The window's size in screen points (a portrait phone's shape by default).
   int windowWidth = 540;
   int windowHeight = 960;

@@ -24,6 +24,10 @@ TEST(DesktopCommandLineTest, OptionsReachTheGame) {
   EXPECT_EQ(options.EffectiveFixedStep(), 0.02f);
   EXPECT_EQ(options.contentDirectory, COIL_CONTENT_DIR);
   EXPECT_EQ(options.dataDirectory, "/tmp/coil-data");
+  EXPECT_FALSE(options.autopilot);
+  const auto demo = Parse({"--autopilot"});
+  ASSERT_TRUE(demo.options) << demo.message;
+  EXPECT_TRUE(demo.options->autopilot);
 }
 
 TEST(DesktopCommandLineTest, PlayingMeasuresTimeAndAScreenshotRunsAtAFixedStep) {
