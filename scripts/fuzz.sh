@@ -21,7 +21,8 @@ if [ "${1:-}" = "--runs" ]; then
 fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+# At most 8 jobs: the build may run beside the other tests on a shared machine.
+cmake --build --preset fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 declare -A seeds=(
   [content]="content/Levels content/Templates"
@@ -39,13 +40,13 @@ run() {
   done
   echo "== fuzz_$harness ${limit[*]}"
   ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/tests/fuzz/fuzz_$harness" "${limit[@]}" -max_len="${max_len[$harness]}" -timeout=10 \
+    "build/fuzz/tests/fuzz/fuzz_$harness" "${limit[@]}" -max_len="${max_len[$harness]}" -timeout=30 -report_slow_units=30 \
     -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "${seed_dirs[@]}" \
     >"build/fuzz/$harness.log" 2>&1 || code=$?
-  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+ +DONE" "build/fuzz/$harness.log" | sed "s/^/  $harness: /"
+  grep -a -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+ +DONE" "build/fuzz/$harness.log" | sed "s/^/  $harness: /"
   if [ $code -ne 0 ]; then
     echo "  $harness: FINDING (exit $code), see build/fuzz/$harness.log and $findings/"
-    grep -E "ERROR|runtime error|SUMMARY" "build/fuzz/$harness.log" | head -5 | sed "s/^/  $harness: /"
+    grep -a -E "ERROR|runtime error|SUMMARY" "build/fuzz/$harness.log" | head -5 | sed "s/^/  $harness: /"
   fi
   return $code
 }

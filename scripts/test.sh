@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
+# Among the tests: each libFuzzer harness for a short fixed number of inputs (FuzzHarnesses,
+# a clang build of the libraries they need; bash scripts/fuzz.sh SECONDS fuzzes for longer).
 ctest --preset asan -j "$(nproc)"
-# Each libFuzzer harness for a short fixed number of inputs (a clang build of the libraries
-# they need; bash scripts/fuzz.sh SECONDS fuzzes for longer).
-bash scripts/fuzz.sh --runs 300
 # The web build in a real browser (skipped, saying why, where emscripten cannot be had).
 bash scripts/web-test.sh

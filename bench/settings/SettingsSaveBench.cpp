@@ -1,12 +1,14 @@
 // What a save costs the frame that makes it: SetInt inline (temporary file, fsync, rename,
 // directory fsync on the calling thread) against handing it to the writer thread. The
 // settings go to a folder under the current directory, so the fsyncs reach a real disk
-// (the system's temporary folder may live in memory). Counters: max_us, the longest call.
+// (the system's temporary folder may live in memory). Counters: the median, 99th percentile
+// and longest call in microseconds (the longest is at the mercy of the machine's scheduler).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "engine/settings/SettingsStore.h"
 
@@ -17,7 +19,8 @@ using engine::settings::SettingsStore;
 void SaveCost(benchmark::State& state, SettingsStore::SaveMode mode) {
   const std::filesystem::path folder = std::filesystem::current_path() / "bench-settings";
   std::filesystem::remove_all(folder);
-  double longest = 0.0;
+  std::vector<double> callsUs;
+  callsUs.reserve(static_cast<std::size_t>(state.max_iterations));
   {
     SettingsStore store(folder / SettingsStore::kFileName, mode);
     store.SetInt("Muted", 1);
@@ -26,7 +29,7 @@ void SaveCost(benchmark::State& state, SettingsStore::SaveMode mode) {
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
       store.SetInt("CurrenLevelIndex", ++value);
-      longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      callsUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
       // A level lasts seconds: let the writer finish, outside the measured call.
       state.PauseTiming();
       store.Flush();
@@ -34,7 +37,10 @@ void SaveCost(benchmark::State& state, SettingsStore::SaveMode mode) {
     }
   }
   std::filesystem::remove_all(folder);
-  state.counters["max_us"] = longest;
+  std::sort(callsUs.begin(), callsUs.end());
+  state.counters["median_us"] = callsUs[callsUs.size() / 2];
+  state.counters["p99_us"] = callsUs[callsUs.size() * 99 / 100];
+  state.counters["max_us"] = callsUs.back();
 }
 
 void BM_SaveInline(benchmark::State& state) { SaveCost(state, SettingsStore::SaveMode::Inline); }

@@ -89,8 +89,14 @@ class Run:
         problem = png_check.blank_problem(path)
         assert problem is None, "%s: %s" % (path, problem)
 
+    def held_on_the_snake_wins_the_first_level_and_the_progress_is_stored(self):
+        self.page.wait_for("(coil.state() || {}).levelIndex === 1", 180, "the first level to be won")
+        self.page.touch("touchEnd")
+        self.page.wait_for("coil.storedSaves > 0", 30, "the progress to reach the browser's storage")
+
     def frame_times_are_measured(self):
-        self.page.wait_for("Module._coil_frame_count() > %d" % (BENCH_FRAMES + 1), 120, "%d frames" % BENCH_FRAMES)
+        # The first level from its first frame: played, won, and its victory screen shown.
+        self.page.wait_for("Module._coil_frame_count() > %d" % (BENCH_FRAMES + 1), 240, "%d frames" % BENCH_FRAMES)
         work = self.page.evaluate("coil.frameTimes()")[1:BENCH_FRAMES + 1]
         stamps = self.page.evaluate("__raf")[1:BENCH_FRAMES + 1]
         intervals = [b - a for a, b in zip(stamps, stamps[1:])]
@@ -99,11 +105,7 @@ class Run:
         self.bench["medianFrameIntervalMs"] = round(statistics.median(intervals), 2) if intervals else None
         assert len(work) == BENCH_FRAMES
 
-    def after_a_won_level_a_second_load_starts_from_the_stored_level(self):
-        # Still held: the snake runs the first level to its finish.
-        self.page.wait_for("(coil.state() || {}).levelIndex === 1", 150, "the first level to be won")
-        self.page.touch("touchEnd")
-        self.page.wait_for("coil.storedSaves > 0", 30, "the progress to reach the browser's storage")
+    def a_second_load_starts_from_the_stored_level(self):
         state = load(self.page, self.url)
         assert state["levelIndex"] == 1, "the second load starts at level index %s" % state["levelIndex"]
 
@@ -135,8 +137,8 @@ def main():
         page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         run = Run(page, url, args.out)
         checks = [run.first_load_starts_at_the_first_level, run.a_held_finger_dragged_right_runs_and_steers_right,
-                  run.the_screenshot_shows_the_game, run.frame_times_are_measured,
-                  run.after_a_won_level_a_second_load_starts_from_the_stored_level]
+                  run.the_screenshot_shows_the_game, run.held_on_the_snake_wins_the_first_level_and_the_progress_is_stored,
+                  run.frame_times_are_measured, run.a_second_load_starts_from_the_stored_level]
         for check in checks:
             name = check.__name__.replace("_", " ")
             try:

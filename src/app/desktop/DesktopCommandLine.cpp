@@ -12,6 +12,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
   std::string dataDirectory;
   std::string screenshotFile;
   std::string inputFile;
+  std::string recordFile;
   std::int32_t startLevel = 0;
   float fixedStep = 0.0f;
 
@@ -34,6 +35,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
       ->check(CLI::ExistingFile);
   app.add_flag("--autopilot", options.autopilot, "Demo mode: the autopilot plays until a key or a click")
       ->excludes("--input");
+  app.add_option("--record", recordFile, "Write what is played to this file, for coil-sim --replay");
   app.add_option("--width", options.windowWidth, "Window width in screen points")->check(CLI::Range(64, 8192));
   app.add_option("--height", options.windowHeight, "Window height in screen points")->check(CLI::Range(64, 8192));
 
@@ -43,6 +45,7 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
   options.dataDirectory = dataDirectory;
   options.screenshotFile = screenshotFile;
   options.inputFile = inputFile;
+  options.recordFile = recordFile;
   if (levelOption->count() > 0) options.startLevelIndex = startLevel;
   if (stepOption->count() > 0) options.fixedStep = fixedStep;
   result.options = options;

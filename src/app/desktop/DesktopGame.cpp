@@ -7,12 +7,17 @@
 
 #include "app/autopilot/Autopilot.h"
 #include "app/desktop/DemoInputSource.h"
+#include "app/desktop/ContentProblems.h"
+#include "app/desktop/ContentWatcher.h"
 #include "app/desktop/Hud.h"
+#include "app/desktop/ReloadErrorBanner.h"
 #include "app/desktop/ImGuiLayer.h"
 #include "app/desktop/RenderStageHook.h"
 #include "app/desktop/SdlInputSource.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/WorldPresentation.h"
+#include "app/sim/ContentFingerprint.h"
+#include "app/sim/InputRecorder.h"
 #include "app/sim/SimRunner.h"
 #include "common/LayerType.h"
 #include "engine/assets/ResourceStore.h"
@@ -22,11 +27,13 @@
 #include "engine/input/PilotedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/settings/DataDirectory.h"
+#include "engine/settings/TemporaryDataDirectory.h"
 #include "game/infrastructure/GameBootstrapper.h"
 #include "game/infrastructure/LevelsMangerService.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/model/SnakeModel.h"
 #include "render/FrameCapture.h"
+#include "render/GlApi.h"
 #include "render/OffscreenTarget.h"
 #include "render/SceneRenderer.h"
 #include "render/TextureLoader.h"
@@ -54,6 +61,7 @@ DesktopGame::~DesktopGame() {
   _window.reset();
   _runner.reset();
   if (_settings != nullptr) _settings->Flush();  // the last save reaches the disk before exit
+  _temporaryData.reset();
 }
 
 engine::core::World* DesktopGame::World() const {
@@ -70,9 +78,22 @@ int DesktopGame::Start() {
 void DesktopGame::Frame() {
   HandleEvents();
   if (_quit) return;
+  ReloadIfAsked();
   TrackWindowSize();
+  if (World() == nullptr) {
+    // A reload whose content loaded but whose game did not start: only the problems show
+    // until the next change.
+    render::OffscreenTarget::Unbind();
+    if (_captureTarget) _captureTarget->Bind();
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawOverlay();
+    if (_captureTarget == nullptr) _window->Present();
+    return;
+  }
   _runner->World().Step();  // draws at its render stage
   ++_framesRun;
+  if (_recorder) _recorder->Capture(_runner->World());
   _settings->ReportFinishedSaves();
   const auto now = std::chrono::steady_clock::now();
   _debug.RecordFrameTime(std::chrono::duration<float>(now - _lastFrame).count());
@@ -82,12 +103,30 @@ void DesktopGame::Frame() {
 
 int DesktopGame::Run() {
   if (const int started = Start(); started != kExitOk) return started;
+  int code = kExitOk;
   while (!_quit) {
     Frame();
-    if (_options.IsScreenshotRun() && _framesRun >= _options.frames)
-      return WriteScreenshot() ? kExitOk : kExitScreenshotFailed;
+    if (_options.IsScreenshotRun() && _framesRun >= _options.frames) {
+      code = WriteScreenshot() ? kExitOk : kExitScreenshotFailed;
+      break;
+    }
   }
-  return kExitOk;
+  if (_recorder && !SaveRecording() && code == kExitOk) code = kExitRecordingFailed;
+  return code;
+}
+
+void DesktopGame::StartRecording() {
+  _recorder = std::make_unique<sim::InputRecorder>();
+  _recordedLevel = engine::settings::SettingsStore::Shared()->GetInt(
+      game::infrastructure::LevelsMangerService::CURRENT_LEVEL_KEY, 0);
+  _recordedFingerprint = sim::ContentFingerprint::Of(_runner->ContentDirectory());
+}
+
+bool DesktopGame::SaveRecording() {
+  std::string problem;
+  if (_recorder->Finish(_recordedLevel, _recordedFingerprint).Save(_options.recordFile, problem)) return true;
+  _error = problem;
+  return false;
 }
 
 bool DesktopGame::OpenWindow() {
@@ -108,17 +147,39 @@ bool DesktopGame::OpenWindow() {
   return true;
 }
 
+void DesktopGame::ChooseDataDirectory() {
+  // Playing keeps the player's progress in their own data folder; a screenshot run is a tool
+  // run and gets a temporary one unless told otherwise. The folder is chosen once, so a reload
+  // plays on with the same progress.
+  _dataDirectory = _options.dataDirectory;
+  if (!_dataDirectory.empty()) return;
+  if (_options.IsScreenshotRun()) {
+    _temporaryData = std::make_unique<engine::settings::TemporaryDataDirectory>();
+    _dataDirectory = _temporaryData->Path();
+  } else {
+    _dataDirectory = engine::settings::DataDirectory::Path();
+  }
+}
+
 bool DesktopGame::Boot() {
+  ChooseDataDirectory();
+  if (!BootGame(_options.startLevelIndex)) return false;
+  if (!_options.recordFile.empty()) StartRecording();
+  if (_options.liveReload && !_options.IsScreenshotRun()) {
+    _watcher = std::make_unique<ContentWatcher>(_runner->ContentDirectory());
+    if (!_watcher->Watching())
+      engine::core::Log::Warning("Content changes are not followed (F5 reloads): " + _watcher->Problem());
+  }
+  return true;
+}
+
+bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
   sim::SimOptions simOptions;
   simOptions.contentDirectory = _options.contentDirectory;
-  simOptions.startLevelIndex = _options.startLevelIndex;
+  simOptions.startLevelIndex = startLevelIndex;
   simOptions.inputFile = _options.inputFile;
   simOptions.fixedStep = _options.EffectiveFixedStep().value_or(1.0f / 60.0f);
-  // Playing keeps the player's progress in their own data folder; a screenshot run is a tool
-  // run and gets a temporary one unless told otherwise.
-  simOptions.dataDirectory = _options.dataDirectory;
-  if (simOptions.dataDirectory.empty() && !_options.IsScreenshotRun())
-    simOptions.dataDirectory = engine::settings::DataDirectory::Path();
+  simOptions.dataDirectory = _dataDirectory;
 
   engine::settings::SettingsStore::SetSharedSaveMode(engine::settings::SettingsStore::SaveMode::Background);
   _runner = std::make_unique<sim::SimRunner>(simOptions);
@@ -147,7 +208,7 @@ bool DesktopGame::Boot() {
     return false;
   }
   _presentation = std::make_unique<WorldPresentation>(_runner->ContentDirectory());
-  if (_options.RendersOffscreen()) {
+  if (_options.RendersOffscreen() && _captureTarget == nullptr) {
     _captureTarget = std::make_unique<render::OffscreenTarget>(_width, _height, SdlWindow::kAntiAliasingSamples);
     if (!_captureTarget->Complete()) {
       _error = "no offscreen target of " + std::to_string(_width) + " x " + std::to_string(_height) + " pixels";
@@ -160,6 +221,45 @@ bool DesktopGame::Boot() {
   return true;
 }
 
+void DesktopGame::ReloadIfAsked() {
+  if (_watcher && _watcher->TakeSettledChange(ContentWatcher::Clock::now())) _reloadAsked = true;
+  if (!_reloadAsked) return;
+  _reloadAsked = false;
+  ReloadContent();
+}
+
+bool DesktopGame::ReloadContent() {
+  const std::filesystem::path content =
+      _options.contentDirectory.empty() ? sim::SimRunner::BundledContentDirectory() : _options.contentDirectory;
+  _contentProblems = ContentProblems::Find(content);
+  if (!_contentProblems.empty()) {
+    engine::core::Log::Warning("The content was not reloaded: " + _contentProblems.front());
+    return false;
+  }
+  // The old game goes first: a game's services are reached through one registry at a time.
+  // The level index is not stored again, so the current level restarts and nothing is saved.
+  if (_settings != nullptr) _settings->Flush();  // the new game reads what is on disk
+  _bootstrapper = nullptr;
+  _presentation.reset();
+  _renderer.reset();
+  _runner.reset();
+  if (!BootGame(std::nullopt)) {
+    _runner.reset();
+    _contentProblems = {_error};
+    return false;
+  }
+  ++_contentReloads;
+  return true;
+}
+
+render::TextureImage DesktopGame::CaptureFrame() const {
+  if (_captureTarget == nullptr) return {};
+  _captureTarget->BindForReading();
+  render::TextureImage image = render::FrameCapture::Read(_width, _height);
+  render::OffscreenTarget::Unbind();
+  return image;
+}
+
 void DesktopGame::HandleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -168,6 +268,7 @@ void DesktopGame::HandleEvents() {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
       if (event.key.keysym.sym == SDLK_ESCAPE && _options.escapeQuits) _quit = true;
       if (event.key.keysym.sym == SDLK_F1) _debug.Toggle();
+      if (event.key.keysym.sym == SDLK_F5) _reloadAsked = true;
     }
     // A press on the debug panel is meant for the panel, not for the snake.
     const bool pressOnPanel = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) &&
@@ -210,6 +311,7 @@ void DesktopGame::UpdateHud() {
   if (!_options.inputFile.empty()) {
     if (input.KeyWentDown(engine::input::Key::F1)) _debug.Toggle();
     if (input.KeyWentDown(engine::input::Key::Escape) && _options.escapeQuits) _quit = true;
+    if (input.KeyWentDown(engine::input::Key::F5)) _reloadAsked = true;
   }
 
   _progress.Update(world);
@@ -229,9 +331,14 @@ void DesktopGame::DrawOverlay() {
   _imgui->BeginFrame();
   const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& drawList = *ImGui::GetBackgroundDrawList();
-  Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
-  _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
-  if (_debug.Visible()) _debug.Draw(DebugStats());
+  if (World() != nullptr) {
+    Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
+    _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
+    if (_debug.Visible()) _debug.Draw(DebugStats());
+  }
+  if (!_contentProblems.empty())
+    ReloadErrorBanner::Draw(_contentProblems, *ImGui::GetForegroundDrawList(), _imgui->DisplayFont(), io.DisplaySize.x,
+                            io.DisplaySize.y);
   _imgui->EndFrame();
 }
 
@@ -254,9 +361,7 @@ DebugPanel::Stats DesktopGame::DebugStats() const {
 }
 
 bool DesktopGame::WriteScreenshot() {
-  _captureTarget->BindForReading();
-  _screenshot = render::FrameCapture::Read(_width, _height);
-  render::OffscreenTarget::Unbind();
+  _screenshot = CaptureFrame();
   return render::FrameCapture::WritePng(_screenshot, _options.screenshotFile, _error);
 }
 

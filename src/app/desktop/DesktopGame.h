@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/ButtonOverlay.h"
 #include "app/desktop/DebugPanel.h"
@@ -28,9 +29,17 @@ class SceneRenderer;
 namespace app::sim {
 class SimRunner;
 }
+namespace engine::settings {
+class TemporaryDataDirectory;
+}
+
+namespace app::sim {
+class InputRecorder;
+}
 
 namespace app::desktop {
 
+class ContentWatcher;
 class ImGuiLayer;
 class WorldPresentation;
 class SdlInputSource;
@@ -46,6 +55,7 @@ class DesktopGame {
     kExitContentNotLoaded = 2,
     kExitNoWindow = 3,
     kExitScreenshotFailed = 4,
+    kExitRecordingFailed = 5,
   };
 
   explicit DesktopGame(DesktopOptions options);
@@ -65,6 +75,17 @@ class DesktopGame {
   void Frame();
   bool QuitRequested() const { return _quit; }
 
+  // Reloads the content folder and restarts the current level in place, keeping the window
+  // and the progress; F5 and a change on disk (once the folder is quiet) call it at the start
+  // of a frame. When the edited content does not load, the running level goes on as it was
+  // and ContentProblems() lists why until a later reload succeeds. Nothing is written to the
+  // settings file either way.
+  bool ReloadContent();
+  const std::vector<std::string>& ContentProblems() const { return _contentProblems; }
+  int ContentReloads() const { return _contentReloads; }
+  // The frame last drawn, read back from the offscreen target (offscreen runs only).
+  render::TextureImage CaptureFrame() const;
+
   // The world as the run left it, for tests; null before a successful boot.
   engine::core::World* World() const;
   // The booted run (null before), for the web page's state hook.
@@ -80,6 +101,9 @@ class DesktopGame {
  private:
   bool OpenWindow();
   bool Boot();
+  bool BootGame(std::optional<std::int32_t> startLevelIndex);
+  void ChooseDataDirectory();
+  void ReloadIfAsked();
   void HandleEvents();
   void TrackWindowSize();
   void DrawFrame();
@@ -87,10 +111,18 @@ class DesktopGame {
   void DrawOverlay();
   DebugPanel::Stats DebugStats() const;
   bool WriteScreenshot();
+  void StartRecording();
+  bool SaveRecording();
 
   DesktopOptions _options;
   std::string _error;
+  std::unique_ptr<engine::settings::TemporaryDataDirectory> _temporaryData;
+  std::filesystem::path _dataDirectory;
   std::unique_ptr<app::sim::SimRunner> _runner;
+  std::unique_ptr<ContentWatcher> _watcher;
+  std::vector<std::string> _contentProblems;
+  int _contentReloads = 0;
+  bool _reloadAsked = false;
   // The player's settings, saved on a thread of their own so a level's end never stalls a frame.
   std::shared_ptr<engine::settings::SettingsStore> _settings;
   std::unique_ptr<SdlWindow> _window;
@@ -106,6 +138,10 @@ class DesktopGame {
   HudState _hud;
   render::TextureImage _screenshot;
   std::int64_t _framesRun = 0;
+  // --record: the input and steps of every frame, and what the run started on.
+  std::unique_ptr<app::sim::InputRecorder> _recorder;
+  std::int32_t _recordedLevel = 0;
+  std::string _recordedFingerprint;
   std::chrono::steady_clock::time_point _lastFrame;
   int _width = 0;
   int _height = 0;

@@ -24,11 +24,16 @@ struct DesktopOptions {
   std::filesystem::path inputFile;
   // Demo mode: the autopilot plays until a key or a press, then the player has the game.
   bool autopilot = false;
+  // Writes what was played (input by frame, every frame's step, the start level and the
+  // content's fingerprint) to this file at the end, for coil-sim --replay.
+  std::filesystem::path recordFile;
   // The window's size in screen points (a portrait phone's shape by default).
   int windowWidth = 540;
   int windowHeight = 960;
   // Draws into a framebuffer of its own behind a hidden window (screenshots, benchmarks).
   bool offscreen = false;
+  // Reloads the content when a file of it changes on disk (never in a screenshot run).
+  bool liveReload = true;
   // Escape ends the game (not on a web page, which has no way back after it).
   bool escapeQuits = true;
 

@@ -14,7 +14,13 @@ namespace app::desktop {
 class SdlWindow {
  public:
   // Samples per pixel asked for (4x multisampling); a context without is used where none is offered.
+#ifdef __EMSCRIPTEN__
+  // None in the browser: the canvas is drawn at up to twice its CSS size already, and
+  // multisampling on top of that triples the cost of a frame under software WebGL.
+  static constexpr int kAntiAliasingSamples = 0;
+#else
   static constexpr int kAntiAliasingSamples = 4;
+#endif
 
   struct Settings {
     std::string title = "coil";

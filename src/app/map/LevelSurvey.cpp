@@ -9,7 +9,6 @@
 #include "common/LayerType.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/paths/PathComponent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -353,16 +352,16 @@ bool LevelSurvey::Make(const Options& options, LevelPlan& outPlan, std::string& 
     Describe(levelRoot, outPlan);
     WatchObstacles(runner, levelRoot, options.sweepSeconds, outPlan);
   }
-  if (options.runFile.empty() && options.runSource == nullptr) return true;
+  if (options.runFile.empty() && !options.autopilot) return true;
 
   app::sim::SimOptions runOptions = RunnerOptions(options);
   runOptions.inputFile = options.runFile;
+  runOptions.autopilot = options.autopilot;
   app::sim::SimRunner runner(runOptions);
   if (!runner.Boot()) {
     error = runner.LoadError();
     return false;
   }
-  if (options.runSource) runner.World().System<engine::input::InputSystem>().SetSource(options.runSource);
   FollowRun(runner, options.runSeconds, outPlan.track);
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/map/LevelPlan.h"
@@ -10,9 +9,6 @@ namespace engine::core {
 class SceneObject;
 class World;
 }  // namespace engine::core
-namespace engine::input {
-class IInputSource;
-}
 
 namespace app::map {
 
@@ -26,8 +22,7 @@ class LevelSurvey {
     int levelIndex = 0;                      // as stored in the settings ("CurrenLevelIndex")
     float sweepSeconds = 6.0f;               // how long moving obstacles are watched
     std::filesystem::path runFile;           // a scripted timeline to overlay, or empty
-    // A steering source to overlay instead of a timeline (the autopilot); null for none.
-    std::shared_ptr<engine::input::IInputSource> runSource;
+    bool autopilot = false;                  // overlay the autopilot's run instead
     float runSeconds = 90.0f;                // the longest a run is followed
   };
 

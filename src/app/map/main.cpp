@@ -19,15 +19,11 @@ int main(int argc, char** argv) {
     return command.exitCode;
   }
   const app::map::MapOptions& options = *command.options;
-  if (options.autopilot) {
-    std::cerr << "coil-map: --autopilot: this build has no autopilot; overlay a timeline with --run FILE\n";
-    return kExitContentNotLoaded;
-  }
-
   app::map::LevelSurvey::Options survey;
   survey.contentDirectory = options.contentDirectory;
   survey.levelIndex = options.levelIndex;
   survey.runFile = options.runFile;
+  survey.autopilot = options.autopilot;
   app::map::LevelPlan plan;
   std::string error;
   if (!app::map::LevelSurvey::Make(survey, plan, error)) {

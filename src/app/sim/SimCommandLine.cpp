@@ -14,6 +14,7 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   std::string dataDirectory;
   std::string inputFile;
   std::string traceFile;
+  std::string replayFile;
   std::int32_t startLevel = 0;
   double seconds = 0.0;
   std::string stepText;
@@ -32,7 +33,11 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
                             ->excludes(framesOption);
   auto* stepOption =
       app.add_option("--step", stepText, "Fixed frame step in seconds")->check(CLI::PositiveNumber);
-  app.add_option("--input", inputFile, "Scripted input timeline (JSON)")->check(CLI::ExistingFile);
+  auto* inputOption = app.add_option("--input", inputFile, "Scripted input timeline (JSON)")->check(CLI::ExistingFile);
+  app.add_option("--replay", replayFile,
+                 "Play back a recording (coil --record): its input, frame steps and level, for its length")
+      ->check(CLI::ExistingFile)
+      ->excludes(inputOption, framesOption, secondsOption, stepOption, levelOption);
   app.add_option("--seed", options.seed, "Seed of everything random in the run");
   app.add_option("--trace", traceFile, "Write the state of every snake as one JSON line per frame to this file");
   app.add_option("--scene", options.sceneIndex, "Build index of the scene to load")->check(CLI::NonNegativeNumber);
@@ -50,6 +55,7 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   options.dataDirectory = dataDirectory;
   options.inputFile = inputFile;
   options.traceFile = traceFile;
+  options.replayFile = replayFile;
   if (levelOption->count() > 0) options.startLevelIndex = startLevel;
   if (secondsOption->count() > 0) options.seconds = seconds;
   if (stepOption->count() > 0) {

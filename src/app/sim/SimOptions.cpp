@@ -1,7 +1,7 @@
 #include "app/sim/SimOptions.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,8 +15,13 @@ std::int64_t SimOptions::FrameBudget() const {
 
 double SimOptions::FixedStepAsGiven() const {
   if (fixedStepAsWritten) return *fixedStepAsWritten;
+  // The shortest decimal that reads back as the same float, as std::to_chars writes it; by
+  // hand, because the web build's C++ library has no floating-point to_chars.
   char text[32] = {};
-  std::to_chars(text, text + sizeof(text) - 1, fixedStep);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(fixedStep));
+    if (std::strtof(text, nullptr) == fixedStep) break;
+  }
   return std::strtod(text, nullptr);
 }
 

@@ -26,6 +26,9 @@ struct SimOptions {
   std::filesystem::path inputFile;
   // Seeds everything random in the run, so a run repeats exactly.
   std::uint64_t seed = 1;
+  // A recording to play back (its input, its steps, its level); it sets the run's length and
+  // is refused on content of another fingerprint. Empty plays none.
+  std::filesystem::path replayFile;
   // One JSON line per frame with the state of every snake; empty writes none.
   std::filesystem::path traceFile;
   // The build index of the scene to load.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/sim/ContentFingerprint.h"
 #include "app/sim/GameContent.h"
 #include "engine/analytics/AnalyticsSdk.h"
 #include "engine/analytics/AnalyticsSystem.h"
@@ -69,7 +70,7 @@ std::filesystem::path SimRunner::BundledContentDirectory() { return COIL_BUNDLED
 
 bool SimRunner::Boot() {
   _contentDirectory = _options.contentDirectory.empty() ? BundledContentDirectory() : _options.contentDirectory;
-  if (!PrepareDataDirectory() || !PrepareInput()) return false;
+  if (!PrepareReplay() || !PrepareDataDirectory() || !PrepareInput()) return false;
   if (!_options.traceFile.empty()) {
     _trace.open(_options.traceFile, std::ios::out | std::ios::trunc);
     if (!_trace) {
@@ -80,7 +81,7 @@ bool SimRunner::Boot() {
   engine::analytics::AnalyticsSdk::Reset();
   _reportsSeen = 0;
   if (!LoadScene()) return false;
-  CollectReports();
+  CollectReports(0);
   return true;
 }
 
@@ -102,6 +103,23 @@ bool SimRunner::PrepareDataDirectory() {
     }
   }
   return true;
+}
+
+bool SimRunner::PrepareReplay() {
+  if (_options.replayFile.empty()) return true;
+  _replay = Recording::Load(_options.replayFile, _loadError);
+  if (!_replay) return false;
+  const std::string fingerprint = ContentFingerprint::Of(_contentDirectory);
+  if (_replay->contentFingerprint != fingerprint) {
+    _loadError = _options.replayFile.string() + ": recorded on content of fingerprint " +
+                 _replay->contentFingerprint + ", but " + _contentDirectory.string() + " has fingerprint " +
+                 fingerprint + "; a replay on other content would not be the same run";
+    return false;
+  }
+  _options.startLevelIndex = _replay->levelIndex;
+  _input = engine::input::ScriptedInputSource::Parse(_replay->timeline.dump(),
+                                                    _options.replayFile.string() + " (timeline)", _loadError);
+  return _input != nullptr;
 }
 
 bool SimRunner::PrepareInput() {
@@ -137,7 +155,7 @@ bool SimRunner::LoadScene() {
   _world->System<engine::ui::ButtonPointerSystem>();
   // The analytics stand-in reports that it has initialised in the first frame.
   _world->System<engine::analytics::AnalyticsSystem>();
-  _world->System<FrameEndProbe>().SetCall([this] { _tracker.Record(*_world, _record); });
+  _world->System<FrameEndProbe>().SetCall([this] { AtFrameEnd(); });
 
   engine::assets::SceneLoader loader(store, *_world);
   if (loader.LoadScene(_options.sceneIndex) == nullptr) {
@@ -156,30 +174,42 @@ bool SimRunner::LoadScene() {
 
 void SimRunner::StepFrame() {
   // Reports made between frames (by a test, a tool) belong to the frame before.
-  CollectReports();
+  CollectReports(_framesRun);
+  if (_replay && _framesRun < static_cast<std::int64_t>(_replay->steps.size()))
+    _world->Clock().UseFixedStep(_replay->steps[static_cast<std::size_t>(_framesRun)]);
   _world->Step();
   ++_framesRun;
-  _record.frame = _framesRun;
-  CollectReports();
   if (_trace.is_open()) WriteTraceLine();
+}
+
+// Runs at the end of every frame, also of frames a caller steps on the world itself (the
+// desktop game): the frame's reports, its record and the hash of both.
+void SimRunner::AtFrameEnd() {
+  const std::int64_t frame = _world->Clock().FrameCount();
+  CollectReports(frame);
+  _tracker.Record(*_world, _record);
+  _hash.AddFrame(_record);
 }
 
 SimSummary SimRunner::Run() {
   if (Boot()) {
-    const std::int64_t budget = _options.FrameBudget();
+    const std::int64_t budget =
+        _replay ? static_cast<std::int64_t>(_replay->steps.size()) : _options.FrameBudget();
     while (_framesRun < budget) StepFrame();
   }
   return Summary();
 }
 
-void SimRunner::CollectReports() {
+void SimRunner::CollectReports(std::int64_t frame) {
   const auto& reports = engine::analytics::AnalyticsSdk::Reports();
   for (; _reportsSeen < reports.size(); ++_reportsSeen) {
     const engine::analytics::AnalyticsReport& report = reports[_reportsSeen];
     if (report.kind == engine::analytics::AnalyticsReport::Kind::LevelStart) {
-      _levelsStarted.push_back({_framesRun, report.levelIndex});
+      _levelsStarted.push_back({frame, report.levelIndex});
+      _hash.AddLevelStart(frame, report.levelIndex);
     } else {
-      _levelsCompleted.push_back({_framesRun, report.levelIndex, report.isWon});
+      _levelsCompleted.push_back({frame, report.levelIndex, report.isWon});
+      _hash.AddLevelCompletion(frame, report.levelIndex, report.isWon);
     }
   }
 }
@@ -196,6 +226,7 @@ SimSummary SimRunner::Summary() const {
   summary.seed = _options.seed;
   summary.fixedStep = _options.FixedStepAsGiven();
   summary.framesRun = _framesRun;
+  summary.stateHash = _hash.Text();
   summary.levelsStarted = _levelsStarted;
   summary.levelsCompleted = _levelsCompleted;
   if (!_dataDirectory.empty()) {
@@ -205,7 +236,7 @@ SimSummary SimRunner::Summary() const {
   if (!_loadError.empty()) summary.errors.push_back(_loadError);
   for (const std::string& line : _log.Errors()) summary.errors.push_back(line);
   summary.warnings = _log.Warnings();
-  if (_framesRun > 0) summary.snakes = _record.SnakesJson();
+  if (_record.frame > 0) summary.snakes = _record.SnakesJson();  // also for frames a caller stepped itself
   return summary;
 }
 

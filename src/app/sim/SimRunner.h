@@ -10,6 +10,8 @@
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSummary.h"
 #include "app/sim/FrameRecord.h"
+#include "app/sim/Recording.h"
+#include "app/sim/StateHash.h"
 #include "app/sim/SnakeStateTracker.h"
 #include "engine/core/LogCapture.h"
 
@@ -50,7 +52,7 @@ class SimRunner {
   void StepFrame();
   // What the last frame stepped ended with (the trace's last line).
   const FrameRecord& LastFrame() const { return _record; }
-  // Boot, then the options' frame budget; the summary at the end.
+  // Boot, then the options' frame budget (a replay's own length); the summary at the end.
   SimSummary Run();
 
   SimSummary Summary() const;
@@ -68,8 +70,10 @@ class SimRunner {
  private:
   bool PrepareDataDirectory();
   bool PrepareInput();
+  bool PrepareReplay();
+  void AtFrameEnd();
   bool LoadScene();
-  void CollectReports();
+  void CollectReports(std::int64_t frame);
   void WriteTraceLine();
 
   SimOptions _options;
@@ -83,6 +87,8 @@ class SimRunner {
   std::shared_ptr<engine::input::IInputSource> _otherInput;
   SnakeStateTracker _tracker;
   FrameRecord _record;  // refilled at the end of every frame
+  StateHash _hash;
+  std::optional<Recording> _replay;
   std::unique_ptr<engine::core::World> _world;
   std::ofstream _trace;
   std::string _loadError;

@@ -15,6 +15,7 @@ nlohmann::json SimSummary::ToJson() const {
       {"seed", seed},
       {"fixedStep", fixedStep},
       {"framesRun", framesRun},
+      {"stateHash", stateHash},
       {"secondsRun", static_cast<double>(framesRun) * fixedStep},
       {"levelsStarted", std::move(started)},
       {"levelsCompleted", std::move(completed)},

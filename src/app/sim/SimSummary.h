@@ -27,6 +27,8 @@ struct SimSummary {
   std::uint64_t seed = 0;
   double fixedStep = 0.0;  // as given on the command line
   std::int64_t framesRun = 0;
+  // The hash of every frame's record and every level event (StateHash), 16 hex digits.
+  std::string stateHash;
   // Level starts and completions as the analytics stand-in received them, in order.
   std::vector<LevelStart> levelsStarted;
   std::vector<LevelCompletion> levelsCompleted;

@@ -67,7 +67,9 @@ void SnakeStateTracker::RecordCamera(const engine::core::World& world, FrameReco
     out.camera.reset();
     return;
   }
-  FrameRecord::Camera& camera = out.camera ? *out.camera : out.camera.emplace();
+  // Built from a value: clang 14 (the fuzz build) cannot see the nested record as default
+  // constructible inside std::optional before the enclosing record is complete.
+  FrameRecord::Camera& camera = out.camera ? *out.camera : out.camera.emplace(FrameRecord::Camera{});
   if (const engine::cameras::VirtualCamera* live = blender->LiveCamera()) {
     camera.live = live->Object().Path();
   } else {

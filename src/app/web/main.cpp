@@ -70,6 +70,7 @@ int main() {
   options.contentDirectory = kContentDirectory;
   options.dataDirectory = kPersistentDirectory;
   options.escapeQuits = false;
+  options.liveReload = false;  // the packed content never changes under a page
   app::web::WebCanvas::PixelSize(options.windowWidth, options.windowHeight);
   webGame = std::make_unique<app::desktop::DesktopGame>(options);
   if (webGame->Start() != app::desktop::DesktopGame::kExitOk) {

@@ -13,6 +13,7 @@ struct AssetError {
 
   // "Templates/Food.json: /components/0/fields/speed: expected a number, found a string";
   // just the problem when it concerns no file of its own (a missing asset, a refused path).
+  // Always valid UTF-8 of a printable length: bytes a file got wrong are escaped (\xFF).
   std::string Message() const;
 };
 

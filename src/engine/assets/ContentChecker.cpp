@@ -11,6 +11,12 @@ namespace engine::assets {
 namespace fs = std::filesystem;
 
 std::vector<std::string> ContentChecker::CheckTemplates(std::string_view folder) {
+  std::vector<std::string> checked = ListFolder(folder);
+  for (const auto& path : checked) _store.TryLoad<Template>(path, _errors);
+  return checked;
+}
+
+std::vector<std::string> ContentChecker::ListFolder(std::string_view folder) {
   std::vector<std::string> checked;
   std::string refused;
   const auto directory = _store.ResolveFile(folder, "", refused);
@@ -30,7 +36,6 @@ std::vector<std::string> ContentChecker::CheckTemplates(std::string_view folder)
     checked.push_back(relative.replace_extension().generic_string());
   }
   std::sort(checked.begin(), checked.end());
-  for (const auto& path : checked) _store.TryLoad<Template>(path, _errors);
   return checked;
 }
 

@@ -18,6 +18,9 @@ class ContentChecker {
   // Every .json file under the folder (a resource path such as "Levels"), recursively, in
   // name order, loaded as a template. Returns the resource paths checked.
   std::vector<std::string> CheckTemplates(std::string_view folder);
+  // The resource paths of every .json file under the folder, recursively, in name order; a
+  // folder that is missing or refused is a problem.
+  std::vector<std::string> ListFolder(std::string_view folder);
 
   template <class T>
   void CheckAsset(std::string_view path) {

@@ -32,8 +32,11 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
   if (!error.empty()) return std::nullopt;
   const fs::path relative(std::string(resourcePath) + std::string(extension));
   fs::path file = _root / relative;
-  if (!StaysInside(file, relative)) {
-    error = "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
+  std::error_code ec;
+  if (!StaysInside(file, relative, ec)) {
+    error = ec == std::errc::too_many_symbolic_link_levels
+                ? "the resource path \"" + std::string(resourcePath) + "\" is a loop of symbolic links"
+                : "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
     return std::nullopt;
   }
   return file;
@@ -43,20 +46,18 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
 // out (the parts are checked for "." and ".." already), so only a link found on the way costs
 // the full canonical comparison. weakly_canonical on every load asked readlink of every part,
 // and each of those failed for plain files and folders.
-bool ContentPath::StaysInside(const fs::path& file, const fs::path& relative) const {
-  std::error_code ec;
+bool ContentPath::StaysInside(const fs::path& file, const fs::path& relative, std::error_code& ec) const {
   fs::path walked = _root;
   for (const fs::path& part : relative) {
     walked /= part;
     const fs::file_status status = fs::symlink_status(walked, ec);
     if (ec || status.type() == fs::file_type::not_found) return true;  // nothing below can be a link
-    if (status.type() == fs::file_type::symlink) return LinkStaysInside(file);
+    if (status.type() == fs::file_type::symlink) return LinkStaysInside(file, ec);
   }
   return true;
 }
 
-bool ContentPath::LinkStaysInside(const fs::path& file) const {
-  std::error_code ec;
+bool ContentPath::LinkStaysInside(const fs::path& file, std::error_code& ec) const {
   const fs::path root = fs::weakly_canonical(_root, ec);
   if (ec) return false;
   // weakly_canonical follows every symbolic link that exists along the way.

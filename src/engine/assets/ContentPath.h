@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine::assets {
 
@@ -25,8 +26,8 @@ class ContentPath {
   static std::string ProblemWith(std::string_view resourcePath);
 
  private:
-  bool StaysInside(const std::filesystem::path& file, const std::filesystem::path& relative) const;
-  bool LinkStaysInside(const std::filesystem::path& file) const;
+  bool StaysInside(const std::filesystem::path& file, const std::filesystem::path& relative, std::error_code& ec) const;
+  bool LinkStaysInside(const std::filesystem::path& file, std::error_code& ec) const;
 
   std::filesystem::path _root;
 };

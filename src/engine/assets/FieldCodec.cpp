@@ -26,7 +26,48 @@ void ReadFieldsFrom(const std::vector<FieldInfo>& fields, void* owner, const Jso
                    (!hint.empty() ? hint : known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
       continue;
     }
+    const std::size_t problemsBefore = context.Errors().size();
     field->read(owner, value, context);
+    if (field->range && context.Errors().size() == problemsBefore) CheckNumbersInRange(*field->range, value, context);
+  }
+  // Checks of the whole owner only make sense on values that all read.
+  if (context.HasErrors()) return;
+  for (const auto& field : fields)
+    if (field.check) field.check(owner, context);
+}
+
+void CheckNumbersInRange(const FieldRange& range, const Json& value, ReadContext& context) {
+  if (value.is_number()) {
+    const double number = value.get<double>();
+    if (!range.Allows(number)) {
+      context.Fail(value.dump() + " is out of range (" + range.AllowedText() + ")");
+    } else if (!range.IsUsual(number)) {
+      context.Warn(value.dump() + " is outside the usual range (" + range.UsualText() + ")");
+    }
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      auto at = context.At(i);
+      CheckNumbersInRange(range, value[i], context);
+    }
+  } else if (value.is_object()) {
+    for (const auto& [key, element] : value.items()) {
+      auto at = context.At(key);
+      CheckNumbersInRange(range, element, context);
+    }
+  }
+}
+
+void CheckRequiredFields(const std::vector<FieldInfo>& fields, const std::vector<const Json*>& layers,
+                         ReadContext& context, std::string_view typeName) {
+  for (const auto& field : fields) {
+    if (!field.required) continue;
+    const Json* given = nullptr;
+    for (const Json* layer : layers)
+      if (layer->contains(field.name)) given = &(*layer)[field.name];
+    const bool empty = given == nullptr || given->is_null() || (given->is_string() && given->get_ref<const std::string&>().empty());
+    if (!empty) continue;
+    context.Fail(std::string(typeName) + " needs its field \"" + field.name + "\"" +
+                 (given == nullptr ? " (it is not given)" : " (it names nothing)"));
   }
 }
 

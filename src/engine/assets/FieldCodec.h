@@ -32,6 +32,14 @@ using Json = nlohmann::json;
 // Reads, writes and copies the declared fields of one instance; unknown keys are problems.
 void ReadFieldsFrom(const std::vector<FieldInfo>& fields, void* owner, const Json& object, ReadContext& context,
                     std::string_view typeName);
+// Every number of `value` (each axis of a vector, each element of a list) against the range:
+// an error outside the allowed range, a warning outside the usual one.
+void CheckNumbersInRange(const FieldRange& range, const Json& value, ReadContext& context);
+// Each required field of `fields` must be given, not null or "", by the last of `layers`
+// (the JSON objects read, in order) that mentions it; the problem is recorded at the
+// context's current position.
+void CheckRequiredFields(const std::vector<FieldInfo>& fields, const std::vector<const Json*>& layers,
+                         ReadContext& context, std::string_view typeName);
 Json WriteFieldsTo(const std::vector<FieldInfo>& fields, const void* owner, WriteContext& context);
 void CopyFields(const std::vector<FieldInfo>& fields, void* target, const void* source, CopyContext& context);
 

@@ -64,6 +64,24 @@ class FieldList {
     return *this;
   }
 
+  // The range of the field declared last (see FieldRange).
+  FieldList& Range(FieldRange range) {
+    Last().range = range;
+    return *this;
+  }
+  // The field declared last must be given a value (not null or "").
+  FieldList& Required() {
+    Last().required = true;
+    return *this;
+  }
+  // A check of the whole owner after its fields are read, for values that depend on each
+  // other; `check(owner, context)` records its problems with context.Fail.
+  template <class Check>
+  FieldList& CheckAll(Check check) {
+    Last().check = [check](const void* owner, ReadContext& context) { check(*static_cast<const Owner*>(owner), context); };
+    return *this;
+  }
+
   // The fields that Base declares in its own DescribeFields, for a class deriving from it.
   template <class Base>
     requires std::is_base_of_v<Base, Owner>
@@ -83,6 +101,13 @@ class FieldList {
       info.copy = [copy = field.copy](void* target, const void* source, CopyContext& context) {
         copy(ToBase<Base>(target), static_cast<const Base*>(static_cast<const Owner*>(source)), context);
       };
+      info.range = field.range;
+      info.required = field.required;
+      if (field.check) {
+        info.check = [check = field.check](const void* owner, ReadContext& context) {
+          check(static_cast<const Base*>(static_cast<const Owner*>(owner)), context);
+        };
+      }
       _fields.push_back(std::move(info));
     }
     return *this;
@@ -94,6 +119,11 @@ class FieldList {
   template <class Base>
   static void* ToBase(void* owner) {
     return static_cast<Base*>(static_cast<Owner*>(owner));
+  }
+
+  FieldInfo& Last() {
+    if (_fields.empty()) throw std::logic_error("A range or check must follow the field it belongs to");
+    return _fields.back();
   }
 
   void CheckUnique(const std::string& name) const {

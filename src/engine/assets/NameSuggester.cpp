@@ -30,11 +30,16 @@ int Distance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string NameSuggester::Closest(std::string_view name, const std::vector<std::string>& candidates) {
+  // Nothing a person meant to type is that long; comparing it would cost its length squared.
+  if (name.size() > kMaxComparedLength) return {};
   // Up to two edits for short names, about one in four for long ones.
   const int allowed = static_cast<int>(std::max<std::size_t>(2, name.size() / 4)) * 2;
   std::string best;
   int bestDistance = allowed + 1;
   for (const auto& candidate : candidates) {
+    // Every character of difference in length is at least one edit.
+    const std::size_t gap = candidate.size() > name.size() ? candidate.size() - name.size() : name.size() - candidate.size();
+    if (static_cast<int>(gap) * 2 > allowed) continue;
     const int distance = Distance(name, candidate);
     if (distance < bestDistance && distance > 0) {
       best = candidate;

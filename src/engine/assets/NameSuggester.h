@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@ namespace engine::assets {
 // unknown component "Markr" (did you mean "Marker"?).
 class NameSuggester {
  public:
+  // Longer names get no suggestion: the edit distance costs the product of the lengths.
+  static constexpr std::size_t kMaxComparedLength = 128;
+
   // The closest candidate within a few edits (case counts as half a mistake); empty when
   // nothing is close enough.
   static std::string Closest(std::string_view name, const std::vector<std::string>& candidates);

@@ -49,6 +49,8 @@ std::string ReadContext::JsonPath() const {
 
 void ReadContext::Fail(std::string problem) { _errors.push_back({_file, JsonPath(), std::move(problem)}); }
 
+void ReadContext::Warn(std::string problem) { _warnings.push_back({_file, JsonPath(), std::move(problem)}); }
+
 const EnumType* ReadContext::FindEnum(std::type_index type) const { return _registry.FindEnum(type); }
 
 std::string ReadContext::ClassNameOf(std::type_index type, std::string_view fallback) const {

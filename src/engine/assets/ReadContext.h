@@ -58,6 +58,9 @@ class ReadContext {
   void Fail(std::string problem);
   bool HasErrors() const { return !_errors.empty(); }
   const std::vector<AssetError>& Errors() const { return _errors; }
+  // A value that loads but lies outside what the field is meant for (see FieldRange).
+  void Warn(std::string problem);
+  const std::vector<AssetError>& Warnings() const { return _warnings; }
 
   // The asset of type T at the resource path; nullptr (and a recorded problem) when it cannot
   // be loaded.
@@ -89,6 +92,7 @@ class ReadContext {
   std::string _basePath;
   std::vector<std::string> _segments;
   std::vector<AssetError> _errors;
+  std::vector<AssetError> _warnings;
   bool _allowReferences = false;
   int _scope = 0;
   const void* _slotOwner = nullptr;

@@ -26,7 +26,9 @@ ResourceStore::~ResourceStore() = default;
 
 void ResourceStore::ClearCache() {
   _cache.clear();
+  _failed.clear();
   _pathsOf.clear();
+  _warnings.clear();
 }
 
 std::shared_ptr<const void> ResourceStore::LoadErased(std::type_index type, std::string_view path,
@@ -34,7 +36,7 @@ std::shared_ptr<const void> ResourceStore::LoadErased(std::type_index type, std:
   std::vector<AssetError> errors;
   auto asset = TryLoadErased(type, path, errors);
   error.clear();
-  for (const auto& e : errors) error += (error.empty() ? "" : "; ") + (e.file.empty() ? e.problem : e.Message());
+  for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e.Message();
   return asset;
 }
 
@@ -47,21 +49,29 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
                                                          std::vector<AssetError>& errors) {
   const Key key{std::string(path), type};
   if (const auto it = _cache.find(key); it != _cache.end()) return it->second;
+  if (const auto it = _failed.find(key); it != _failed.end()) {
+    errors.insert(errors.end(), it->second.begin(), it->second.end());
+    return nullptr;
+  }
   if (std::find(_loading.begin(), _loading.end(), key) != _loading.end()) {
     errors.push_back({"", "", "\"" + key.first + "\" includes itself (" + CycleThrough(key) + ")"});
     return nullptr;
   }
   _loading.push_back(key);
   std::shared_ptr<const void> asset;
+  std::vector<AssetError> own;
   try {
-    asset = LoadUncached(type, key.first, errors);
+    asset = LoadUncached(type, key.first, own);
   } catch (const std::exception& e) {
-    errors.push_back({key.first + ".json", "", std::string("loading failed: ") + e.what()});
+    own.push_back({key.first + ".json", "", std::string("loading failed: ") + e.what()});
     asset = nullptr;
   }
   _loading.pop_back();
+  if (asset == nullptr && own.empty()) own.push_back({key.first + ".json", "", "the asset could not be loaded"});
+  errors.insert(errors.end(), own.begin(), own.end());
   if (asset == nullptr) {
-    if (errors.empty()) errors.push_back({key.first + ".json", "", "the asset could not be loaded"});
+    // A cycle is a problem of the chain being loaded, not of the file: it is not remembered.
+    if (_loading.empty() || !IncludesItself(own)) _failed[key] = std::move(own);
     return nullptr;
   }
   _cache[key] = asset;
@@ -72,10 +82,11 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
 std::optional<fs::path> ResourceStore::ExistingFile(std::string_view path, std::string& problem) const {
   auto file = _content.Resolve(path, ".json", problem);
   if (!file) return std::nullopt;
-  std::error_code ec;
-  if (!fs::is_regular_file(*file, ec)) {
-    problem = "missing asset \"" + std::string(path) + "\" (no file " + std::string(path) + ".json in the content folder " +
-              _content.Root().string() + ")";
+  if (const std::string wrong = JsonFile::ProblemWithFile(*file); !wrong.empty()) {
+    const std::string displayName = std::string(path) + ".json";
+    problem = wrong == "there is no such file"
+                  ? "missing asset \"" + std::string(path) + "\" (no file " + displayName + " in the content folder)"
+                  : "cannot read asset \"" + std::string(path) + "\": " + displayName + ": " + wrong;
     return std::nullopt;
   }
   return file;
@@ -109,7 +120,7 @@ std::shared_ptr<const void> ResourceStore::LoadUncached(std::type_index type, co
     errors.push_back(parseError);
     return nullptr;
   }
-  AssetSource source{path, displayName, *this, errors};
+  AssetSource source{path, displayName, *this, errors, &_warnings};
   auto asset = loader(*document, source);
   return errors.empty() ? asset : nullptr;
 }
@@ -120,21 +131,33 @@ const ResourceStore::ErasedLoader* ResourceStore::FindLoader(std::type_index typ
   const RecordType* record = _registry->FindRecord(type);
   if (record == nullptr) return nullptr;
   _loaders.emplace_back(type, [record](const nlohmann::json& document, AssetSource& source) -> std::shared_ptr<const void> {
-    if (!document.is_object()) {
-      source.errors.push_back(
-          {source.file, "", "expected an object with the fields of " + record->Name() + ", found " + DescribeJson(document)});
-      return nullptr;
-    }
-    std::shared_ptr<void> instance = record->Create();
-    ReadContext context(source.store.Registry(), &source.store, source.file);
-    ReadFieldsFrom(record->Fields(), instance.get(), document, context, record->Name());
-    if (context.HasErrors()) {
-      source.errors.insert(source.errors.end(), context.Errors().begin(), context.Errors().end());
-      return nullptr;
-    }
-    return instance;
+    return ReadRecordAsset(record->Fields(), record->Create(), record->Name(), document, source);
   });
   return &_loaders.back().second;
+}
+
+std::shared_ptr<void> ReadRecordAsset(const std::vector<FieldInfo>& fields, std::shared_ptr<void> instance,
+                                      const std::string& typeName, const nlohmann::json& document, AssetSource& source) {
+  if (!document.is_object()) {
+    source.errors.push_back(
+        {source.file, "", "expected an object with the fields of " + typeName + ", found " + DescribeJson(document)});
+    return nullptr;
+  }
+  ReadContext context(source.store.Registry(), &source.store, source.file);
+  ReadFieldsFrom(fields, instance.get(), document, context, typeName);
+  CheckRequiredFields(fields, {&document}, context, typeName);
+  if (source.warnings != nullptr)
+    source.warnings->insert(source.warnings->end(), context.Warnings().begin(), context.Warnings().end());
+  if (context.HasErrors()) {
+    source.errors.insert(source.errors.end(), context.Errors().begin(), context.Errors().end());
+    return nullptr;
+  }
+  return instance;
+}
+
+bool ResourceStore::IncludesItself(const std::vector<AssetError>& errors) {
+  return std::any_of(errors.begin(), errors.end(),
+                     [](const AssetError& e) { return e.problem.find("\" includes itself (") != std::string::npos; });
 }
 
 std::string ResourceStore::CycleThrough(const Key& key) const {

@@ -31,6 +31,9 @@ struct AssetSource {
   std::string file;  // the file as messages name it, "Configs/GameConfig.json"
   ResourceStore& store;
   std::vector<AssetError>& errors;  // a loader adds its problems here and returns nullptr
+  // Values that load but lie outside the range a designer's field is meant for (a rotation
+  // of 720 degrees); the game plays them, the content checker reports them. May be null.
+  std::vector<AssetError>* warnings = nullptr;
 };
 
 // Typed, cached assets by resource path from the content folder: every asset is
@@ -39,7 +42,8 @@ struct AssetSource {
 //
 // A missing or malformed asset gives nullptr, and Load writes each problem as one line to the
 // error log; a path that would leave the content folder is refused. An asset that includes
-// itself, directly or through others, is a problem, not a hang.
+// itself, directly or through others, is a problem, not a hang. A failed load is remembered:
+// asking again gives the same problems without reading the file again (ClearCache forgets).
 // Make it with Create: templates keep a weak link to their store for instantiation.
 class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<ResourceStore> {
  public:
@@ -73,8 +77,11 @@ class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<R
   const TypeRegistry& Registry() const { return *_registry; }
   const std::shared_ptr<const TypeRegistry>& SharedRegistry() const { return _registry; }
 
-  // Forgets every loaded asset; holders keep theirs.
+  // Forgets every loaded asset and every failed load; holders keep theirs.
   void ClearCache();
+
+  // The warnings of every asset loaded so far (each reported once, by the load that read it).
+  const std::vector<AssetError>& Warnings() const { return _warnings; }
 
   std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path, std::string& error) override;
   std::string PathOf(const void* asset) const override;
@@ -93,10 +100,13 @@ class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<R
                                            std::vector<AssetError>& errors);
   const ErasedLoader* FindLoader(std::type_index type);
   std::string CycleThrough(const Key& key) const;
+  static bool IncludesItself(const std::vector<AssetError>& errors);
 
   std::shared_ptr<const TypeRegistry> _registry;
   ContentPath _content;
   std::map<Key, std::shared_ptr<const void>> _cache;
+  std::map<Key, std::vector<AssetError>> _failed;
+  std::vector<AssetError> _warnings;
   std::unordered_map<const void*, std::string> _pathsOf;
   std::vector<Key> _loading;
   std::vector<std::pair<std::type_index, ErasedLoader>> _loaders;
@@ -129,22 +139,17 @@ void ResourceStore::AddLoader(Loader<T> loader) {
   _loaders.emplace_back(std::type_index(typeid(T)), std::move(erased));
 }
 
+// Fills `instance` (a record with `fields`) from a configuration asset's document; nullptr
+// after adding the problems to the source.
+std::shared_ptr<void> ReadRecordAsset(const std::vector<FieldInfo>& fields, std::shared_ptr<void> instance,
+                                      const std::string& typeName, const nlohmann::json& document, AssetSource& source);
+
 template <class T>
 void ResourceStore::AddRecordLoader() {
   AddLoader<T>([](const nlohmann::json& document, AssetSource& source) -> std::shared_ptr<const T> {
-    if (!document.is_object()) {
-      source.errors.push_back({source.file, "", "expected an object with the fields of the record, found " +
-                                                    DescribeJson(document)});
-      return nullptr;
-    }
-    auto record = std::make_shared<T>();
-    ReadContext context(source.store.Registry(), &source.store, source.file);
-    ReadFieldsFrom(FieldsOf<T>(), record.get(), document, context, source.store.Registry().NameOf(typeid(T), "the record"));
-    if (context.HasErrors()) {
-      source.errors.insert(source.errors.end(), context.Errors().begin(), context.Errors().end());
-      return nullptr;
-    }
-    return record;
+    return std::static_pointer_cast<const T>(ReadRecordAsset(FieldsOf<T>(), std::make_shared<T>(),
+                                                             source.store.Registry().NameOf(typeid(T), "the record"),
+                                                             document, source));
   });
 }
 

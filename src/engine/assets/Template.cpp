@@ -1,5 +1,6 @@
 #include "engine/assets/Template.h"
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/ReferencePath.h"
 #include "engine/assets/ResourceStore.h"
@@ -20,6 +21,26 @@ void ReadLayers(const TemplateComponent& entry, core::Component& component, Read
     context.BeginOwner(owner);
     ReadFieldsFrom(entry.type->Fields(), owner, layer.fields, context, entry.type->Name());
   }
+}
+
+// A required field is judged on the last layer that sets it, and reported where that layer
+// (or, when none sets it, the component itself) is written.
+void CheckRequired(const TemplateComponent& entry, ReadContext& context) {
+  std::vector<const nlohmann::json*> layers;
+  for (const auto& layer : entry.layers) layers.push_back(&layer.fields);
+  std::string file = entry.file;
+  std::string path = entry.jsonPath;
+  for (const auto& field : entry.type->Fields()) {
+    if (!field.required) continue;
+    for (const auto& layer : entry.layers)
+      if (layer.fields.contains(field.name)) {
+        file = layer.file;
+        path = layer.jsonPath;
+      }
+  }
+  if (file.empty()) return;  // built in code, not read from a file
+  context.SetLocation(file, path);
+  CheckRequiredFields(entry.type->Fields(), layers, context, entry.type->Name());
 }
 
 // Resolves the references read into `context` against the nodes; each resolved one is
@@ -45,7 +66,7 @@ Template::Template(std::string path, std::vector<TemplateNode> nodes, std::share
                    std::weak_ptr<ResourceStore> store)
     : _path(std::move(path)), _nodes(std::move(nodes)), _registry(std::move(registry)), _store(std::move(store)) {}
 
-std::vector<AssetError> Template::Check() const {
+std::vector<AssetError> Template::Check(std::vector<AssetError>* warnings) const {
   const std::shared_ptr<ResourceStore> store = _store.lock();
   ReadContext context(*_registry, store.get(), _path + ".json");
   context.AllowReferences(0);
@@ -54,7 +75,9 @@ std::vector<AssetError> Template::Check() const {
     for (const auto& entry : node.components) {
       detached.push_back(entry.type->CreateDetached());
       ReadLayers(entry, *detached.back(), context);
+      CheckRequired(entry, context);
     }
+  if (warnings != nullptr) warnings->insert(warnings->end(), context.Warnings().begin(), context.Warnings().end());
   std::vector<AssetError> errors = context.Errors();
   ResolveReferences(_nodes, *_registry, context, errors, [](const PendingReference&, int, int) {});
   return errors;

@@ -50,8 +50,9 @@ class Template {
                                     std::vector<AssetError>& errors) const;
 
   // Reads every field into detached components and resolves every reference: the problems
-  // instantiation would meet. The loader runs it once, so a loaded template builds cleanly.
-  std::vector<AssetError> Check() const;
+  // instantiation would meet, and required fields left empty. The loader runs it once, so a
+  // loaded template builds cleanly. Values outside their usual range go to `warnings`.
+  std::vector<AssetError> Check(std::vector<AssetError>* warnings = nullptr) const;
 
  private:
   std::string _path;

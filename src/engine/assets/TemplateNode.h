@@ -25,6 +25,8 @@ struct TemplateComponent {
   const ComponentType* type = nullptr;
   bool enabled = true;
   std::vector<FieldLayer> layers;
+  std::string file;      // where the component is declared, for messages
+  std::string jsonPath;
 };
 
 // One object of a template, with nested template instances already expanded. Nodes are

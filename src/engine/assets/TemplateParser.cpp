@@ -20,6 +20,11 @@ constexpr std::initializer_list<const char*> kInstanceKeys = {"template", "name"
 constexpr std::initializer_list<const char*> kPlacementKeys = {"name", "active", "layer", "position", "rotation", "scale"};
 constexpr std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
 
+// Euler degrees: any angle turns, but past a whole turn it is almost certainly a typo.
+const FieldRange kRotationRange = FieldRange::Any().Usually(-360, 360);
+// A negative scale turns colliders and ground inside out; 0 hides an object for good.
+const FieldRange kScaleRange = FieldRange::AtLeast(0).UsuallyAbove(0);
+
 bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
@@ -62,11 +67,13 @@ std::shared_ptr<const Template> TemplateParser::Parse(const Json& document) {
       _nodes[0].name = DefaultName(_source.path);
   }
   _source.errors.insert(_source.errors.end(), _context.Errors().begin(), _context.Errors().end());
+  if (_source.warnings != nullptr)
+    _source.warnings->insert(_source.warnings->end(), _context.Warnings().begin(), _context.Warnings().end());
   if (_nodes.empty()) return nullptr;
   // Field values are checked even after a structural problem, so one pass reports them all.
   auto loaded = std::make_shared<Template>(_source.path, std::move(_nodes), _source.store.SharedRegistry(),
                                            _source.store.weak_from_this());
-  std::vector<AssetError> problems = loaded->Check();
+  std::vector<AssetError> problems = loaded->Check(_source.warnings);
   _source.errors.insert(_source.errors.end(), problems.begin(), problems.end());
   return _source.errors.empty() ? loaded : nullptr;
 }
@@ -120,11 +127,15 @@ void TemplateParser::ReadPlacement(const Json& entry, TemplateNode& node) {
   }
   if (entry.contains("rotation")) {
     auto at = _context.At("rotation");
+    const std::size_t before = _context.Errors().size();
     FieldCodec<common::Quat>::Read(entry["rotation"], node.rotation, _context);
+    if (_context.Errors().size() == before) CheckNumbersInRange(kRotationRange, entry["rotation"], _context);
   }
   if (entry.contains("scale")) {
     auto at = _context.At("scale");
+    const std::size_t before = _context.Errors().size();
     FieldCodec<common::Vec3>::Read(entry["scale"], node.scale, _context);
+    if (_context.Errors().size() == before) CheckNumbersInRange(kScaleRange, entry["scale"], _context);
   }
 }
 
@@ -142,6 +153,8 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
     }
     CheckKeys(entry, kComponentKeys, "a component", _context);
     TemplateComponent component;
+    component.file = _context.File();
+    component.jsonPath = _context.JsonPath();
     {
       auto typeAt = _context.At("type");
       std::string typeName;
@@ -208,6 +221,8 @@ int TemplateParser::ExpandInstance(const Json& entry, int parent) {
     std::vector<AssetError> errors;
     nested = std::static_pointer_cast<const Template>(_source.store.TryLoadErased(typeid(Template), path, errors));
     if (nested == nullptr) {
+      // One broken template placed many times is one problem of this file, told once.
+      if (!_brokenTemplates.insert(path).second) return -1;
       // A problem of the inclusion itself (a cycle, a bad path) has no file of its own.
       const bool own = errors.size() == 1 && errors.front().file.empty();
       _context.Fail(own ? errors.front().problem : "cannot load template \"" + path + "\": " + JoinMessages(errors));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class TemplateParser {
   AssetSource& _source;
   ReadContext _context;
   std::vector<TemplateNode> _nodes;
+  std::set<std::string> _brokenTemplates;
 };
 
 }  // namespace engine::assets

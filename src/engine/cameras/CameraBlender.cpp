@@ -22,7 +22,9 @@ CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
 }  // namespace
 
 void CameraBlender::DescribeFields(assets::FieldList<CameraBlender>& f) {
-  f.Field("defaultBlendDuration", &CameraBlender::_defaultBlendDuration).Field("blendCurve", &CameraBlender::_blendCurve);
+  f.Field("defaultBlendDuration", &CameraBlender::_defaultBlendDuration)
+      .Range(assets::FieldRange::Any().Usually(0, 10))
+      .Field("blendCurve", &CameraBlender::_blendCurve);
 }
 
 float CameraBlender::BlendProgress() const {

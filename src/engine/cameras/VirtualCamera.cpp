@@ -30,8 +30,11 @@ void VirtualCamera::DescribeFields(assets::FieldList<VirtualCamera>& f) {
       .Field("followOffset", &VirtualCamera::_followOffset)
       .Field("lookAtOffset", &VirtualCamera::_lookAtOffset)
       .Field("followDamping", &VirtualCamera::_followDamping)
+      .Range(assets::FieldRange::Any().Usually(0, 10))
       .Field("lookAtDamping", &VirtualCamera::_lookAtDamping)
-      .Field("fieldOfView", &VirtualCamera::_fieldOfView);
+      .Range(assets::FieldRange::Any().Usually(0, 10))
+      .Field("fieldOfView", &VirtualCamera::_fieldOfView)
+      .Range(assets::FieldRange::Above(0).Below(180).Usually(10, 120));
 }
 
 CameraPose VirtualCamera::Pose() const {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonFile.h"
+
 namespace engine::physics {
 
 using common::LayerMask;
@@ -35,10 +37,8 @@ void PhysicsLayers::CopyNamesTo(assets::LayerNames& target) const {
 
 bool PhysicsLayers::CopyContentNamesTo(const std::filesystem::path& contentRoot, assets::LayerNames& target) {
   const std::filesystem::path file = contentRoot / (std::string(kResourcePath) + ".json");
-  std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return false;
   try {
-    Load(file).CopyNamesTo(target);
+    Load(file, std::string(kResourcePath) + ".json").CopyNamesTo(target);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -79,12 +79,12 @@ LayerMask PhysicsLayers::CollisionMask(int layer) const {
   return InRange(layer) ? _matrix[static_cast<std::size_t>(layer)] : 0;
 }
 
-PhysicsLayers PhysicsLayers::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) Fail(file.generic_string(), "/", "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.generic_string());
+PhysicsLayers PhysicsLayers::Load(const std::filesystem::path& file, const std::string& displayName) {
+  const std::string name = displayName.empty() ? file.generic_string() : displayName;
+  assets::AssetError error;
+  const auto root = assets::JsonFile::Read(file, name, error);
+  if (!root) throw std::runtime_error(error.Message());
+  return FromJson(*root, name);
 }
 
 namespace {
@@ -134,12 +134,13 @@ void ReadIgnoredPairs(const nlohmann::json& pairs, std::string_view source, Phys
 }  // namespace
 
 PhysicsLayers PhysicsLayers::Parse(std::string_view text, std::string_view sourceName) {
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    Fail(sourceName, "/", std::string("not valid JSON (") + e.what() + ")");
-  }
+  assets::AssetError error;
+  const auto root = assets::JsonFile::Parse(std::string(text), std::string(sourceName), error);
+  if (!root) throw std::runtime_error(error.Message());
+  return FromJson(*root, sourceName);
+}
+
+PhysicsLayers PhysicsLayers::FromJson(const nlohmann::json& root, std::string_view sourceName) {
   if (!root.is_object()) Fail(sourceName, "/", "expected an object");
   for (const auto& [key, value] : root.items())
     if (key != "layers" && key != "ignoredPairs" && key != "queriesHitTriggers")

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "common/LayerType.h"
 #include "engine/assets/LayerNames.h"
 
@@ -32,8 +34,9 @@ class PhysicsLayers {
   // triggers.
   PhysicsLayers() = default;
 
-  // Throws std::runtime_error naming the file, the JSON path and the problem.
-  static PhysicsLayers Load(const std::filesystem::path& file);
+  // Throws std::runtime_error naming the file (as `displayName`, the path itself when empty),
+  // the JSON path and the problem; a missing file is a problem like a malformed one.
+  static PhysicsLayers Load(const std::filesystem::path& file, const std::string& displayName = "");
   static PhysicsLayers Parse(std::string_view text, std::string_view sourceName);
 
   // Empty for an unnamed or out-of-range layer.
@@ -48,6 +51,10 @@ class PhysicsLayers {
   // false, leaving `target` as it was, when the file is missing or malformed (the physics
   // world reports a malformed file when it loads it).
   static bool CopyContentNamesTo(const std::filesystem::path& contentRoot, assets::LayerNames& target);
+ private:
+  static PhysicsLayers FromJson(const nlohmann::json& root, std::string_view sourceName);
+
+ public:
   // The mask of the named layers; unknown names add nothing.
   common::LayerMask MaskOf(std::initializer_list<std::string_view> names) const;
 

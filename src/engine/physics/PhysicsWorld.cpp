@@ -285,10 +285,12 @@ void PhysicsWorld::LoadLayersOfTheContent() {
   if (services == nullptr || services->Store() == nullptr) return;
   std::string refused;
   const auto file = services->Store()->ResolveFile(PhysicsLayers::kResourcePath, ".json", refused);
-  std::error_code ignored;
-  if (!file || !std::filesystem::exists(*file, ignored)) return;  // content without its own layers
+  if (!file) {
+    core::Log::Error(refused + "; the built-in physics layers are used");
+    return;
+  }
   try {
-    _impl->layers = PhysicsLayers::Load(*file);
+    _impl->layers = PhysicsLayers::Load(*file, std::string(PhysicsLayers::kResourcePath) + ".json");
   } catch (const std::exception& e) {
     core::Log::Error(std::string(e.what()) + "; the built-in physics layers are used");
   }

@@ -7,7 +7,7 @@ namespace engine::physics {
 SphereCollider::SphereCollider(float radius, bool trigger) : _radius(radius) { SetTrigger(trigger); }
 
 void SphereCollider::DescribeFields(assets::FieldList<SphereCollider>& fields) {
-  fields.Inherit<Collider>().Field("radius", &SphereCollider::_radius);
+  fields.Inherit<Collider>().Field("radius", &SphereCollider::_radius).Range(assets::FieldRange::AtLeast(0));
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -20,8 +20,11 @@ Camera* Camera::Main(const core::World& world) {
 
 void Camera::DescribeFields(assets::FieldList<Camera>& f) {
   f.Field("fieldOfView", &Camera::_fieldOfView)
+      .Range(assets::FieldRange::Above(0).Below(180).Usually(10, 120))
       .Field("nearClip", &Camera::_nearClip)
+      .Range(assets::FieldRange::Above(0).Usually(0.001, 100))
       .Field("farClip", &Camera::_farClip)
+      .Range(assets::FieldRange::Above(0))
       .Field("isMain", &Camera::_isMain)
       .Field("backgroundColor", &Camera::_backgroundColor);
 }

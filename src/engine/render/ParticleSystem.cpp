@@ -37,18 +37,18 @@ common::Vec3 ParticleSystem::RandomDirection(float spreadDegrees) {
   return {sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
 }
 
-void ParticleSystem::Emit(const ParticleEffect& effect, const common::Vec3& origin, const Color& tint, float scale) {
+void ParticleSystem::Emit(const ParticleEffect& effect, const common::Vec3& origin, const Color& tint) {
   const int wanted = std::max(effect.count, 0);
   const int room = Capacity() - _live;
   const int count = std::min(wanted, room);
   for (int i = 0; i < count; ++i) {
     Particle& p = _particles[static_cast<std::size_t>(_live++)];
     p.position = origin;
-    p.velocity = RandomDirection(effect.spread) * (RandomIn(effect.speed.x, effect.speed.y) * scale);
+    p.velocity = RandomDirection(effect.spread) * (RandomIn(effect.speed.x, effect.speed.y));
     p.color = effect.colors.empty() ? tint : effect.colors[static_cast<std::size_t>(i) % effect.colors.size()];
     p.age = 0.0f;
     p.lifetime = std::max(RandomIn(effect.lifetime.x, effect.lifetime.y), 1e-3f);
-    p.size = RandomIn(effect.size.x, effect.size.y) * scale;
+    p.size = RandomIn(effect.size.x, effect.size.y);
     p.gravity = effect.gravity;
     p.drag = std::clamp(effect.drag, 0.0f, 1.0f);
   }

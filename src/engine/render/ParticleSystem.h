@@ -21,9 +21,8 @@ class ParticleSystem {
   explicit ParticleSystem(int capacity, std::uint32_t seed = 0x9E3779B9u);
 
   // Starts `effect.count` particles at `origin`. `tint` colours them when the effect names no
-  // colours of its own; `scale` multiplies their size and speed (a bigger snake, a bigger
-  // splash).
-  void Emit(const ParticleEffect& effect, const common::Vec3& origin, const Color& tint, float scale = 1.0f);
+  // colours of its own.
+  void Emit(const ParticleEffect& effect, const common::Vec3& origin, const Color& tint);
   // Moves every particle on by `deltaTime` seconds and drops those whose life is over.
   void Update(float deltaTime);
   // Quads for every live particle, facing a camera with these world axes, into the pool's

@@ -46,7 +46,8 @@ bool FitsInt32(const nlohmann::json& value) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file, SaveMode mode) : _saver(std::move(file), mode) {
+SettingsStore::SettingsStore(std::filesystem::path file, SaveMode mode)
+    : _saver(std::move(file), mode), _requestedMode(mode) {
   RemoveLeftovers();
   Load();
 }
@@ -65,7 +66,7 @@ void SettingsStore::SetSharedSaveMode(SaveMode mode) { SharedSaveMode() = mode; 
 std::shared_ptr<SettingsStore> SettingsStore::Shared() {
   static std::shared_ptr<SettingsStore> shared;
   const std::filesystem::path file = DataDirectory::Path() / kFileName;
-  if (!shared || shared->File() != file || shared->_saver.SaveMode() != SharedSaveMode()) {
+  if (!shared || shared->File() != file || shared->_requestedMode != SharedSaveMode()) {
     // The old store finishes its saves before the new one reads the file; whoever listens to
     // the game's saves goes on listening.
     SaveCompletedHandler listener = shared ? std::move(shared->_onSaveCompleted) : nullptr;

@@ -83,6 +83,7 @@ class SettingsStore {
   bool Save();
 
   FileSaver _saver;
+  SaveMode _requestedMode;  // the saver may run inline anyway (no threads in the build)
   nlohmann::json _values = nlohmann::json::object();
   nlohmann::json _stored = nlohmann::json::object();  // what the file on disk holds
   SaveCompletedHandler _onSaveCompleted;

@@ -1,5 +1,6 @@
 #include "game/cameras/CreativeCameraTools.h"
 
+#include <set>
 #include <string>
 
 #include "engine/assets/Reflection.h"
@@ -14,6 +15,14 @@ namespace game::cameras {
 void CreativeCameraTools::DescribeFields(engine::assets::FieldList<CreativeCameraTools>& fields) {
   fields.Field("_cameraTriggers", &CreativeCameraTools::_cameraTriggers)
       .Field("_camerasSettings", &CreativeCameraTools::_camerasSettings)
+      .CheckAll([](const CreativeCameraTools& tools, engine::assets::ReadContext& context) {
+        // Cameras are found by number: a second entry with the same number is never used.
+        std::set<int> seen;
+        for (const VirtualCameraSettings& settings : tools._camerasSettings)
+          if (!seen.insert(settings.Index).second)
+            context.Warn("two cameras have the switch number " + std::to_string(settings.Index) +
+                         "; only the first is ever switched to");
+      })
       .Field("isEnabled", &CreativeCameraTools::isEnabled)
       .Field("startCameraIndex", &CreativeCameraTools::startCameraIndex);
 }

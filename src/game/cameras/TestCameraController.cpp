@@ -5,7 +5,8 @@
 namespace game::cameras {
 
 void TestCameraController::DescribeFields(engine::assets::FieldList<TestCameraController>& fields) {
-  fields.Field("_lengthCamera", &TestCameraController::_lengthCamera).Field("_duration", &TestCameraController::_duration);
+  fields.Field("_lengthCamera", &TestCameraController::_lengthCamera).Field("_duration", &TestCameraController::_duration)
+      .Range(engine::assets::FieldRange::Any().Usually(0, 10));
 }
 
 TestCameraController::TestCameraController() {

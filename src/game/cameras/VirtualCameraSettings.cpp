@@ -8,6 +8,7 @@ void VirtualCameraSettings::DescribeFields(engine::assets::FieldList<VirtualCame
   fields.Field("Index", &VirtualCameraSettings::Index)
       .Field("Camera", &VirtualCameraSettings::Camera)
       .Field("BlendDuration", &VirtualCameraSettings::BlendDuration)
+      .Range(engine::assets::FieldRange::Any().Usually(0, 10))
       .Field("TriggerKey", &VirtualCameraSettings::TriggerKey);
 }
 

@@ -1,5 +1,7 @@
 #include "game/configs/SnakeConfig.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "common/MathRules.h"
@@ -8,22 +10,53 @@
 namespace game::configs {
 
 void SnakeConfig::DescribeFields(engine::assets::FieldList<SnakeConfig>& fields) {
+  using Range = engine::assets::FieldRange;
+  const Range duration = Range::Above(0).Usually(0, 10);
   fields.Field("_defaultLength", &SnakeConfig::_defaultLength)
+      .Range(Range::AtLeast(0).Usually(1, 100))
       .Field("_nodeDistance", &SnakeConfig::_nodeDistance)
+      .Range(Range::Above(0).Usually(0.05, 5))
+      .CheckAll(CheckNodeCounts)
       .Field("minSnakeScale", &SnakeConfig::minSnakeScale)
+      .Range(Range::AtLeast(0).Usually(0, 5))
       .Field("minSnakeLength", &SnakeConfig::minSnakeLength)
+      .Range(Range::AtLeast(0).Usually(0, 100))
       .Field("_lookDirectionLerpSpeed", &SnakeConfig::_lookDirectionLerpSpeed)
+      .Range(Range::AtLeast(0).Usually(0, 100))
       .Field("_headScaleSpeed", &SnakeConfig::_headScaleSpeed)
+      .Range(duration)
       .Field("_headScaleCurve", &SnakeConfig::_headScaleCurve)
       .Field("_diameter", &SnakeConfig::_diameter)
+      .Range(Range::Above(0).Usually(0.05, 20))
       .Field("_nodesDistanceNormalizationDuration", &SnakeConfig::_nodesDistanceNormalizationDuration)
+      .Range(duration)
       .Field("_maxSnakeScale", &SnakeConfig::_maxSnakeScale)
+      .Range(Range::Above(0).Usually(0.1, 20))
       .Field("maxLength", &SnakeConfig::maxLength)
+      .Range(Range::Between(1, MAX_NODES))
       .Field("_bodyNodeScaleCurve", &SnakeConfig::_bodyNodeScaleCurve)
       .Field("_swallowEffectScale", &SnakeConfig::_swallowEffectScale)
+      .Range(Range::AtLeast(0).Usually(0, 10))
       .Field("_bodyNormalizationDuration", &SnakeConfig::_bodyNormalizationDuration)
+      .Range(duration)
       .Field("_verticesInNode", &SnakeConfig::_verticesInNode)
-      .Field("_textureSize", &SnakeConfig::_textureSize);
+      .Range(Range::Between(1, MAX_VERTICES_IN_NODE).Usually(3, 64))
+      .Field("_textureSize", &SnakeConfig::_textureSize)
+      .Range(Range::Above(0).Usually(1, 8192));
+}
+
+void SnakeConfig::CheckNodeCounts(const SnakeConfig& config, engine::assets::ReadContext& context) {
+  if (config.maxLength < config.minSnakeLength) {
+    context.Fail("maxLength " + std::to_string(config.maxLength) + " is below minSnakeLength " +
+                 engine::assets::FormatNumber(config.minSnakeLength) + ": every snake would die at once");
+  }
+  if (config._nodeDistance <= 0.0f) return;
+  const double startNodes = std::floor(static_cast<double>(config._defaultLength) / config._nodeDistance);
+  if (startNodes > MAX_NODES) {
+    context.Fail("_defaultLength " + engine::assets::FormatNumber(config._defaultLength) + " over _nodeDistance " +
+                 engine::assets::FormatNumber(config._nodeDistance) + " makes " + engine::assets::FormatNumber(startNodes) +
+                 " nodes, more than the limit of " + std::to_string(MAX_NODES));
+  }
 }
 
 SnakeConfig::SnakeConfig(Values values)

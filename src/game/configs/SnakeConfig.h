@@ -15,6 +15,9 @@ class SnakeConfig {
  public:
   // The fields as data files name them.
   static void DescribeFields(engine::assets::FieldList<SnakeConfig>& fields);
+  // Values that only make sense together: the start node count within MAX_NODES, maxLength
+  // not below minSnakeLength.
+  static void CheckNodeCounts(const SnakeConfig& config, engine::assets::ReadContext& context);
 
   // The authored values, for records made in code rather than loaded from an asset.
   struct Values {
@@ -38,6 +41,10 @@ class SnakeConfig {
 
   // The body diameter that the tube mesh is modelled for.
   static constexpr float DEFAULT_DIAMETER = 2.0f;
+  // Data files may not ask for more body nodes than this (a snake's start length over its
+  // spacing, its maxLength) or more vertices per ring: the body would not fit in memory.
+  static constexpr int MAX_NODES = 10000;
+  static constexpr int MAX_VERTICES_IN_NODE = 256;
 
   SnakeConfig() = default;
   explicit SnakeConfig(Values values);

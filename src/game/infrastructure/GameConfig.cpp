@@ -14,7 +14,9 @@ void GameConfig::DescribeFields(engine::assets::FieldList<GameConfig>& fields) {
       .Field("DebugLevel", &GameConfig::DebugLevel)
       .Field("AdsConfig", &GameConfig::AdsConfig)
       .Field("_snakeConfig", &GameConfig::_snakeConfig)
-      .Field("_movementConfig", &GameConfig::_movementConfig);
+      .Required()
+      .Field("_movementConfig", &GameConfig::_movementConfig)
+      .Required();
 }
 
 const GameConfig::LevelTemplate& GameConfig::GetLevelByIndex(int i) const {

@@ -14,6 +14,7 @@ void DisableWithScale::DescribeFields(engine::assets::FieldList<DisableWithScale
   fields.Field("_objectsToScale", &DisableWithScale::_objectsToScale)
       .Field("_animationCurve", &DisableWithScale::_animationCurve)
       .Field("scaleDuration", &DisableWithScale::scaleDuration)
+      .Range(engine::assets::FieldRange::AtLeast(0).Usually(0, 10))
       .Field("_xScale", &DisableWithScale::_xScale)
       .Field("_yScale", &DisableWithScale::_yScale)
       .Field("_zScale", &DisableWithScale::_zScale);

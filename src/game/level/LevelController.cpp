@@ -12,7 +12,9 @@ namespace game::level {
 
 void LevelController::DescribeFields(engine::assets::FieldList<LevelController>& fields) {
   fields.Field("deathTrigger", &LevelController::deathTrigger)
-      .Field("finishTrigger", &LevelController::finishTrigger);
+      .Required()
+      .Field("finishTrigger", &LevelController::finishTrigger)
+      .Required();
 }
 
 void LevelController::OnCreated() {

@@ -12,8 +12,11 @@ void ObstacleMoveController::DescribeFields(engine::assets::FieldList<ObstacleMo
       .Field("pointsToMove", &ObstacleMoveController::pointsToMove)
       .Field("ease", &ObstacleMoveController::ease)
       .Field("moveDuration", &ObstacleMoveController::moveDuration)
+      .Range(engine::assets::FieldRange::Above(0).Usually(0, 10))
       .Field("startDelay", &ObstacleMoveController::startDelay)
-      .Field("endDelay", &ObstacleMoveController::endDelay);
+      .Range(engine::assets::FieldRange::AtLeast(0).Usually(0, 5))
+      .Field("endDelay", &ObstacleMoveController::endDelay)
+      .Range(engine::assets::FieldRange::AtLeast(0).Usually(0, 5));
 }
 
 // An unauthored ease plays the strokes evenly rather than not at all.

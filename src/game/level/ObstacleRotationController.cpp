@@ -10,10 +10,14 @@ void ObstacleRotationController::DescribeFields(engine::assets::FieldList<Obstac
   fields.Field("rotationGameObject", &ObstacleRotationController::rotationGameObject)
       .Field("animationCurve", &ObstacleRotationController::animationCurve)
       .Field("rotationAngle", &ObstacleRotationController::rotationAngle)
+      .Range(engine::assets::FieldRange::Any().Usually(-360, 360))
       .Field("rotationDuration", &ObstacleRotationController::rotationDuration)
+      .Range(engine::assets::FieldRange::Above(0).Usually(0, 10))
       .Field("rotationType", &ObstacleRotationController::rotationType)
       .Field("startPointDelay", &ObstacleRotationController::startPointDelay)
-      .Field("endPointDelay", &ObstacleRotationController::endPointDelay);
+      .Range(engine::assets::FieldRange::AtLeast(0).Usually(0, 5))
+      .Field("endPointDelay", &ObstacleRotationController::endPointDelay)
+      .Range(engine::assets::FieldRange::AtLeast(0).Usually(0, 5));
 }
 
 // An unauthored ease turns evenly rather than not at all.

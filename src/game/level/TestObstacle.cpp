@@ -26,7 +26,8 @@ void TestObstacle::OnFirstFrame() {
   _sequence.Append(tweens.MoveWorld(own, down, _time * 0.5f))
       .AppendCall([this] { CheckRect(); })
       .Append(tweens.MoveWorld(own, up, _time * 0.5f))
-      .SetLoops(-1);
+      .SetLoops(-1)
+      .SetLink(*this);  // its callback reaches into this component
 }
 
 void TestObstacle::CheckRect() {

@@ -55,6 +55,9 @@ GamePresentation::~GamePresentation() {
 }
 
 void GamePresentation::Update(engine::core::World& world, float deltaTime) {
+  // A player removed while its level goes on died without a notice of its own (the too-big
+  // enemy ends it directly).
+  if (_hadPlayer && !_player && _level) OnPlayerDeath(common::TriggerType::Length);
   const bool searching = (!_level || !_player) && --_framesUntilSearch <= 0;
   if (searching) {
     _framesUntilSearch = kSearchInterval;
@@ -72,6 +75,7 @@ void GamePresentation::Update(engine::core::World& world, float deltaTime) {
     _labelQuads.clear();
   }
   UpdateHeadAdjustment();
+  _hadPlayer = static_cast<bool>(_player);
 }
 
 void GamePresentation::FollowLevel(engine::core::World& world) {
@@ -142,22 +146,23 @@ std::optional<Vec3> GamePresentation::HeadPosition() const {
   return std::nullopt;
 }
 
-void GamePresentation::Burst(const engine::render::ParticleEffect* effect, const Vec3& at,
-                             const engine::render::Color& tint, float scale) {
+void GamePresentation::Burst(Moment moment, const engine::render::ParticleEffect* effect, const Vec3& at,
+                             const engine::render::Color& tint) {
   ++_bursts;
-  if (effect != nullptr) _particles.Emit(*effect, at, tint, scale);
+  ++_burstsByMoment[static_cast<std::size_t>(moment)];
+  if (effect != nullptr) _particles.Emit(*effect, at, tint);
 }
 
 void GamePresentation::OnPlayerContact(engine::physics::Collider& other) {
   const SceneObject& thing = other.Object();
   const Vec3 at = thing.GetTransform().Position();
   if (OnLayer(thing, LayerType::Food)) {
-    Burst(_effects.foodEaten.get(), at + Vec3::Up() * kFoodHeight, DrawnColor(thing, _bodyColor));
+    Burst(Moment::FoodEaten, _effects.foodEaten.get(), at + Vec3::Up() * kFoodHeight, DrawnColor(thing, _bodyColor));
     _feedback.Eat();
   } else if (OnLayer(thing, LayerType::InteractiveItems) && thing.GetComponent<level::TriggersSequence>() != nullptr) {
     bool helps = true;
     for (const GateLabelLine& line : GateLabelLines(thing)) helps = helps && line.helps;
-    Burst((helps ? _effects.gateGood : _effects.gateBad).get(), at + Vec3::Up() * kGateHeight, {1, 1, 1, 1});
+    Burst(Moment::GatePassed, (helps ? _effects.gateGood : _effects.gateBad).get(), at + Vec3::Up() * kGateHeight, {1, 1, 1, 1});
   } else if (OnLayer(thing, LayerType::Obstacles)) {
     // The cut is where the body meets the obstacle: the node nearest to it.
     Vec3 cut = _lastHead;
@@ -166,7 +171,7 @@ void GamePresentation::OnPlayerContact(engine::physics::Collider& other) {
       for (const auto& node : player->Model()->Nodes())
         if (const float d = common::Distance(node.Position, at); d < nearest) nearest = d, cut = node.Position;
     }
-    Burst(_effects.bodyCut.get(), cut, _bodyColor);
+    Burst(Moment::BodyCut, _effects.bodyCut.get(), cut, _bodyColor);
     _feedback.Hit(kCutShake);
   }
 }
@@ -174,7 +179,7 @@ void GamePresentation::OnPlayerContact(engine::physics::Collider& other) {
 void GamePresentation::OnPlayerDeath(common::TriggerType) {
   if (_ended) return;
   _ended = true;
-  Burst(_effects.death.get(), HeadPosition().value_or(_lastHead), _bodyColor);
+  Burst(Moment::Death, _effects.death.get(), HeadPosition().value_or(_lastHead), _bodyColor);
   _feedback.Hit(kDeathShake);
 }
 
@@ -187,7 +192,7 @@ void GamePresentation::OnFinish(engine::physics::Collider& other) {
   const auto* player = _player.Get();
   if (_ended || player == nullptr || &other.Object() != &player->Object()) return;
   _ended = true;
-  Burst(_effects.finish.get(), _lastHead + Vec3::Up() * kConfettiHeight, {1, 1, 1, 1});
+  Burst(Moment::Finish, _effects.finish.get(), _lastHead + Vec3::Up() * kConfettiHeight, {1, 1, 1, 1});
 }
 
 void GamePresentation::PlaceCamera(engine::core::World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ namespace game::presentation {
 // same with it as without it.
 class GamePresentation {
  public:
+  // The game's moments that play a burst.
+  enum class Moment { FoodEaten, GatePassed, BodyCut, Death, Finish, Count };
+
   // Effects load from `contentDirectory` (Effects/...); `font` sets the gate labels (none:
   // no labels).
   GamePresentation(const std::filesystem::path& contentDirectory, std::shared_ptr<const engine::render::FontAtlas> font);
@@ -73,8 +77,10 @@ class GamePresentation {
   std::span<engine::render::MeshDrawer* const> HeadDrawers() const { return _headDrawers; }
   const common::Mat4& HeadAdjustment() const { return _headAdjustment; }
 
-  // Bursts started so far (a moment whose effect failed to load counts too).
+  // Bursts started so far, in all or for one moment (a moment whose effect failed to load
+  // counts too).
   int BurstCount() const { return _bursts; }
+  int BurstCount(Moment moment) const { return _burstsByMoment[static_cast<std::size_t>(moment)]; }
 
  private:
   void FollowLevel(engine::core::World& world);
@@ -86,8 +92,8 @@ class GamePresentation {
   void OnPlayerDeath(common::TriggerType cause);
   void OnDeathVolume(engine::physics::Collider& other);
   void OnFinish(engine::physics::Collider& other);
-  void Burst(const engine::render::ParticleEffect* effect, const common::Vec3& at, const engine::render::Color& tint,
-             float scale = 1.0f);
+  void Burst(Moment moment, const engine::render::ParticleEffect* effect, const common::Vec3& at,
+             const engine::render::Color& tint);
   void PlaceCamera(engine::core::World& world);
   void GatherHeadDrawers();
   void UpdateHeadAdjustment();
@@ -110,6 +116,7 @@ class GamePresentation {
   common::Vec3 _lastHead;
   engine::render::Color _bodyColor{0.3f, 0.8f, 0.4f, 1.0f};
   bool _ended = false;
+  bool _hadPlayer = false;
   int _framesUntilSearch = 0;
 
   std::optional<SafeCamera::Pose> _drawnCamera;
@@ -119,6 +126,7 @@ class GamePresentation {
   std::vector<engine::render::MeshDrawer*> _headDrawersFound;
   common::Mat4 _headAdjustment;
   int _bursts = 0;
+  std::array<int, static_cast<std::size_t>(Moment::Count)> _burstsByMoment{};
 };
 
 }  // namespace game::presentation

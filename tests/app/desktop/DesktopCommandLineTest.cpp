@@ -15,7 +15,7 @@ DesktopCommandLine::Result Parse(std::vector<const char*> args) {
 
 TEST(DesktopCommandLineTest, OptionsReachTheGame) {
   const auto result = Parse({"--screenshot", "shot.png", "--frames", "90", "--level", "2", "--step", "0.02",
-                             "--content", COIL_CONTENT_DIR, "--data-dir", "/tmp/coil-data"});
+                             "--content", COIL_CONTENT_DIR, "--data-dir", "/tmp/coil-data", "--record", "run.json"});
   ASSERT_TRUE(result.options) << result.message;
   const auto& options = *result.options;
   EXPECT_EQ(options.screenshotFile, "shot.png");
@@ -24,6 +24,7 @@ TEST(DesktopCommandLineTest, OptionsReachTheGame) {
   EXPECT_EQ(options.EffectiveFixedStep(), 0.02f);
   EXPECT_EQ(options.contentDirectory, COIL_CONTENT_DIR);
   EXPECT_EQ(options.dataDirectory, "/tmp/coil-data");
+  EXPECT_EQ(options.recordFile, "run.json");
   EXPECT_FALSE(options.autopilot);
   const auto demo = Parse({"--autopilot"});
   ASSERT_TRUE(demo.options) << demo.message;

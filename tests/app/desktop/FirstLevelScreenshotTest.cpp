@@ -8,6 +8,8 @@
 
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/LevelProgressTracker.h"
+#include "app/sim/Recording.h"
+#include "app/sim/SimRunner.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
@@ -157,6 +159,44 @@ TEST(DesktopGameTest, PlayingRunsInTheWindowUntilEscape) {
     EXPECT_FALSE(game.World()->Clock().IsFixed()) << "playing measures real time";
   }
   std::filesystem::remove_all(data);
+}
+
+// What the desktop game records of a scripted session (measured frame times and all) replays
+// in the headless runner as the same run: the same frames, level events and state hash.
+TEST(DesktopGameTest, ARecordedSessionReplaysInTheRunnerToTheSameOutcomeAndHash) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("coil-record-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(scratch);
+  app::desktop::DesktopOptions options;
+  options.dataDirectory = scratch / "data";
+  options.inputFile = std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures/RecordedSession.json";
+  options.recordFile = scratch / "session.json";
+  app::sim::SimSummary played;
+  {
+    DesktopGame game(options);
+    const int code = game.Run();
+    if (code == DesktopGame::kExitNoWindow) GTEST_SKIP() << "no GL context can be created on this machine: " << game.Error();
+    ASSERT_EQ(code, DesktopGame::kExitOk) << game.Error();
+    played = game.Runner()->Summary();
+  }
+  std::string problem;
+  const auto recording = app::sim::Recording::Load(options.recordFile, problem);
+  ASSERT_TRUE(recording) << problem;
+  EXPECT_EQ(recording->steps.size(), 120u);
+  EXPECT_EQ(recording->levelIndex, 0);
+
+  app::sim::SimOptions replay;
+  replay.dataDirectory = scratch / "replay-data";
+  replay.replayFile = options.recordFile;
+  const app::sim::SimSummary replayed = app::sim::SimRunner(replay).Run();
+  std::filesystem::remove_all(scratch);
+  EXPECT_TRUE(replayed.Clean()) << ::testing::PrintToString(replayed.errors);
+  EXPECT_EQ(replayed.framesRun, 120);
+  EXPECT_EQ(replayed.ToJson()["levelsStarted"], played.ToJson()["levelsStarted"]);
+  EXPECT_EQ(replayed.ToJson()["levelsCompleted"], played.ToJson()["levelsCompleted"]);
+  EXPECT_EQ(replayed.ToJson()["snakes"], played.ToJson()["snakes"]);
+  EXPECT_EQ(replayed.stateHash, played.stateHash);
 }
 
 }  // namespace

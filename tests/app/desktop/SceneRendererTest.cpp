@@ -217,5 +217,41 @@ TEST_F(SceneRendererTest, StreamedMeshesReuseTheirBuffers) {
   EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2).g, 0.3f) << "the grown mesh is drawn";
 }
 
+TEST_F(SceneRendererTest, AViewPoseDrawsFromThereAndSeesWhatTheCameraCannot) {
+  AddBox({0, 0, -6}, {0, 0, 1, 1});  // behind the camera
+  EXPECT_TRUE(Near(Frame().PixelAt(kWidth / 2, kHeight / 2), kSky));
+  renderer->SetViewPose(render::SceneRenderer::ViewPose{{0, 0, 0}, common::Quat::AngleAxis(180.0f, {0, 1, 0})});
+  EXPECT_GT(Frame().PixelAt(kWidth / 2, kHeight / 2).b, 0.3f) << "turned round, the view shows the box";
+  renderer->SetViewPose(std::nullopt);
+  EXPECT_TRUE(Near(Frame().PixelAt(kWidth / 2, kHeight / 2), kSky));
+}
+
+TEST_F(SceneRendererTest, AMultisampledTargetSmoothsEdgesAndReadsBackResolved) {
+  auto& box = AddBox({0, 0, 6}, {1, 0, 0, 1});
+  box.GetTransform().SetRotation(common::Quat::AngleAxis(30.0f, {0, 0, 1}));  // slanted edges
+  const auto countBetween = [](const render::TextureImage& image) {
+    int between = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const Color c = image.PixelAt(x, y);
+        if (c.r > 0.15f && c.r < 0.9f * image.PixelAt(kWidth / 2, kHeight / 2).r && c.b > 0.1f && c.b < 0.9f * kSky.b) ++between;
+      }
+    return between;
+  };
+  const int plain = countBetween(Frame());
+  render::OffscreenTarget multisampled(kWidth, kHeight, 4);
+  ASSERT_TRUE(multisampled.Complete());
+  world.Step();
+  multisampled.Bind();
+  renderer->Draw(world, kWidth, kHeight);
+  multisampled.BindForReading();
+  const render::TextureImage image = render::FrameCapture::Read(kWidth, kHeight);
+  render::OffscreenTarget::Unbind();
+  EXPECT_GT(image.PixelAt(kWidth / 2, kHeight / 2).r, 0.3f) << "the resolved image holds the scene";
+  if (multisampled.Samples() == 0) GTEST_SKIP() << "this driver offers no multisampling; the plain target was used";
+  EXPECT_EQ(multisampled.Samples(), 4);
+  EXPECT_GT(countBetween(image), plain + 20) << "edge pixels blend the box into the sky";
+}
+
 }  // namespace
 }  // namespace desktop_test

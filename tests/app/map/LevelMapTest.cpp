@@ -105,6 +105,25 @@ TEST(LevelMapRunTest, AWinningTimelineLeavesATrackThatEndsAtTheFinish) {
   EXPECT_LT(plan.track.points.front().time, plan.track.points.back().time);
 }
 
+TEST(LevelMapRunTest, TheAutopilotsRunIsFollowedToItsEnd) {
+  LevelSurvey::Options options;
+  options.levelIndex = 2;
+  options.sweepSeconds = 0.0f;
+  options.autopilot = true;
+  LevelPlan plan;
+  std::string error;
+  ASSERT_TRUE(LevelSurvey::Make(options, plan, error)) << error;
+  ASSERT_FALSE(plan.track.marks.empty());
+  EXPECT_EQ(plan.track.marks.back().what, "won");
+  // It steers: the head does not stay on one line across the level.
+  float lowX = plan.track.points.front().position.x, highX = lowX;
+  for (const auto& point : plan.track.points) {
+    lowX = std::min(lowX, point.position.x);
+    highX = std::max(highX, point.position.x);
+  }
+  EXPECT_GT(highX - lowX, 1.0f);
+}
+
 TEST(LevelMapRunTest, ALevelThatCannotBeBuiltSaysWhy) {
   LevelSurvey::Options options;
   options.contentDirectory = std::filesystem::temp_directory_path() / "coil-map-no-such-content";

@@ -47,7 +47,12 @@ TEST(SimCommandLine, SecondsBecomeWholeFramesAtTheStep) {
 TEST(SimCommandLine, BadOptionsAreRefusedWithAMessage) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--frames", "5", "--seconds", "1"}, {"--step", "0"}, {"--level", "-1"},
-           {"--content", "/no/such/folder"}, {"--input", "/no/such/file.json"}, {"--frams", "5"}}) {
+           {"--content", "/no/such/folder"}, {"--input", "/no/such/file.json"}, {"--frams", "5"},
+           {"--replay", "/no/such/recording.json"},
+           // a replay brings its own input, length, steps and level
+           {"--replay", COIL_CONTENT_DIR "/Configs/GameConfig.json", "--frames", "5"},
+           {"--replay", COIL_CONTENT_DIR "/Configs/GameConfig.json", "--step", "0.1"},
+           {"--replay", COIL_CONTENT_DIR "/Configs/GameConfig.json", "--level", "1"}}) {
     const auto result = Parse(args);
     EXPECT_FALSE(result.options) << ::testing::PrintToString(args);
     EXPECT_NE(result.exitCode, 0);

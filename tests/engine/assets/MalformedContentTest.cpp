@@ -23,7 +23,7 @@ struct MalformedFile {
 // Each file has exactly one problem; loading reports it as one line naming the file, the
 // JSON path and the problem, and gives no template.
 const MalformedFile kMalformedFiles[] = {
-    {"Bad/InvalidJson", "Bad/InvalidJson.json: invalid JSON at line 3, column 14: syntax error"},
+    {"Bad/InvalidJson", "Bad/InvalidJson.json: invalid JSON at line 3, column 14: unexpected '}' where a value belongs"},
     {"Bad/NotAnObject", "Bad/NotAnObject.json: a template is an object"},
     {"Bad/UnknownKey", "Bad/UnknownKey.json: /postion: unknown key \"postion\" of an object (did you mean \"position\"?)"},
     {"Bad/UnknownComponent", "Bad/UnknownComponent.json: /components/0/type: unknown component \"Markr\" (did you mean \"Marker\"?)"},

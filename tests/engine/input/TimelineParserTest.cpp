@@ -93,7 +93,7 @@ TEST(TimelineParserTest, LoadsFromAFileAndReportsAMissingOne) {
   EXPECT_EQ(source->Events().at(0).key, Key::F2);
 
   EXPECT_EQ(ScriptedInputSource::LoadFile(dir.Path() / "absent.json", error), nullptr);
-  EXPECT_EQ(error, (dir.Path() / "absent.json").string() + ": the file cannot be read");
+  EXPECT_EQ(error, (dir.Path() / "absent.json").string() + ": the file cannot be read: there is no such file");
 }
 
 TEST(KeyNameTest, NamesRoundTripAndTemplatesUseTheSameNames) {

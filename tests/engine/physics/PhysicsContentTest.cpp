@@ -54,7 +54,7 @@ TEST(PhysicsLayersTest, MalformedFilesNameTheFileThePlaceAndTheProblem) {
     const char* where;
   };
   const Case cases[] = {
-      {R"({"layers": {"Ground": 10}, )", "Layers.json: /: not valid JSON"},
+      {R"({"layers": {"Ground": 10}, )", "Layers.json: invalid JSON at line 1, column 28"},
       {R"([1, 2])", "Layers.json: /: expected an object"},
       {R"({"layerz": {}})", "Layers.json: /layerz: unknown field"},
       {R"({"layers": {"Ground": 32}})", "Layers.json: /layers/Ground: layer number 32 is outside 0 to 31"},
@@ -258,10 +258,12 @@ TEST_F(ContentLayersTest, RenamedLayersReachTheNamesThatDataFilesUse) {
   EXPECT_EQ(names.IndexOf("Road"), 10);
 }
 
-TEST_F(ContentLayersTest, ContentWithoutALayerFileKeepsTheBuiltInLayers) {
+TEST_F(ContentLayersTest, AMissingLayerFileIsReportedAndTheBuiltInLayersAreUsed) {
   engine::core::LogCapture capture;
   EXPECT_EQ(MakePhysics().Layers(), PhysicsLayers());
-  EXPECT_TRUE(capture.Lines().empty());
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_EQ(capture.Errors()[0],
+            "Configs/PhysicsLayers.json: the file cannot be read: there is no such file; the built-in physics layers are used");
 }
 
 }  // namespace

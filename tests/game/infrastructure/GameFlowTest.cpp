@@ -90,7 +90,7 @@ TEST_F(GameFlow, PastTheBaseLevelsTheLoopLevelsRepeat) {
 TEST_F(GameFlow, DebugModeAlwaysPlaysTheDebugLevelAndNeverMovesTheIndex) {
   WriteContent("Configs/GameConfig.json",
                R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "isDebugMode": true,
-                   "DebugLevel": "Levels/DebugLevel"})");
+                   "DebugLevel": "Levels/DebugLevel", "_snakeConfig": {}, "_movementConfig": {}})");
   StoreLevelIndex(4);
   StartPlaying();
   EXPECT_EQ(LevelNames(), (Names{"DebugLevel"}));
@@ -132,7 +132,8 @@ TEST_F(GameFlow, EndingALevelSwitchesInputOffAndZeroesIt) {
 
 TEST_F(GameFlow, WithNoLevelForTheIndexTheOldLevelGoesAndNothingIsReported) {
   WriteContent("Configs/GameConfig.json",
-               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "DebugLevel": "Levels/DebugLevel"})");
+               R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": [], "DebugLevel": "Levels/DebugLevel",
+                   "_snakeConfig": {}, "_movementConfig": {}})");
   StartPlaying();
   Game().EndLevel(true);
   EXPECT_THROW(Game().StartGame(), std::out_of_range);
@@ -188,7 +189,8 @@ TEST_F(StoredSettings, ANegativeIndexStartsTheFirstLevelWithOneWarningAndIsRewri
 TEST_F(StoredSettings, AWinAtTheTopOfTheIndexRangeStepsBackByWholeLoopsAndPlaysTheSameNextLevel) {
   WriteContent("Configs/GameConfig.json",
                R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": ["Levels/LevelA", "Levels/LevelB", "Levels/LevelC"],
-                   "DebugLevel": "Levels/DebugLevel"})");
+                   "DebugLevel": "Levels/DebugLevel",
+                   "_snakeConfig": {}, "_movementConfig": {}})");
   WriteSettings(R"({"CurrenLevelIndex": 2147483647})");
   StartPlaying();
   EXPECT_EQ(LevelNames(), (Names{"LevelB"}));  // 2147483647 mod 3 = 1
@@ -214,7 +216,8 @@ TEST_F(StoredSettings, WithOneLoopLevelTheTopIndexStaysAndWithNoneItNeverOverflo
   for (const Case& c : {Case{R"(["Levels/LevelC"])", "LevelC"}, Case{"[]", nullptr}}) {
     SCOPED_TRACE(c.loopLevels);
     WriteContent("Configs/GameConfig.json", std::string(R"({"BaseLevels": ["Levels/LevelA"], "LoopLevels": )") +
-                                                c.loopLevels + R"(, "DebugLevel": "Levels/DebugLevel"})");
+                                                c.loopLevels + R"(, "DebugLevel": "Levels/DebugLevel",
+                   "_snakeConfig": {}, "_movementConfig": {}})");
     WriteSettings(R"({"CurrenLevelIndex": 2147483646})");
     ASSERT_TRUE(Boot());
     StartAnalytics();

@@ -90,4 +90,26 @@ TEST_F(HelperFixture, TheTestObstacleReportsItsGroundRectangleAtTheBottomOfEvery
   EXPECT_NEAR(heights[0], 0.0f, 1e-4f);
 }
 
+// The stroke's sequence calls back into the component at the bottom of every stroke; with the
+// component destroyed and its object left in place, an unlinked sequence went on calling into
+// freed memory (AddressSanitizer reports the use after free).
+TEST_F(HelperFixture, ATestObstacleDestroyedWhileItsObjectStaysStopsItsStrokes) {
+  engine::core::SceneObject& up = world.CreateObject("Up");
+  engine::core::SceneObject& down = world.CreateObject("Down");
+  up.GetTransform().SetPosition({0, 4, 5});
+  down.GetTransform().SetPosition({0, 0, 5});
+  engine::core::SceneObject& press = world.CreateObject("Press");
+  auto& obstacle = press.AddComponent<game::level::TestObstacle>();
+  obstacle._time = 2.0f;
+  obstacle._upPoint = &up;
+  obstacle._downPoint = &down;
+  obstacle._rectOrigin = &down;
+  world.Step();
+  world.Destroy(obstacle);
+  for (int i = 0; i < 16; ++i) world.Step();  // two strokes' worth
+  const float stoppedAt = press.GetTransform().Position().y;
+  world.Step();
+  EXPECT_EQ(press.GetTransform().Position().y, stoppedAt);
+}
+
 }  // namespace

@@ -8,8 +8,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/ContentFingerprint.h"
+#include "app/sim/InputRecorder.h"
 #include "app/sim/SimRunner.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
@@ -59,8 +64,9 @@ nlohmann::json ReadConfig(const fs::path& file) {
 // level with the debug switch on.
 class ContentWithFirstLevel {
  public:
-  explicit ContentWithFirstLevel(const LevelRun& run)
-      : _folder(fs::temp_directory_path() / ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(run.level))) {
+  explicit ContentWithFirstLevel(const LevelRun& run, const std::string& tag = "")
+      : _folder(fs::temp_directory_path() /
+                ("coil-levels-" + std::to_string(::getpid()) + "-" + Slug(run.level) + tag)) {
     fs::remove_all(_folder);
     fs::copy(app::sim::SimRunner::BundledContentDirectory(), _folder, fs::copy_options::recursive);
     const fs::path configFile = _folder / "Configs/GameConfig.json";
@@ -107,7 +113,9 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
   struct Extras {
     fs::path traceFile;         // written when not empty
     bool withPresentation = false;
-    int bursts = 0;             // out: bursts the presentation started
+    std::map<game::presentation::GamePresentation::Moment, int> bursts;  // out: by moment
+    const ContentWithFirstLevel* content = nullptr;  // a content folder of the caller's
+    app::sim::InputRecorder* recorder = nullptr;      // captures every frame's input and step
   };
 
   // Boots the level with the given input (its timeline file when none) and plays it until it
@@ -118,7 +126,9 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
   }
   nlohmann::json PlayToTheEnd(std::shared_ptr<engine::input::ScriptedInputSource> input, Extras& extras) {
     const LevelRun& run = GetParam();
-    const ContentWithFirstLevel content(run);
+    std::optional<ContentWithFirstLevel> ownContent;
+    if (extras.content == nullptr) ownContent.emplace(run);
+    const ContentWithFirstLevel& content = extras.content != nullptr ? *extras.content : *ownContent;
     const engine::settings::TemporaryDataDirectory data;
     app::sim::SimOptions options;
     options.contentDirectory = content.Folder();
@@ -145,14 +155,29 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
     }
     const auto finish = [&] {
       if (presentation) {
-        extras.bursts = presentation->BurstCount();
+        using Moment = game::presentation::GamePresentation::Moment;
+        for (Moment m : {Moment::FoodEaten, Moment::GatePassed, Moment::BodyCut, Moment::Death, Moment::Finish})
+          extras.bursts[m] = presentation->BurstCount(m);
         runner.World().System<PresentationStage>().run = nullptr;
       }
     };
-    for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) runner.StepFrame();
-    for (int frame = 0; frame < 30; ++frame) runner.StepFrame();
+    const auto step = [&] {
+      runner.StepFrame();
+      if (extras.recorder != nullptr) extras.recorder->Capture(runner.World());
+    };
+    for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) step();
+    for (int frame = 0; frame < 30; ++frame) step();
     finish();
     return runner.Summary().ToJson();
+  }
+
+  static nlohmann::json Replay(const ContentWithFirstLevel& content, const fs::path& recording) {
+    const engine::settings::TemporaryDataDirectory data;
+    app::sim::SimOptions options;
+    options.contentDirectory = content.Folder();
+    options.dataDirectory = data.Path();
+    options.replayFile = recording;
+    return app::sim::SimRunner(options).Run().ToJson();
   }
 };
 
@@ -167,8 +192,11 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 // for line, with them as without them.
 TEST_P(BundledLevelTest, ThePresentationChangesNothingInTheRun) {
   const fs::path base = fs::temp_directory_path() / ("coil-presentation-" + std::to_string(::getpid()) + "-" + RunSlug());
-  Extras plain{base.string() + "-plain.jsonl", false};
-  Extras presented{base.string() + "-presented.jsonl", true};
+  Extras plain;
+  plain.traceFile = base.string() + "-plain.jsonl";
+  Extras presented;
+  presented.traceFile = base.string() + "-presented.jsonl";
+  presented.withPresentation = true;
   nlohmann::json withoutIt = PlayToTheEnd(nullptr, plain);
   nlohmann::json withIt = PlayToTheEnd(nullptr, presented);
   // Each run has a temporary data folder of its own.
@@ -179,7 +207,10 @@ TEST_P(BundledLevelTest, ThePresentationChangesNothingInTheRun) {
   ASSERT_GT(a.size(), 100u) << "the trace is written";
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "trace line " << i + 1;
-  EXPECT_GT(presented.bursts, 0) << "the presentation did play: at least the finish";
+  using Moment = game::presentation::GamePresentation::Moment;
+  EXPECT_EQ(presented.bursts[Moment::Finish], 1) << "confetti once, at the win";
+  EXPECT_EQ(presented.bursts[Moment::Death], 0);
+  EXPECT_GT(presented.bursts[Moment::FoodEaten], 0);
   fs::remove(plain.traceFile);
   fs::remove(presented.traceFile);
 }
@@ -199,10 +230,100 @@ TEST_P(BundledLevelTest, RunningStraightOnWinsOnlyTheForgivingLevels) {
   const LevelRun& run = GetParam();
   auto holdOn = std::make_shared<engine::input::ScriptedInputSource>();
   holdOn->Press(2, {540.0f, 1500.0f});
-  const nlohmann::json summary = PlayToTheEnd(holdOn);
+  Extras presented;
+  presented.withPresentation = true;
+  const nlohmann::json summary = PlayToTheEnd(holdOn, presented);
   ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << summary.dump(2);
   EXPECT_EQ(summary["levelsCompleted"][0]["won"].get<bool>(), run.wonHoldingStraight) << run.level;
+  // The presentation plays the end the game gives: confetti for a win, the burst of a death
+  // for a loss, once.
+  using Moment = game::presentation::GamePresentation::Moment;
+  EXPECT_EQ(presented.bursts[Moment::Finish], run.wonHoldingStraight ? 1 : 0);
+  EXPECT_EQ(presented.bursts[Moment::Death], run.wonHoldingStraight ? 0 : 1);
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
+}
+
+// The state hash covers every frame's snakes and every level event: the winning run played
+// twice hashes the same, and a recording of it replayed (its input and steps, frame for frame)
+// hashes the same again and wins the same way.
+TEST_P(BundledLevelTest, TheRunHashesTheSameTwiceAndWhenRecordedAndReplayed) {
+  const ContentWithFirstLevel content(GetParam());
+  app::sim::InputRecorder recorder;
+  Extras recorded;
+  recorded.content = &content;
+  recorded.recorder = &recorder;
+  const nlohmann::json first = PlayToTheEnd(nullptr, recorded);
+  Extras again;
+  again.content = &content;
+  const nlohmann::json second = PlayToTheEnd(nullptr, again);
+  ASSERT_EQ(first["stateHash"].get<std::string>().size(), 16u);
+  EXPECT_EQ(first["stateHash"], second["stateHash"]);
+
+  const fs::path file = content.Folder().parent_path() / (content.Folder().filename().string() + ".recording.json");
+  std::string problem;
+  ASSERT_TRUE(recorder.Finish(0, app::sim::ContentFingerprint::Of(content.Folder())).Save(file, problem)) << problem;
+  const nlohmann::json replayed = Replay(content, file);
+  fs::remove(file);
+  EXPECT_EQ(replayed["errors"], nlohmann::json::array());
+  EXPECT_EQ(replayed["framesRun"], first["framesRun"]);
+  EXPECT_EQ(replayed["levelsCompleted"], first["levelsCompleted"]);
+  EXPECT_EQ(replayed["stateHash"], first["stateHash"]);
+}
+
+// A run on content with one number changed is another run: its hash differs, the content's
+// fingerprint differs, and a recording made on the original is refused with both named.
+TEST(StateHashTest, AChangedContentFileChangesTheHashAndARecordingOfTheOldContentIsRefused) {
+  const LevelRun& run = kLevelRuns[0];
+  const ContentWithFirstLevel original(run, "-original");
+  const ContentWithFirstLevel changed(run, "-changed");
+  const fs::path configFile = changed.Folder() / "Configs/GameConfig.json";
+  std::string text;
+  {
+    std::ifstream in(configFile);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string speed = "\"_forwardSpeed\": 8.0";
+  ASSERT_NE(text.find(speed), std::string::npos);
+  text.replace(text.find(speed), speed.size(), "\"_forwardSpeed\": 8.5");
+  std::ofstream(configFile) << text;
+  EXPECT_NE(app::sim::ContentFingerprint::Of(original.Folder()), app::sim::ContentFingerprint::Of(changed.Folder()));
+
+  const auto play = [&](const ContentWithFirstLevel& content, app::sim::InputRecorder* recorder) {
+    const engine::settings::TemporaryDataDirectory data;
+    app::sim::SimOptions options;
+    options.contentDirectory = content.Folder();
+    options.dataDirectory = data.Path();
+    options.inputFile = fs::path(COIL_TEST_SOURCE_DIR) / "inputs" / run.inputFile;
+    options.frames = 300;
+    app::sim::SimRunner runner(options);
+    EXPECT_TRUE(runner.Boot()) << runner.LoadError();
+    for (int i = 0; i < 300; ++i) {
+      runner.StepFrame();
+      if (recorder != nullptr) recorder->Capture(runner.World());
+    }
+    return runner.Summary().stateHash;
+  };
+  app::sim::InputRecorder recorder;
+  EXPECT_NE(play(original, &recorder), play(changed, nullptr));
+
+  const fs::path file = changed.Folder().parent_path() / (changed.Folder().filename().string() + ".recording.json");
+  std::string problem;
+  ASSERT_TRUE(recorder.Finish(0, app::sim::ContentFingerprint::Of(original.Folder())).Save(file, problem)) << problem;
+  const engine::settings::TemporaryDataDirectory data;
+  app::sim::SimOptions options;
+  options.contentDirectory = changed.Folder();
+  options.dataDirectory = data.Path();
+  options.replayFile = file;
+  app::sim::SimRunner runner(options);
+  const app::sim::SimSummary summary = runner.Run();
+  fs::remove(file);
+  EXPECT_EQ(summary.framesRun, 0);
+  ASSERT_FALSE(runner.LoadError().empty());
+  EXPECT_NE(runner.LoadError().find("recorded on content of fingerprint " +
+                                    app::sim::ContentFingerprint::Of(original.Folder())),
+            std::string::npos)
+      << runner.LoadError();
+  EXPECT_NE(runner.LoadError().find(app::sim::ContentFingerprint::Of(changed.Folder())), std::string::npos);
 }
 
 std::string RunName(const ::testing::TestParamInfo<LevelRun>& info) {

@@ -5,10 +5,15 @@
 namespace game::snake::control {
 
 void Food::DescribeFields(engine::assets::FieldList<Food>& fields) {
+  using Range = engine::assets::FieldRange;
   fields.Field("_effectSpeed", &Food::_effectSpeed)
+      .Range(Range::AtLeast(0).Usually(0, 50))
       .Field("_maxEffectScale", &Food::_maxEffectScale)
+      .Range(Range::AtLeast(0).Usually(0, 10))
       .Field("_effectDistance", &Food::_effectDistance)
-      .Field("_lengthEffect", &Food::_lengthEffect);
+      .Range(Range::Any().Usually(0, 1))
+      .Field("_lengthEffect", &Food::_lengthEffect)
+      .Range(Range::Between(-1000, 1000).Usually(0, 50));
 }
 
 std::shared_ptr<model::NodesScaleEffect> Food::GetScaleEffect() const {

@@ -15,12 +15,19 @@ RotationElement::RotationElement(engine::core::SceneObject& mainPoint, engine::c
       _length(length) {}
 
 void RotationElement::DescribeFields(engine::assets::FieldList<RotationElement>& fields) {
+  using Range = engine::assets::FieldRange;
   fields.Field("_mainPoint", &RotationElement::_mainPoint)
+      .Required()
       .Field("_exitPoint", &RotationElement::_exitPoint)
+      .Required()
       .Field("_radius", &RotationElement::_radius)
+      .Range(Range::AtLeast(0).Usually(0.1, 20))
       .Field("_forwardSpeed", &RotationElement::_forwardSpeed)
+      .Range(Range::Above(0).Usually(0.5, 50))
       .Field("_rotationSpeed", &RotationElement::_rotationSpeed)
-      .Field("_length", &RotationElement::_length);
+      .Range(Range::Any().Usually(-1080, 1080))
+      .Field("_length", &RotationElement::_length)
+      .Range(Range::Above(0).Usually(0.5, 200));
 }
 
 std::shared_ptr<ISnakeMovement> RotationElement::GetMovement(const common::Vec3& position) {

@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "game/level/BodyScaleTrigger.h"
 #include "game/snake/control/EnemySnakeFollow.h"
+#include "game/snake/model/SwallowScaleEffect.h"
 #include "game/snake/movement/EatEnemySnakeMovement.h"
 
 namespace {
@@ -148,6 +149,40 @@ TEST_F(EnemyEatingTest, TheRewardArrivesInTenPortions) {
   }
   EXPECT_EQ(grown, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20, 20}));
   EXPECT_NEAR(eater->Model()->NodeScaleMultiplier(), 1.5f, 1e-5f);
+}
+
+// Guards against swapping whose records feed the swallow: the bulge runs at the eaten snake's
+// effect speed with its swallow scale, while the chase and the reward portions go at the
+// eater's swallow speed. Every one of the three differs between the two snakes here.
+TEST_F(EnemyEatingTest, TheEatenSnakesRecordsShapeTheBulgeAndTheEatersSpeedPacesChaseAndRewards) {
+  SnakeSpec enemySpec;
+  enemySpec.head = {0.0f, 0.5f, 10.0f};
+  enemySpec.swallowSpeed = 2.5f;
+  enemySpec.effectSpeed = 3.0f;
+  enemySpec.swallowEffectScale = 0.8f;
+  enemy = &MakeSnake(enemySpec);
+  SnakeSpec eaterSpec;
+  eaterSpec.name = "Eater";
+  eaterSpec.head = {0.0f, 0.5f, 4.0f};
+  eaterSpec.nodes = 20;
+  eater = &MakeSnake(eaterSpec);
+  Frames(1);
+  AddBodyReward(*enemy, 20, 0.0f);  // 2 nodes a portion
+  const Vec3 start = eater->GetTransform().Position();
+  Swallow(*eater, *enemy);
+
+  ASSERT_EQ(eater->Model()->NodeScaleEffects().size(), 1u);
+  auto bulge = std::dynamic_pointer_cast<game::snake::model::SwallowScaleEffect>(eater->Model()->NodeScaleEffects()[0]);
+  ASSERT_NE(bulge, nullptr);
+  const float placed = bulge->Place();
+  Frames(5);  // 0.1 s
+  EXPECT_NEAR(bulge->Place() - placed, 3.0f * 0.1f, 1e-4f);  // the enemy's effect speed
+  EXPECT_NEAR(common::Distance(eater->GetTransform().Position(), start), enemytest::kSwallowSpeed * 0.1f, 1e-3f);
+  // Portions 0.5 / 5 = 0.1 s apart (the eater's speed): the first at once, the second by now.
+  EXPECT_EQ(NodeCount(*eater), 24);
+  float thickest = 1.0f;
+  for (const auto& node : eater->Model()->Nodes()) thickest = std::max(thickest, node.EffectNodeScale);
+  EXPECT_NEAR(thickest, 1.8f, 1e-4f);  // the enemy's swallow scale
 }
 
 TEST_F(EnemyEatingTest, ATooBigEnemyIsBittenAt25_20And15ThenTheEaterDiesWithItsMouthOpen) {

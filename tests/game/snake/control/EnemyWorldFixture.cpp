@@ -45,8 +45,8 @@ EnemyWorldFixture::~EnemyWorldFixture() = default;
 
 game::configs::SnakeConfig EnemyWorldFixture::SnakeRecord(const SnakeSpec& spec) {
   game::configs::SnakeConfig::Values v;
-  v.defaultLength = kNodeDistance * static_cast<float>(spec.nodes);
-  v.nodeDistance = kNodeDistance;
+  v.defaultLength = spec.nodeDistance * static_cast<float>(spec.nodes);
+  v.nodeDistance = spec.nodeDistance;
   v.minSnakeScale = 0.1f;
   v.minSnakeLength = spec.minSnakeLength;
   v.lookDirectionLerpSpeed = 10.0f;
@@ -57,21 +57,21 @@ game::configs::SnakeConfig EnemyWorldFixture::SnakeRecord(const SnakeSpec& spec)
   v.maxSnakeScale = 3.0f;
   v.maxLength = 500;
   v.bodyNodeScaleCurve = common::Curve::Constant(1.0f);
-  v.swallowEffectScale = 0.5f;
+  v.swallowEffectScale = spec.swallowEffectScale;
   v.bodyNormalizationDuration = 0.5f;
   v.verticesInNode = 6;
   v.textureSize = {2.0f, 1.0f};
   return game::configs::SnakeConfig(v);
 }
 
-game::configs::MovementConfig EnemyWorldFixture::MovementRecord() {
+game::configs::MovementConfig EnemyWorldFixture::MovementRecord(const SnakeSpec& spec) {
   game::configs::MovementConfig::Values v;
   v.roadWidth = 8.0f;
   v.raycastHeightOffset = 1.0f;
   v.groundDistance = 0.5f;
   v.forwardSpeed = 2.0f;
-  v.swallowSpeed = kSwallowSpeed;
-  v.effectSpeed = 1.0f;
+  v.swallowSpeed = spec.swallowSpeed;
+  v.effectSpeed = spec.effectSpeed;
   return game::configs::MovementConfig(v);
 }
 
@@ -119,11 +119,12 @@ SnakeController& EnemyWorldFixture::MakeSnake(const SnakeSpec& spec) {
   controller._collisionHandler = &root.AddComponent<game::level::CollisionHandler>();
   controller._gameConfig = gameConfig;
   controller._snakeType = common::SnakeType::Enemy;
+  controller._visualizeDeathByLength = spec.visualizeDeathByLength;
 
   auto& marker = root.AddComponent<game::snake::control::SnakeEnemy>();
   marker._snakeController = &controller;
   marker._snakeConfig = SnakeRecord(spec);
-  marker._moveConfig = MovementRecord();
+  marker._moveConfig = MovementRecord(spec);
   marker.isTooBig = spec.isTooBig;
   return controller;
 }

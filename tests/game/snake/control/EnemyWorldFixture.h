@@ -62,6 +62,13 @@ struct SnakeSpec {
   bool withEnemySensor = false;
   float pathLength = 0.1f;  // within reach of its end: stands still
   float minSnakeLength = 1.0f;
+  float nodeDistance = kNodeDistance;  // its own shape record's spacing
+  bool visualizeDeathByLength = false;
+  // Its own records where a swallow reads them: the eater's swallow speed paces the chase and
+  // the rewards, the eaten snake's effect speed and swallow scale shape the bulge.
+  float swallowSpeed = kSwallowSpeed;
+  float effectSpeed = 1.0f;
+  float swallowEffectScale = 0.5f;
 };
 
 // A small level of code-built snakes: every snake is an enemy-type controller with its own
@@ -82,7 +89,7 @@ class EnemyWorldFixture : public ::testing::Test {
   static int NodeCount(const game::snake::control::SnakeController& snake);
   static bool IsMouthOpen(const engine::core::SceneObject& snake);
   static game::configs::SnakeConfig SnakeRecord(const SnakeSpec& spec);
-  static game::configs::MovementConfig MovementRecord();
+  static game::configs::MovementConfig MovementRecord(const SnakeSpec& spec);
 
   engine::core::World world;
   game::infrastructure::ServicesHub hub;

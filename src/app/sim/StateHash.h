@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app::sim {
+
+struct FrameRecord;
+
+// A 64-bit hash (FNV-1a) of a run: every frame's record, as the trace writes it, and every
+// level event. Floats go in rounded to 1e-4, so an honest difference in the last bits between
+// build types does not change it; the same input, content and steps give the same hash.
+class StateHash {
+ public:
+  void AddFrame(const FrameRecord& record);
+  void AddLevelStart(std::int64_t frame, std::int32_t levelIndex);
+  void AddLevelCompletion(std::int64_t frame, std::int32_t levelIndex, bool won);
+
+  std::uint64_t Value() const { return _value; }
+  // Sixteen hex digits, as the summary prints it.
+  std::string Text() const;
+
+ private:
+  void AddBytes(const void* data, std::size_t size);
+  void AddInt(std::int64_t value);
+  void AddFloat(double value);
+  void AddText(std::string_view text);
+
+  std::uint64_t _value = 14695981039346656037ull;
+};
+
+}  // namespace app::sim
