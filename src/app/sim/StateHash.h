@@ -16,6 +16,8 @@ class StateHash {
   void AddFrame(const FrameRecord& record);
   void AddLevelStart(std::int64_t frame, std::int32_t levelIndex);
   void AddLevelCompletion(std::int64_t frame, std::int32_t levelIndex, bool won);
+  // Any text or bytes, its length first so that consecutive pieces stay apart.
+  void AddText(std::string_view text);
 
   std::uint64_t Value() const { return _value; }
   // Sixteen hex digits, as the summary prints it.
@@ -25,7 +27,6 @@ class StateHash {
   void AddBytes(const void* data, std::size_t size);
   void AddInt(std::int64_t value);
   void AddFloat(double value);
-  void AddText(std::string_view text);
 
   std::uint64_t _value = 14695981039346656037ull;
 };

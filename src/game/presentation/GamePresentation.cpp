@@ -160,8 +160,11 @@ void GamePresentation::OnPlayerContact(engine::physics::Collider& other) {
     Burst(Moment::FoodEaten, _effects.foodEaten.get(), at + Vec3::Up() * kFoodHeight, DrawnColor(thing, _bodyColor));
     _feedback.Eat();
   } else if (OnLayer(thing, LayerType::InteractiveItems) && thing.GetComponent<level::TriggersSequence>() != nullptr) {
+    // The lines worked out when the level was found, before the gate fired.
     bool helps = true;
-    for (const GateLabelLine& line : GateLabelLines(thing)) helps = helps && line.helps;
+    for (const GateLabels::Label& label : _labels.Labels())
+      if (label.gate.Get() == &thing)
+        for (const GateLabelLine& line : label.lines) helps = helps && line.helps;
     Burst(Moment::GatePassed, (helps ? _effects.gateGood : _effects.gateBad).get(), at + Vec3::Up() * kGateHeight, {1, 1, 1, 1});
   } else if (OnLayer(thing, LayerType::Obstacles)) {
     // The cut is where the body meets the obstacle: the node nearest to it.

@@ -24,6 +24,20 @@ struct HelperFixture : ::testing::Test {
   engine::core::SceneObject& cameraObject = world.CreateObject("MainCamera");
   engine::render::Camera& camera = cameraObject.AddComponent<engine::render::Camera>();
   void SetUp() override { world.Clock().UseFixedStep(0.25f); }
+
+  // A press that strokes from (0, 4, 5) down to (0, 0, 5) and back every two seconds.
+  game::level::TestObstacle& MakeTestObstacle(engine::core::SceneObject& rectOrigin) {
+    engine::core::SceneObject& up = world.CreateObject("Up");
+    engine::core::SceneObject& down = world.CreateObject("Down");
+    up.GetTransform().SetPosition({0, 4, 5});
+    down.GetTransform().SetPosition({0, 0, 5});
+    auto& obstacle = world.CreateObject("Press").AddComponent<game::level::TestObstacle>();
+    obstacle._time = 2.0f;
+    obstacle._upPoint = &up;
+    obstacle._downPoint = &down;
+    obstacle._rectOrigin = &rectOrigin;
+    return obstacle;
+  }
 };
 
 TEST_F(HelperFixture, AColliderIsSwitchedOffWhenItsObjectLeavesEveryCamerasView) {
@@ -59,18 +73,10 @@ TEST_F(HelperFixture, ABillboardFacesTheWayTheMainCameraFaces) {
 }
 
 TEST_F(HelperFixture, TheTestObstacleReportsItsGroundRectangleAtTheBottomOfEveryStroke) {
-  engine::core::SceneObject& up = world.CreateObject("Up");
-  engine::core::SceneObject& down = world.CreateObject("Down");
   engine::core::SceneObject& corner = world.CreateObject("Corner");
-  up.GetTransform().SetPosition({0, 4, 5});
-  down.GetTransform().SetPosition({0, 0, 5});
   corner.GetTransform().SetPosition({-1, 0, 4.5f});
-  engine::core::SceneObject& press = world.CreateObject("Press");
-  auto& obstacle = press.AddComponent<game::level::TestObstacle>();
-  obstacle._time = 2.0f;
-  obstacle._upPoint = &up;
-  obstacle._downPoint = &down;
-  obstacle._rectOrigin = &corner;
+  auto& obstacle = MakeTestObstacle(corner);
+  engine::core::SceneObject& press = obstacle.Object();
   std::vector<game::level::GroundRect> reports;
   std::vector<float> heights;
   obstacle.OnWork.Subscribe(common::Event<const game::level::GroundRect&>::Handler::FromCallable(
@@ -94,16 +100,8 @@ TEST_F(HelperFixture, TheTestObstacleReportsItsGroundRectangleAtTheBottomOfEvery
 // component destroyed and its object left in place, an unlinked sequence went on calling into
 // freed memory (AddressSanitizer reports the use after free).
 TEST_F(HelperFixture, ATestObstacleDestroyedWhileItsObjectStaysStopsItsStrokes) {
-  engine::core::SceneObject& up = world.CreateObject("Up");
-  engine::core::SceneObject& down = world.CreateObject("Down");
-  up.GetTransform().SetPosition({0, 4, 5});
-  down.GetTransform().SetPosition({0, 0, 5});
-  engine::core::SceneObject& press = world.CreateObject("Press");
-  auto& obstacle = press.AddComponent<game::level::TestObstacle>();
-  obstacle._time = 2.0f;
-  obstacle._upPoint = &up;
-  obstacle._downPoint = &down;
-  obstacle._rectOrigin = &down;
+  auto& obstacle = MakeTestObstacle(world.CreateObject("Corner"));
+  engine::core::SceneObject& press = obstacle.Object();
   world.Step();
   world.Destroy(obstacle);
   for (int i = 0; i < 16; ++i) world.Step();  // two strokes' worth
