@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web build in headless Chromium on a phone-sized touch screen: the page starts, a held and
 dragged finger runs and steers the snake, the picture is not blank, and after a won level a
-second load starts from the stored level. Also measures the page (first frame, frame times,
+second load starts from the stored level; on a desktop-sized page the mouse steers, and a
+browser without WebGL2 gets a message instead of a blank page. Also measures the page (first frame, frame times,
 download sizes) into bench.json. Prints one line per check and 'N passed, N failed'."""
 
 import argparse
@@ -109,6 +110,35 @@ class Run:
         state = load(self.page, self.url)
         assert state["levelIndex"] == 1, "the second load starts at level index %s" % state["levelIndex"]
 
+    def on_a_desktop_browser_the_mouse_steers_too(self):
+        self.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+        self.page.send("Emulation.setDeviceMetricsOverride", width=800, height=600, deviceScaleFactor=1, mobile=False)
+        start = player(load(self.page, self.url))
+        x, y = 400, 450
+        self.page.send("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+        for step in range(1, 11):
+            time.sleep(0.05)
+            self.page.send("Input.dispatchMouseEvent", type="mouseMoved", x=x + 6 * step, y=y, button="left", buttons=1)
+        time.sleep(1.5)
+        now = player(self.page.evaluate("coil.state()"))
+        self.page.send("Input.dispatchMouseEvent", type="mouseReleased", x=x + 60, y=y, button="left", clickCount=1)
+        ran = now["headPosition"][2] - start["headPosition"][2]
+        moved = now["headPosition"][0] - start["headPosition"][0]
+        assert ran > 1.0, "the snake ran %.2f m forward while the button was held" % ran
+        assert moved > 0.1, "the snake moved %.2f m sideways for a mouse drag to the right" % moved
+
+    def without_webgl2_the_page_says_so(self):
+        # Every page from here on finds no WebGL at all.
+        self.page.send("Page.enable")
+        self.page.send("Page.addScriptToEvaluateOnNewDocument",
+                       source="HTMLCanvasElement.prototype.getContext = function () { return null; };")
+        self.page.send("Page.navigate", url=self.url)
+        failure = self.page.wait_for("window.coil && coil.failure", 30, "the page's message")
+        assert "needs WebGL2" in failure, "the page says: %s" % failure
+        shown = self.page.evaluate("getComputedStyle(document.getElementById('overlay')).display !== 'none' && "
+                                   "document.getElementById('message').textContent")
+        assert shown == failure, "the message on the page is %r" % shown
+
     def sizes(self, page_dir):
         sizes = {}
         for name in ("coil-web.wasm", "coil-web.data", "coil-web.js"):
@@ -138,7 +168,8 @@ def main():
         run = Run(page, url, args.out)
         checks = [run.first_load_starts_at_the_first_level, run.a_held_finger_dragged_right_runs_and_steers_right,
                   run.the_screenshot_shows_the_game, run.held_on_the_snake_wins_the_first_level_and_the_progress_is_stored,
-                  run.frame_times_are_measured, run.a_second_load_starts_from_the_stored_level]
+                  run.frame_times_are_measured, run.a_second_load_starts_from_the_stored_level,
+                  run.on_a_desktop_browser_the_mouse_steers_too, run.without_webgl2_the_page_says_so]
         for check in checks:
             name = check.__name__.replace("_", " ")
             try:
