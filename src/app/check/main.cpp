@@ -2,16 +2,21 @@
 // reports every problem, each with file, JSON pointer and message. Exit 0 clean, 1 warnings
 // only, 2 errors (docs/content.md, "Checking content").
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/check/ContentCheck.h"
+#include "app/check/RangeTable.h"
+#include "app/sim/GameContent.h"
+#include "engine/assets/TypeRegistry.h"
 #include "app/sim/SimRunner.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: coil-check [CONTENT_DIR] [--json]\n"
+    "       coil-check --ranges   (the allowed and usual range of every field, as Markdown)\n"
     "  Checks every file and level of a content folder (default: the bundled content).\n"
     "  --json  prints the findings as a list of {severity, file, pointer, message}\n"
     "  Exit status: 0 clean, 1 warnings only, 2 errors.\n";
@@ -25,6 +30,11 @@ int main(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "--json") {
       json = true;
+    } else if (argument == "--ranges") {
+      auto registry = std::make_shared<engine::assets::TypeRegistry>();
+      app::sim::GameContent::RegisterTypes(*registry);
+      std::cout << app::check::RangeTable::Markdown(*registry);
+      return 0;
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;

@@ -20,11 +20,6 @@ constexpr std::initializer_list<const char*> kInstanceKeys = {"template", "name"
 constexpr std::initializer_list<const char*> kPlacementKeys = {"name", "active", "layer", "position", "rotation", "scale"};
 constexpr std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
 
-// Euler degrees: any angle turns, but past a whole turn it is almost certainly a typo.
-const FieldRange kRotationRange = FieldRange::Any().Usually(-360, 360);
-// A negative scale turns colliders and ground inside out; 0 hides an object for good.
-const FieldRange kScaleRange = FieldRange::AtLeast(0).UsuallyAbove(0);
-
 bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
@@ -53,6 +48,11 @@ std::string JoinMessages(const std::vector<AssetError>& errors) {
 }
 
 }  // namespace
+
+// Euler degrees: any angle turns, but past a whole turn it is almost certainly a typo.
+const FieldRange TemplateParser::kRotationRange = FieldRange::Any().Usually(-360, 360);
+// A negative scale turns colliders and ground inside out; 0 hides an object for good.
+const FieldRange TemplateParser::kScaleRange = FieldRange::AtLeast(0).UsuallyAbove(0);
 
 TemplateParser::TemplateParser(AssetSource& source)
     : _source(source), _context(source.store.Registry(), &source.store, source.file) {}

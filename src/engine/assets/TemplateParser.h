@@ -19,6 +19,10 @@ namespace engine::assets {
 // docs/content.md.
 class TemplateParser {
  public:
+  // The ranges of every object's own "rotation" (Euler degrees) and "scale".
+  static const FieldRange kRotationRange;
+  static const FieldRange kScaleRange;
+
   explicit TemplateParser(AssetSource& source);
 
   std::shared_ptr<const Template> Parse(const nlohmann::json& document);

@@ -28,6 +28,12 @@ const ComponentType* TypeRegistry::ComponentTypeOf(const core::Component& compon
   return FindComponent(std::type_index(typeid(component)));
 }
 
+std::vector<std::string> TypeRegistry::RecordNames() const {
+  std::vector<std::string> names;
+  for (const auto& record : _records) names.push_back(record->Name());
+  return names;
+}
+
 std::vector<std::string> TypeRegistry::ComponentNames() const {
   std::vector<std::string> names;
   for (const auto& type : _components) names.push_back(type->Name());

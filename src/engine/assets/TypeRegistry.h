@@ -53,6 +53,8 @@ class TypeRegistry {
   const EnumType* FindEnum(std::type_index type) const;
   // Every registered component class name, for suggestions in messages.
   std::vector<std::string> ComponentNames() const;
+  // Every registered record name, in registration order.
+  std::vector<std::string> RecordNames() const;
   // The registered name of a component class, record or enum, or `fallback`.
   std::string NameOf(std::type_index type, std::string_view fallback) const;
 

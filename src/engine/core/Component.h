@@ -38,8 +38,12 @@ class Component : public Tracked {
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
-  // Enabled on an object that is active in the hierarchy, and not being destroyed.
+  // Enabled on an object that is active in the hierarchy, and not being destroyed. A
+  // component whose OnCreated, OnSwitchedOn or OnFirstFrame threw stays switched off for good
+  // and gets no further callbacks but its teardown (OnSwitchedOff if it was on, OnRemoved):
+  // its set-up never finished.
   bool IsSwitchedOn() const { return _switchedOn; }
+  bool SetUpFailed() const { return _setUpFailed; }
   bool IsBeingDestroyed() const { return _destroyRequested; }
   // Whether the frame's callbacks (first frame, per frame, animation events, visibility
   // notices) still reach it: destruction takes effect at the end of the frame, so a component
@@ -91,6 +95,7 @@ class Component : public Tracked {
   bool _created = false;
   bool _switchedOn = false;
   bool _firstFrameDone = false;
+  bool _setUpFailed = false;  // OnCreated, OnSwitchedOn or OnFirstFrame threw: no more callbacks
   bool _destroyRequested = false;
   bool _destroyedDuringFrame = false;  // asked inside a Step: that frame's callbacks still run
   bool _removed = false;  // destruction has taken effect; memory goes at the end of the flush

@@ -47,15 +47,11 @@ void World::CloseBatch(std::size_t start) {
   for (std::size_t i = start; i < _batch.size(); ++i) {
     Component& c = *_batch[i];
     if (c._destroyRequested || c._created) continue;
-    c._created = true;
-    Guarded(c, "OnCreated", [&] { c.OnCreated(); });
+    Create(c);
   }
   for (std::size_t i = start; i < _batch.size(); ++i) {
     Component& c = *_batch[i];
-    if (!c._destroyRequested && !c._created) {
-      c._created = true;
-      Guarded(c, "OnCreated", [&] { c.OnCreated(); });
-    }
+    if (!c._destroyRequested && !c._created) Create(c);
     UpdateSwitch(c);
   }
   --_batchDepth;
@@ -74,17 +70,31 @@ void World::RegisterComponent(Component& component) {
 }
 
 void World::RunCreation(Component& component) {
-  component._created = true;
-  Guarded(component, "OnCreated", [&] { component.OnCreated(); });
+  Create(component);
   UpdateSwitch(component);
 }
 
+void World::Create(Component& component) {
+  component._created = true;
+  if (!Guarded(component, "OnCreated", [&] { component.OnCreated(); })) SwitchOffFailed(component);
+}
+
+// A component whose set-up threw is left half built: it never runs a frame, hears a contact
+// or switches on again. Only its teardown still runs (OnSwitchedOff now if it was on, so what
+// its OnSwitchedOn subscribed goes; OnRemoved when it is destroyed).
+void World::SwitchOffFailed(Component& component) {
+  component._setUpFailed = true;
+  if (!component._switchedOn) return;
+  component._switchedOn = false;
+  Guarded(component, "OnSwitchedOff", [&] { component.OnSwitchedOff(); });
+}
+
 void World::UpdateSwitch(Component& c) {
-  const bool on = c._created && c._enabled && !c._destroyRequested && c._object->_activeInHierarchy;
+  const bool on = c._created && !c._setUpFailed && c._enabled && !c._destroyRequested && c._object->_activeInHierarchy;
   if (on == c._switchedOn) return;
   c._switchedOn = on;
   if (on) {
-    Guarded(c, "OnSwitchedOn", [&] { c.OnSwitchedOn(); });
+    if (!Guarded(c, "OnSwitchedOn", [&] { c.OnSwitchedOn(); })) SwitchOffFailed(c);
   } else {
     Guarded(c, "OnSwitchedOff", [&] { c.OnSwitchedOff(); });
   }
@@ -155,7 +165,7 @@ void World::RunFirstFrames() {
     if (!c._switchedOn || !c.ReceivesFrameCallbacks() || c._firstFrameDone) continue;
     c._firstFrameDone = true;
     anyDone = true;
-    Guarded(c, "OnFirstFrame", [&] { c.OnFirstFrame(); });
+    if (!Guarded(c, "OnFirstFrame", [&] { c.OnFirstFrame(); })) SwitchOffFailed(c);
   }
   if (anyDone) std::erase_if(_firstFramePending, [](const Component* c) { return c->_firstFrameDone; });
 }

@@ -99,8 +99,9 @@ class World {
   }
 
   // Runs fn, catching and logging anything it throws; `what` names the call in the log.
+  // False when it threw.
   template <class F>
-  static void Guarded(const Component& component, const char* what, F&& fn) noexcept;
+  static bool Guarded(const Component& component, const char* what, F&& fn) noexcept;
 
  private:
   friend class SceneObject;
@@ -109,6 +110,8 @@ class World {
 
   void RegisterComponent(Component& component);
   void RunCreation(Component& component);
+  void Create(Component& component);
+  void SwitchOffFailed(Component& component);
   void UpdateSwitch(Component& component);
   void UpdateSwitchInSubtree(SceneObject& object);
   void CloseBatch(std::size_t start);

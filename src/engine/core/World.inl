@@ -8,14 +8,16 @@
 namespace engine::core {
 
 template <class F>
-void World::Guarded(const Component& component, const char* what, F&& fn) noexcept {
+bool World::Guarded(const Component& component, const char* what, F&& fn) noexcept {
   try {
     fn();
+    return true;
   } catch (const std::exception& e) {
     Log::Error(std::string(what) + " of a component on \"" + component.Object().Name() + "\" failed: " + e.what());
   } catch (...) {
     Log::Error(std::string(what) + " of a component on \"" + component.Object().Name() + "\" failed");
   }
+  return false;
 }
 
 }  // namespace engine::core

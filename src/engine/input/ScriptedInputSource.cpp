@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -38,10 +39,24 @@ std::shared_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
 ScriptedInputSource& ScriptedInputSource::Add(ScriptedInputEvent event) {
   if (event.frame < 1)
     throw std::invalid_argument("scripted input frames start at 1, got " + std::to_string(event.frame));
-  const auto after = std::upper_bound(_events.begin(), _events.end(), event.frame,
-                                      [](int frame, const ScriptedInputEvent& e) { return frame < e.frame; });
-  _events.insert(after, std::move(event));
+  event.sequence = _nextSequence++;
+  if (!_events.empty() && event.frame < _events.back().frame) _unsorted = true;
+  _lastFrame = std::max(_lastFrame, event.LastFrame());
+  const bool movesPointer = event.kind == Kind::Press || event.kind == Kind::Move ||
+                            (event.kind == Kind::Release && event.hasPosition);
+  if (movesPointer) Mark(event.frame, event.sequence, event.position);
+  if (event.kind == Kind::Drag) {
+    Mark(event.LastFrame(), event.sequence, event.to);
+    _dragsEnd = std::max(_dragsEnd, event.LastFrame());
+    _drags.push_back(event);
+  }
+  _events.push_back(std::move(event));
   return *this;
+}
+
+void ScriptedInputSource::Mark(int frame, int sequence, common::Vec2 position) {
+  PointerMark& mark = _marks[frame];
+  if (sequence > mark.sequence) mark = {sequence, position};
 }
 
 namespace {
@@ -78,12 +93,13 @@ ScriptedInputSource& ScriptedInputSource::Release(int frame) {
 
 ScriptedInputSource& ScriptedInputSource::Drag(int frame, common::Vec2 to, int frames) {
   if (frames < 1) throw std::invalid_argument("a drag lasts at least 1 frame, got " + std::to_string(frames));
-  const common::Vec2 from = PositionAt(frame);
-  for (int step = 1; step <= frames; ++step) {
-    const float t = static_cast<float>(step) / static_cast<float>(frames);
-    Move(frame + step - 1, from + (to - from) * t);
-  }
-  return *this;
+  if (frame > std::numeric_limits<int>::max() - frames + 1)
+    throw std::invalid_argument("a drag from frame " + std::to_string(frame) + " over " + std::to_string(frames) +
+                                " frames ends past the last frame there can be");
+  ScriptedInputEvent event = MakePointerEvent(frame, Kind::Drag, PositionAt(frame));
+  event.to = to;
+  event.frames = frames;
+  return Add(std::move(event));
 }
 
 ScriptedInputSource& ScriptedInputSource::PressKey(int frame, Key key) {
@@ -103,34 +119,89 @@ ScriptedInputSource& ScriptedInputSource::SetScreenSize(float width, float heigh
   return *this;
 }
 
+// The pointer at `frame` by the events added so far: the last pointer move at or before it,
+// in frame order and, within a frame, in the order added, counting each frame of a drag as
+// one move. A drag still under way at `frame` moves the pointer in that very frame.
 common::Vec2 ScriptedInputSource::PositionAt(int frame) const {
-  common::Vec2 position;
-  for (const ScriptedInputEvent& e : _events) {
-    if (e.frame > frame) break;
-    if (e.kind != Kind::Key && e.kind != Kind::Click && e.hasPosition) position = e.position;
+  int bestFrame = 0;
+  PointerMark best;
+  if (auto it = _marks.upper_bound(frame); it != _marks.begin()) {
+    --it;
+    bestFrame = it->first;
+    best = it->second;
   }
-  return position;
+  // The latest-added drag under way at `frame` beats every mark before `frame`, and one at
+  // `frame` itself when added later. In a timeline listed in frame order the drags before are
+  // usually over (nothing to look at) or the newest one decides at once.
+  if (frame >= _dragsEnd) return best.position;
+  for (auto drag = _drags.rbegin(); drag != _drags.rend(); ++drag) {
+    if (drag->sequence < best.sequence && bestFrame == frame) break;
+    if (drag->frame <= frame && frame < drag->LastFrame()) {
+      if (bestFrame < frame || drag->sequence > best.sequence) best = {drag->sequence, drag->DragPositionAt(frame)};
+      break;
+    }
+  }
+  return best.position;
+}
+
+const std::vector<ScriptedInputEvent>& ScriptedInputSource::Events() const {
+  SortIfNeeded();
+  return _events;
+}
+
+void ScriptedInputSource::SortIfNeeded() const {
+  if (!_unsorted) return;
+  std::stable_sort(_events.begin(), _events.end(),
+                   [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+  _unsorted = false;
 }
 
 void ScriptedInputSource::Attach(core::World& world, InputFrame& frame) {
+  SortIfNeeded();
   _world = &world;
   _frame = 0;
   _next = 0;
+  _activeDrags.clear();
   if (_screenSize) frame.SetScreenSize(_screenSize->x, _screenSize->y);
 }
 
+// Events of this frame and the steps of drags under way apply in the order they were added,
+// as if each drag were one move per frame added where the drag was.
 void ScriptedInputSource::Poll(InputFrame& frame) {
+  SortIfNeeded();
   ++_frame;
-  for (; _next < _events.size() && _events[_next].frame <= _frame; ++_next) Apply(_events[_next], frame);
+  std::size_t drag = 0;
+  // Only drags that started in earlier frames step here; one starting now steps as it starts.
+  const std::size_t startedBefore = _activeDrags.size();
+  const auto stepDragsBefore = [&](int sequence) {
+    for (; drag < startedBefore && _activeDrags[drag].sequence < sequence; ++drag)
+      frame.MovePointer(_activeDrags[drag].DragPositionAt(_frame));
+  };
+  for (; _next < _events.size() && _events[_next].frame <= _frame; ++_next) {
+    const ScriptedInputEvent& event = _events[_next];
+    stepDragsBefore(event.sequence);
+    Apply(event, frame);
+  }
+  stepDragsBefore(std::numeric_limits<int>::max());
+  // Drags that started now were stepped by Apply; keep every drag in the order added.
+  if (_activeDrags.size() != startedBefore) {
+    std::sort(_activeDrags.begin(), _activeDrags.end(),
+              [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.sequence < b.sequence; });
+  }
+  std::erase_if(_activeDrags, [&](const ScriptedInputEvent& d) { return d.LastFrame() <= _frame; });
 }
 
-void ScriptedInputSource::Apply(const ScriptedInputEvent& event, InputFrame& frame) const {
+void ScriptedInputSource::Apply(const ScriptedInputEvent& event, InputFrame& frame) {
   switch (event.kind) {
     case Kind::Press: frame.PressPointer(event.position); break;
     case Kind::Move: frame.MovePointer(event.position); break;
     case Kind::Release: frame.ReleasePointer(event.hasPosition ? event.position : frame.PointerPosition()); break;
     case Kind::Key: frame.PressKey(event.key); break;
     case Kind::Click: ClickButton(event); break;
+    case Kind::Drag:
+      frame.MovePointer(event.DragPositionAt(_frame));
+      if (event.LastFrame() > _frame) _activeDrags.push_back(event);
+      break;
   }
 }
 

@@ -39,7 +39,7 @@ void RejectUnknownFields(const json& object, const std::string& path, std::initi
 
 int ReadPositiveInt(const json& value, const std::string& path, const char* what) {
   if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
-      value.get<std::int64_t>() > std::numeric_limits<int>::max() / 2)
+      value.get<std::int64_t>() > ScriptedTimelineParser::kMaxFrame)
     Fail(path, std::string("expected ") + what + " (a whole number from 1), found " + value.dump());
   return value.get<int>();
 }
@@ -127,6 +127,9 @@ void ReadTimeline(const json& root, ScriptedInputSource& out) {
   if (!root.contains("events")) Fail("", "missing the \"events\" list");
   const json& events = root["events"];
   if (!events.is_array()) Fail("/events", "expected a list of events");
+  if (events.size() > ScriptedTimelineParser::kMaxEvents)
+    Fail("/events", std::to_string(events.size()) + " events are more than the limit of " +
+                        std::to_string(ScriptedTimelineParser::kMaxEvents));
   for (std::size_t i = 0; i < events.size(); ++i) ReadEvent(events[i], "/events/" + std::to_string(i), out);
 }
 

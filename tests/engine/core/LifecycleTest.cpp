@@ -163,6 +163,41 @@ TEST(Lifecycle, AnExceptionInOneCallbackIsLoggedAndTheOthersStillRun) {
   EXPECT_NE(capture.Errors()[0].find("\"A\""), std::string::npos);
 }
 
+TEST(Lifecycle, AComponentWhoseSetUpThrowsGetsNoFurtherCallbacksButItsTeardown) {
+  struct Case {
+    const char* throwIn;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"created", {"a.created", "a.removed"}},
+      {"on", {"a.created", "a.on", "a.off", "a.removed"}},
+      {"first", {"a.created", "a.on", "a.first", "a.off", "a.removed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.throwIn);
+    Log log;
+    engine::core::LogCapture capture;
+    {
+      World world;
+      SceneObject& object = world.CreateObject("A");
+      {
+        World::CreationBatch batch(world);
+        object.AddComponent<Recorder>(log, "a").throwIn = c.throwIn;
+      }
+      Recorder& recorder = *object.GetComponent<Recorder>();
+      world.Step();
+      recorder.SetEnabled(false);
+      recorder.SetEnabled(true);  // never switches on again
+      world.Step();
+      EXPECT_FALSE(recorder.IsSwitchedOn());
+      EXPECT_TRUE(recorder.SetUpFailed());
+    }
+    EXPECT_EQ(log, c.expected);
+    ASSERT_EQ(capture.Errors().size(), 1u);
+    EXPECT_NE(capture.Errors()[0].find("set-up broke"), std::string::npos) << capture.Errors()[0];
+  }
+}
+
 TEST(Lifecycle, TearingDownTheWorldSwitchesOffAndRemovesEverything) {
   Log log;
   {

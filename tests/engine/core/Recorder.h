@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Recorder : public engine::core::Component {
   Recorder(std::vector<std::string>& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
 
   bool throwOnFrame = false;
+  std::string throwIn;  // a callback ("created", "on", "first") that throws after its log line
   std::function<void()> onFrame;  // runs after the log line of each OnFrame
 
  protected:
@@ -30,7 +32,10 @@ class Recorder : public engine::core::Component {
   void OnRemoved() override { Write("removed"); }
 
  private:
-  void Write(const char* what) { _log.push_back(_tag + "." + what); }
+  void Write(const char* what) {
+    _log.push_back(_tag + "." + what);
+    if (throwIn == what) throw std::runtime_error("set-up broke");
+  }
 
   std::vector<std::string>& _log;
   std::string _tag;

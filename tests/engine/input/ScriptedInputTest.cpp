@@ -69,6 +69,30 @@ TEST_F(ScriptedInputTest, PointerGoesDownIsHeldAndGoesUpFrameByFrame) {
   EXPECT_EQ(script.LastFrame(), 8);
 }
 
+TEST_F(ScriptedInputTest, DragsListedOutOfOrderOrOverlappingStepInTheOrderTheyWereAdded) {
+  // A drag starts where the events added before it leave the pointer at its frame, and each
+  // of its steps applies among that frame's events as if added where the drag was.
+  script.Press(1, {0, 0}).Drag(2, {40, 0}, 4).Move(3, {100, 0}).Drag(4, {0, 0}, 2);
+  Use(script);
+  const float expected[] = {0, 10, 100, 15, 0, 0};  // frame 4: first drag at 30, then the second from 30 to 15
+  for (std::size_t frame = 0; frame < std::size(expected); ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame + 1));
+    EXPECT_FLOAT_EQ(StepAndSample().x, expected[frame]);
+  }
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.LastFrame(), 5);
+}
+
+TEST_F(ScriptedInputTest, ADragOfABillionFramesIsOneEventThatPlaysStepByStep) {
+  script.Press(1, {0, 0}).Drag(2, {1e9f, 0}, 1000000000);
+  Use(script);
+  EXPECT_EQ(script.Events().size(), 2u);
+  StepAndSample();
+  EXPECT_FLOAT_EQ(StepAndSample().x, 1);
+  EXPECT_FLOAT_EQ(StepAndSample().x, 2);
+  EXPECT_FALSE(script.Finished());
+}
+
 TEST_F(ScriptedInputTest, RepeatedPressOrStrayReleaseDoesNotInventEdges) {
   script.Press(1, {1, 1}).Press(2, {2, 2}).Release(3).Release(4);
   Use(script);

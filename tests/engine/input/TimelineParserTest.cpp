@@ -33,19 +33,42 @@ TEST(TimelineParserTest, ReadsEveryKindOfEventInFrameOrder) {
   const auto source = ScriptedInputSource::Parse(text, "run.json", error);
   ASSERT_NE(source, nullptr) << error;
   const auto& events = source->Events();
-  ASSERT_EQ(events.size(), 8u);
-  const Kind kinds[] = {Kind::Press, Kind::Move, Kind::Move, Kind::Release, Kind::Key, Kind::Move, Kind::Release, Kind::Click};
-  const int frames[] = {1, 2, 3, 5, 5, 6, 7, 9};
+  ASSERT_EQ(events.size(), 7u);
+  const Kind kinds[] = {Kind::Press, Kind::Drag, Kind::Release, Kind::Key, Kind::Move, Kind::Release, Kind::Click};
+  const int frames[] = {1, 2, 5, 5, 6, 7, 9};
   for (std::size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].kind, kinds[i]) << i;
     EXPECT_EQ(events[i].frame, frames[i]) << i;
   }
-  EXPECT_FLOAT_EQ(events[1].position.x, 400);
-  EXPECT_FLOAT_EQ(events[2].position.x, 500);
-  EXPECT_FALSE(events[3].hasPosition);
-  EXPECT_EQ(events[4].key, Key::Space);
-  EXPECT_EQ(events[7].button, "UI/LoseScreen/RestartButton");
+  // The drag is one event: from where the press left the pointer, over two frames.
+  EXPECT_FLOAT_EQ(events[1].position.x, 300);
+  EXPECT_FLOAT_EQ(events[1].to.x, 500);
+  EXPECT_EQ(events[1].frames, 2);
+  EXPECT_FALSE(events[2].hasPosition);
+  EXPECT_EQ(events[3].key, Key::Space);
+  EXPECT_EQ(events[6].button, "UI/LoseScreen/RestartButton");
   EXPECT_EQ(source->LastFrame(), 9);
+}
+
+TEST(TimelineParserTest, ALongTimelineAndAHugeDragLoadAsTheyAreWritten) {
+  // 140,000 events listed in frame order, as a recording writes them.
+  std::string text = R"({"events": [{"frame": 1, "press": [540, 1500]})";
+  for (int frame = 2; frame <= 140000; ++frame)
+    text += frame % 7 == 0 ? ", {\"frame\": " + std::to_string(frame) + ", \"drag\": {\"to\": [" + std::to_string(frame % 1080) + ", 1500], \"frames\": 3}}"
+                           : ", {\"frame\": " + std::to_string(frame) + ", \"move\": [" + std::to_string(frame % 1080) + ", 1500]}";
+  text += "]}";
+  std::string error;
+  const auto source = ScriptedInputSource::Parse(text, "long.json", error);
+  ASSERT_NE(source, nullptr) << error;
+  EXPECT_EQ(source->Events().size(), 140000u);
+  EXPECT_EQ(source->LastFrame(), 140002);  // the last event is a drag of three frames
+
+  const auto huge = ScriptedInputSource::Parse(
+      R"({"events": [{"frame": 1, "press": [0, 0]}, {"frame": 2, "drag": {"to": [1000, 0], "frames": 1000000000}}]})",
+      "huge.json", error);
+  ASSERT_NE(huge, nullptr) << error;
+  EXPECT_EQ(huge->Events().size(), 2u);
+  EXPECT_EQ(huge->LastFrame(), 1000000001);
 }
 
 TEST(TimelineParserTest, MalformedTimelinesNameTheFileThePathAndTheProblem) {

@@ -1,0 +1,10 @@
+# The output of `coil-check --ranges` must appear in DOC exactly as printed.
+execute_process(COMMAND ${CHECK} --ranges RESULT_VARIABLE status OUTPUT_VARIABLE table)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "coil-check --ranges exited with ${status}")
+endif()
+file(READ ${DOC} doc)
+string(FIND "${doc}" "${table}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${DOC} does not hold the current table of field ranges; paste this under \"Field ranges\":\n${table}")
+endif()
