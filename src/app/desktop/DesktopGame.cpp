@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/autopilot/Autopilot.h"
+#include "app/desktop/DemoInputSource.h"
 #include "app/desktop/ContentProblems.h"
 #include "app/desktop/ContentWatcher.h"
 #include "app/desktop/Hud.h"
@@ -24,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PilotedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/SettingsStore.h"
@@ -201,7 +204,13 @@ bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
   }
   engine::core::World& world = _runner->World();
   if (!_options.EffectiveFixedStep()) world.Clock().UseMeasuredTime();
-  if (_options.inputFile.empty()) world.System<engine::input::InputSystem>().SetSource(_input);
+  if (_options.inputFile.empty()) {
+    std::shared_ptr<engine::input::IInputSource> source = _input;
+    if (_options.autopilot)
+      source = std::make_shared<DemoInputSource>(
+          std::make_shared<engine::input::PilotedInputSource>(std::make_shared<autopilot::Autopilot>()), _input);
+    world.System<engine::input::InputSystem>().SetSource(source);
+  }
 
   auto textures = engine::assets::ResourceStore::Create(std::make_shared<engine::assets::TypeRegistry>(),
                                                         _runner->ContentDirectory());

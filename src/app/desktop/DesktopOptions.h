@@ -22,6 +22,8 @@ struct DesktopOptions {
   std::int64_t frames = 60;
   // A scripted input timeline in place of the mouse and touch screen.
   std::filesystem::path inputFile;
+  // Demo mode: the autopilot plays until a key or a press, then the player has the game.
+  bool autopilot = false;
   // Writes what was played (input by frame, every frame's step, the start level and the
   // content's fingerprint) to this file at the end, for coil-sim --replay.
   std::filesystem::path recordFile;
