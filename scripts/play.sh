@@ -10,7 +10,12 @@ cmake --build --preset release -j "$(nproc)"
 
 play_headless() {
   echo "$1: playing the first level in the headless runner instead (a JSON summary follows)."
-  exec build/release/src/app/sim/coil-sim --level 0 --input scripts/hold-pointer.json --seconds 20
+  local status=0
+  build/release/src/app/sim/coil-sim --level 0 --input scripts/hold-pointer.json --seconds 20 --say-outcome ||
+    status=$?
+  echo "To see the game without a display, draw it into a picture:" \
+       "build/release/src/app/desktop/coil --screenshot coil.png --frames 120"
+  exit "$status"
 }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -41,7 +41,7 @@ engine::input::PointerIntent Autopilot::Fly(const engine::input::InputFrame& fra
     return intent;
   }
   if (--_framesToPlan <= 0) {
-    Remember(_planner.Plan(_scan, LanesPerRow()));
+    Remember(_planner.Plan(_scan, LanesPerRow(), _limits.steeringNoise + 0.5f * _limits.correctionDeadZone));
     _framesToPlan = std::max(_limits.framesBetweenPlans, 1);
   }
   const Route& route = RouteToFollow();

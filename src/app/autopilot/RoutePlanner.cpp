@@ -13,7 +13,7 @@ namespace {
 
 // What one node of body is worth, in the planner's units of cost.
 constexpr float kNodeValue = 0.5f;
-// Room kept between the body and a box that cuts.
+// Room kept between the body and a box that cuts, at the least.
 constexpr float kClearance = 0.12f;
 // Nearer than this to a cutting box costs a little, so the way keeps its distance.
 constexpr float kComfort = 0.4f;
@@ -28,12 +28,15 @@ constexpr float kWaitCostPerSecond = 2.0f;
 constexpr float kSidewaysCostPerLane = 0.05f;
 constexpr float kOffCentreCost = 0.01f;
 constexpr int kNodesChecked = 24;
+// How far to the side of a big snake's body the head may pass, beyond the clearance.
+constexpr float kSwallowReach = 1.08f;
 
 bool IsDeadly(float cost) { return cost >= RoutePlanner::kDeath * 0.5f; }
 
 }  // namespace
 
-Route RoutePlanner::Plan(LevelScan& scan, int maxLaneStep) {
+Route RoutePlanner::Plan(LevelScan& scan, int maxLaneStep, float margin) {
+  _clearance = kClearance + std::max(margin, 0.0f);
   const LevelScan::Player& player = scan.PlayerState();
   _ground = &scan.Ground();
   GroundMap& ground = *_ground;
@@ -98,11 +101,11 @@ void RoutePlanner::FillFixedCosts(LevelScan& scan) {
       const common::Vec3 point{GroundMap::LaneX(lane), height + player.groundDistance, ground.RowZ(row)};
       for (const ObstacleTrack* track : _still) {
         const float distance = track->Distance(point, scan.Now());
-        if (distance < player.radius + kClearance) {
+        if (distance < player.radius + _clearance) {
           cost = kDeath;
           break;
         }
-        if (distance < player.radius + kClearance + kComfort) cost += (player.radius + kClearance + kComfort - distance) * 3.0f;
+        if (distance < player.radius + _clearance + kComfort) cost += (player.radius + _clearance + kComfort - distance) * 3.0f;
       }
       if (!IsDeadly(cost)) cost += GateCost(scan, i, lane) - FoodReward(scan, i, lane);
       cost += kOffCentreCost * std::abs(point.x);
@@ -179,7 +182,7 @@ float RoutePlanner::MovingCost(const LevelScan& scan, int i, int lane, double ti
   for (int k = 0; k < nodes; ++k) {
     const double at = time + perNode * k;
     for (const ObstacleTrack* track : _moving) {
-      if (!track->Touches(point, player.radius + kClearance + (k == 0 ? 0.1f : 0.0f), at)) continue;
+      if (!track->Touches(point, player.radius + _clearance + (k == 0 ? 0.1f : 0.0f), at)) continue;
       if (k <= player.minNodes + 1) return kDeath;
       return static_cast<float>(player.nodes - k) * kNodeValue + 2.0f;
     }
@@ -197,7 +200,9 @@ float RoutePlanner::EnemyCost(const LevelScan& scan, int i, int lane, double tim
     const float moved = std::max(enemy.speedZ, 0.0f) * ahead;
     const float tailZ = enemy.tail.z + moved;
     if (enemy.tooBig) {
-      if (z > tailZ - 1.0f && z < enemy.headZ + moved + 0.5f && x > enemy.minX - 1.2f && x < enemy.maxX + 1.2f)
+      // Its body within the sensor's reach ahead of the head starts a swallow that kills.
+      const float reach = kSwallowReach + _clearance;
+      if (z > tailZ - 1.0f && z < enemy.headZ + moved + 0.5f && x > enemy.minX - reach && x < enemy.maxX + reach)
         return kDeath;
       continue;
     }
@@ -216,7 +221,7 @@ float RoutePlanner::StandingCost(const LevelScan& scan, float seconds) const {
     for (double t = 0.0; t <= seconds + 1e-6; t += 1.0 / 30.0) {
       bool cut = false;
       for (const ObstacleTrack* track : _moving)
-        cut = cut || track->Touches(player.body[k], player.radius + kClearance, scan.Now() + t);
+        cut = cut || track->Touches(player.body[k], player.radius + _clearance, scan.Now() + t);
       if (!cut) continue;
       if (k <= player.minNodes + 1) return kDeath;
       cost += static_cast<float>(player.nodes - k) * kNodeValue;

@@ -23,8 +23,10 @@ class RoutePlanner {
  public:
   static constexpr float kDeath = 1.0e6f;
 
-  // `maxLaneStep`: lanes the finger can cross per row.
-  Route Plan(LevelScan& scan, int maxLaneStep);
+  // `maxLaneStep`: lanes the finger can cross per row. `margin`: room kept from cutting boxes
+  // beyond the body's own width, in world units (a player who knows the finger wanders keeps
+  // further away).
+  Route Plan(LevelScan& scan, int maxLaneStep, float margin);
 
  private:
   static constexpr int kLanes = GroundMap::kLanes;
@@ -40,6 +42,7 @@ class RoutePlanner {
   float Solve(const LevelScan& scan, float wait, int maxLaneStep, Route& route);
 
   GroundMap* _ground = nullptr;  // the scanned level's, for the plan being made
+  float _clearance = 0.0f;
   int _firstRow = 0;
   float _headX = 0.0f;
   float _headZ = 0.0f;

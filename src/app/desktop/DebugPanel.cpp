@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace app::desktop {
 
 void DebugPanel::RecordFrameTime(float seconds) {
@@ -18,13 +20,14 @@ float DebugPanel::AverageFrameSeconds() const {
   return sum / static_cast<float>(_count);
 }
 
-void DebugPanel::Draw(const Stats& stats) {
+void DebugPanel::Draw(const Stats& stats, float unit, float top) {
   if (!_visible) return;
-  // Bottom left, clear of the level number and the progress bar.
-  ImGui::SetNextWindowPos(ImVec2(10.0f, ImGui::GetIO().DisplaySize.y - 10.0f), ImGuiCond_FirstUseEver,
-                          ImVec2(0.0f, 1.0f));
+  // Top left under the heads-up display: clear of the snake and its tail near the bottom.
+  ImGui::SetNextWindowPos(ImVec2(12.0f * unit, top), ImGuiCond_Appearing);
   ImGui::SetNextWindowBgAlpha(0.75f);
   if (ImGui::Begin("Debug (F1)", &_visible, ImGuiWindowFlags_AlwaysAutoResize)) {
+    // ImGui's own font is 13 px: grown with the window so it reads on a large screen.
+    ImGui::SetWindowFontScale(std::max(1.0f, 1.6f * unit));
     const float average = AverageFrameSeconds();
     ImGui::Text("Frame: %.2f ms (average %.2f ms, %.0f fps)", _lastFrame * 1000.0f, average * 1000.0f,
                 average > 0.0f ? 1.0f / average : 0.0f);

@@ -27,7 +27,9 @@ class DebugPanel {
   // Every frame, so the average covers the time the panel was closed too.
   void RecordFrameTime(float seconds);
   float AverageFrameSeconds() const;
-  void Draw(const Stats& stats);
+  // `unit` is pixels per UI unit (the window's short side over 1080); the panel opens at the
+  // left edge, `top` pixels down, below the heads-up display.
+  void Draw(const Stats& stats, float unit = 1.0f, float top = 10.0f);
 
  private:
   static constexpr std::size_t kSamples = 120;

@@ -33,6 +33,8 @@ DesktopCommandLine::Result DesktopCommandLine::Parse(int argc, const char* const
       ->needs(screenshotOption);
   app.add_option("--input", inputFile, "Scripted input timeline (JSON) instead of mouse and touch")
       ->check(CLI::ExistingFile);
+  app.add_flag("--autopilot", options.autopilot, "Demo mode: the autopilot plays until a key or a click")
+      ->excludes("--input");
   app.add_option("--record", recordFile, "Write what is played to this file, for coil-sim --replay");
   app.add_option("--width", options.windowWidth, "Window width in screen points")->check(CLI::Range(64, 8192));
   app.add_option("--height", options.windowHeight, "Window height in screen points")->check(CLI::Range(64, 8192));

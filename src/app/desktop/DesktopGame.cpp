@@ -3,14 +3,18 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 
+#include "app/autopilot/Autopilot.h"
+#include "app/desktop/DemoInputSource.h"
 #include "app/desktop/ContentProblems.h"
 #include "app/desktop/ContentWatcher.h"
 #include "app/desktop/Hud.h"
 #include "app/desktop/ReloadErrorBanner.h"
 #include "app/desktop/ImGuiLayer.h"
 #include "app/desktop/RenderStageHook.h"
+#include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/SdlInputSource.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/WorldPresentation.h"
@@ -22,11 +26,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PilotedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/settings/DataDirectory.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/settings/TemporaryDataDirectory.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/infrastructure/GameBootstrapper.h"
+#include "game/infrastructure/GameService.h"
 #include "game/infrastructure/LevelsMangerService.h"
+#include "game/presentation/CueSounds.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/model/SnakeModel.h"
 #include "render/FrameCapture.h"
@@ -50,7 +59,9 @@ int CountOnLayer(const engine::core::SceneObject& object, common::LayerType laye
 DesktopGame::DesktopGame(DesktopOptions options) : _options(std::move(options)) {}
 
 DesktopGame::~DesktopGame() {
-  // GL objects go while their context still exists; the world needs no context.
+  // The audio thread stops before the mixer goes; GL objects go while their context still
+  // exists; the world needs no context.
+  _audio.reset();
   _captureTarget.reset();
   _presentation.reset();
   _renderer.reset();
@@ -68,6 +79,7 @@ engine::core::World* DesktopGame::World() const {
 int DesktopGame::Start() {
   if (!OpenWindow()) return kExitNoWindow;
   if (!Boot()) return kExitContentNotLoaded;
+  StartAudio();
   _lastFrame = std::chrono::steady_clock::now();
   return kExitOk;
 }
@@ -88,7 +100,11 @@ void DesktopGame::Frame() {
     if (_captureTarget == nullptr) _window->Present();
     return;
   }
-  _runner->World().Step();  // draws at its render stage
+  if (_paused) {
+    DrawFrame();  // the world stands still; the menu is drawn over its last frame
+  } else {
+    _runner->World().Step();  // draws at its render stage
+  }
   ++_framesRun;
   if (_recorder) _recorder->Capture(_runner->World());
   _settings->ReportFinishedSaves();
@@ -188,7 +204,13 @@ bool DesktopGame::BootGame(std::optional<std::int32_t> startLevelIndex) {
   }
   engine::core::World& world = _runner->World();
   if (!_options.EffectiveFixedStep()) world.Clock().UseMeasuredTime();
-  if (_options.inputFile.empty()) world.System<engine::input::InputSystem>().SetSource(_input);
+  if (_options.inputFile.empty()) {
+    std::shared_ptr<engine::input::IInputSource> source = _input;
+    if (_options.autopilot)
+      source = std::make_shared<DemoInputSource>(
+          std::make_shared<engine::input::PilotedInputSource>(std::make_shared<autopilot::Autopilot>()), _input);
+    world.System<engine::input::InputSystem>().SetSource(source);
+  }
 
   auto textures = engine::assets::ResourceStore::Create(std::make_shared<engine::assets::TypeRegistry>(),
                                                         _runner->ContentDirectory());
@@ -231,6 +253,7 @@ bool DesktopGame::ReloadContent() {
   // The level index is not stored again, so the current level restarts and nothing is saved.
   if (_settings != nullptr) _settings->Flush();  // the new game reads what is on disk
   _bootstrapper = nullptr;
+  _run.Forget();  // it holds on to the old game's services
   _presentation.reset();
   _renderer.reset();
   _runner.reset();
@@ -256,16 +279,67 @@ void DesktopGame::HandleEvents() {
   while (SDL_PollEvent(&event) != 0) {
     _imgui->ProcessEvent(event);
     if (event.type == SDL_QUIT) _quit = true;
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-      if (event.key.keysym.sym == SDLK_ESCAPE && _options.escapeQuits) _quit = true;
-      if (event.key.keysym.sym == SDLK_F1) _debug.Toggle();
-      if (event.key.keysym.sym == SDLK_F5) _reloadAsked = true;
-    }
-    // A press on the debug panel is meant for the panel, not for the snake.
-    const bool pressOnPanel = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) &&
-                              _debug.Visible() && ImGui::GetIO().WantCaptureMouse;
-    if (!pressOnPanel) _input->HandleEvent(event);
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) HandleKey(event.key.keysym.sym);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+        !_options.RendersOffscreen())
+      SetPaused(true);
+    const bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
+    // A press on a panel or the menu is meant for it, not for the snake; while the game is
+    // paused or a result screen is still appearing, presses go nowhere, so a tap meant for the
+    // road does not land on a button that has just come up.
+    const bool pressOnPanel = press && (_debug.Visible() || _paused) && ImGui::GetIO().WantCaptureMouse;
+    const bool pressTooEarly = press && (_paused || (_hud.screen != HudState::Screen::None && _hud.screenAppear < 1.0f));
+    if (!pressOnPanel && !pressTooEarly) _input->HandleEvent(event);
   }
+}
+
+void DesktopGame::HandleKey(int sdlKey) {
+  if (sdlKey == SDLK_ESCAPE) SetPaused(!_paused);
+  if (sdlKey == SDLK_F1) _debug.Toggle();
+  if (sdlKey == SDLK_F5) _reloadAsked = true;
+  if (sdlKey == SDLK_m) ToggleMute();
+}
+
+void DesktopGame::SetPaused(bool paused) { _paused = paused && !_quit; }
+
+void DesktopGame::ToggleMute() {
+  if (_mute == nullptr) return;
+  _mute->Toggle();
+  SdlAudioDevice::Lock lock(_audio.get());
+  _mixer.SetMuted(_mute->Muted());
+}
+
+game::infrastructure::ServicesHub* DesktopGame::Services() const {
+  const auto* bootstrapper = _bootstrapper.Get();
+  return bootstrapper != nullptr ? bootstrapper->Services() : nullptr;
+}
+
+void DesktopGame::RestartLevel() {
+  if (game::infrastructure::ServicesHub* services = Services()) {
+    try {
+      // What "Try again" does: screens hidden, input on, the level placed afresh.
+      services->Resolve<game::infrastructure::GameService>().StartGame();
+    } catch (const std::exception& problem) {
+      engine::core::Log::Error(std::string("the level cannot be restarted: ") + problem.what());
+    }
+  }
+  SetPaused(false);
+}
+
+void DesktopGame::StartAudio() {
+  std::vector<engine::assets::AssetError> problems;
+  _sounds = engine::audio::SoundBank::Load(_runner->ContentDirectory() / "Configs/Sounds.json", "Configs/Sounds.json",
+                                           problems);
+  for (const auto& problem : problems) engine::core::Log::Error(problem.Message());
+  _mute = std::make_unique<game::presentation::MuteChoice>(engine::settings::SettingsStore::Shared());
+  _mixer.SetMuted(_mute->Muted());
+  _mixer.SetMasterVolume(_sounds.MasterVolume());
+  _mixer.SetMusic(_sounds.Music().clip, _sounds.Music().volume);
+  // Tool runs (screenshots, benchmarks) stay silent; cues still reach the mixer, unheard.
+  if (_options.RendersOffscreen()) return;
+  std::string problem;
+  _audio = SdlAudioDevice::Open(_mixer, _sounds.SampleRate(), problem);
+  if (_audio == nullptr) engine::core::Log::Warning("coil: playing without sound: " + problem);
 }
 
 void DesktopGame::TrackWindowSize() {
@@ -297,25 +371,46 @@ void DesktopGame::DrawFrame() {
 void DesktopGame::UpdateHud() {
   engine::core::World& world = _runner->World();
   const engine::input::InputFrame& input = world.System<engine::input::InputSystem>().Current();
-  if (input.PointerWentDown() || input.PointerHeld()) _hud.showHint = false;
   // A scripted run takes its keys from the timeline (the window's own keys still work).
-  if (!_options.inputFile.empty()) {
+  if (!_options.inputFile.empty() && !_paused) {
     if (input.KeyWentDown(engine::input::Key::F1)) _debug.Toggle();
-    if (input.KeyWentDown(engine::input::Key::Escape) && _options.escapeQuits) _quit = true;
+    if (input.KeyWentDown(engine::input::Key::M)) ToggleMute();
+    // No one can click a paused script's menu: its Escape ends the run, as Quit would.
+    if (input.KeyWentDown(engine::input::Key::Escape)) _quit = true;
     if (input.KeyWentDown(engine::input::Key::F5)) _reloadAsked = true;
   }
-
+  if (!_paused) {
+    _run.Update(world, Services());
+    PlayCues();
+  }
   _progress.Update(world);
   _hud.progress = _progress.Progress();
+  UpdateResultScreen();
+  const game::presentation::RunFigures& figures = _run.Figures();
   _hud.levelNumber.reset();
-  if (const auto* bootstrapper = _bootstrapper.Get(); bootstrapper != nullptr && bootstrapper->Services() != nullptr) {
-    try {
-      const auto& levels = bootstrapper->Services()->Resolve<game::infrastructure::LevelsMangerService>();
-      _hud.levelNumber = levels.CurrentLevelIndex() + 1;
-    } catch (const std::exception&) {
-      // A scene without the level service shows no level number.
-    }
+  if (figures.levelNumber > 0) _hud.levelNumber = figures.levelNumber;
+  _hud.length.reset();
+  if (_hud.screen == HudState::Screen::None && _progress.Player() != nullptr) _hud.length = figures.length;
+  _hud.showHint = _run.WaitingForFirstPress();
+  _hud.muted = Muted();
+  _hud.paused = _paused;
+}
+
+void DesktopGame::UpdateResultScreen() {
+  using Outcome = game::presentation::RunWatcher::Outcome;
+  switch (_run.CurrentOutcome()) {
+    case Outcome::Won: _hud.screen = HudState::Screen::Victory; break;
+    case Outcome::Lost: _hud.screen = HudState::Screen::Defeat; break;
+    case Outcome::Playing: _hud.screen = HudState::Screen::None; break;
   }
+  _hud.screenAppear = std::clamp(_run.ScreenAge() / Hud::kAppearSeconds, 0.0f, 1.0f);
+  _hud.figures = _run.Figures();
+  _hud.defeatReason = _run.Reason();
+}
+
+void DesktopGame::PlayCues() {
+  SdlAudioDevice::Lock lock(_audio.get());
+  game::presentation::PlayCueSounds(_run.Cues(), _sounds, _mixer);
 }
 
 void DesktopGame::DrawOverlay() {
@@ -323,14 +418,39 @@ void DesktopGame::DrawOverlay() {
   const ImGuiIO& io = ImGui::GetIO();
   ImDrawList& drawList = *ImGui::GetBackgroundDrawList();
   if (World() != nullptr) {
-    Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
-    _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y);
-    if (_debug.Visible()) _debug.Draw(DebugStats());
+    const float seconds = static_cast<float>(_runner->World().Clock().Now());
+    if (_options.drawHud) Hud::Draw(_hud, drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, seconds);
+    const float appear = _hud.screen == HudState::Screen::None ? 1.0f : _hud.screenAppear;
+    _buttons.Draw(_runner->World(), drawList, _imgui->DisplayFont(), io.DisplaySize.x, io.DisplaySize.y, appear);
+    const float unit = engine::ui::UiCanvas::Scale(io.DisplaySize.x, io.DisplaySize.y);
+    if (_debug.Visible()) _debug.Draw(DebugStats(), unit, (Hud::kTopUnits + 12.0f) * unit);
   }
+  if (_paused) DrawPauseMenu();
   if (!_contentProblems.empty())
     ReloadErrorBanner::Draw(_contentProblems, *ImGui::GetForegroundDrawList(), _imgui->DisplayFont(), io.DisplaySize.x,
                             io.DisplaySize.y);
   _imgui->EndFrame();
+}
+
+void DesktopGame::DrawPauseMenu() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const float unit = engine::ui::UiCanvas::Scale(io.DisplaySize.x, io.DisplaySize.y);
+  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), io.DisplaySize, IM_COL32(10, 12, 30, 150));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
+  ImGui::PushFont(_imgui->DisplayFont());
+  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+  if (ImGui::Begin("Paused", nullptr, kFlags)) {
+    ImGui::SetWindowFontScale(unit * 0.9f);
+    const ImVec2 button(520.0f * unit, 0.0f);
+    if (ImGui::Button("Resume", button)) SetPaused(false);
+    if (ImGui::Button("Restart level", button)) RestartLevel();
+    if (ImGui::Button(Muted() ? "Unmute (M)" : "Mute (M)", button)) ToggleMute();
+    if (_options.offersQuit && ImGui::Button("Quit", button)) _quit = true;
+  }
+  ImGui::End();
+  ImGui::PopFont();
 }
 
 DebugPanel::Stats DesktopGame::DebugStats() const {

@@ -12,8 +12,12 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/HudState.h"
 #include "app/desktop/LevelProgressTracker.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Handle.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/presentation/MuteChoice.h"
+#include "game/presentation/RunWatcher.h"
 #include "render/TextureImage.h"
 
 namespace engine::core {
@@ -21,7 +25,8 @@ class World;
 }
 namespace game::infrastructure {
 class GameBootstrapper;
-}
+class ServicesHub;
+}  // namespace game::infrastructure
 namespace render {
 class OffscreenTarget;
 class SceneRenderer;
@@ -41,6 +46,7 @@ namespace app::desktop {
 
 class ContentWatcher;
 class ImGuiLayer;
+class SdlAudioDevice;
 class WorldPresentation;
 class SdlInputSource;
 class SdlWindow;
@@ -63,18 +69,27 @@ class DesktopGame {
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
 
-  // Plays until the window is closed or Escape is pressed; a screenshot run stops after its
-  // frames. Error() says what went wrong for a non-zero code.
+  // Plays until the window is closed or Quit is chosen in the pause menu; a screenshot run
+  // stops after its frames. Error() says what went wrong for a non-zero code.
   int Run();
   const std::string& Error() const { return _error; }
 
-  // Run in steps, for benchmarks: Start opens the window and boots the game (kExitOk or the
-  // code of what failed), then each Frame handles the window's events, runs one world frame
-  // and draws it.
+  // Run in steps, for benchmarks and a browser's frame callback: Start opens the window and
+  // boots the game (kExitOk or the code of what failed), then each Frame handles the window's
+  // events, runs one world frame (none while paused) and draws it.
   int Start();
   void Frame();
   bool QuitRequested() const { return _quit; }
 
+  // Escape, the window losing focus, or a test: the world stops and the pause menu shows.
+  void SetPaused(bool paused);
+  bool Paused() const { return _paused; }
+  // M, the pause menu, or a test; the choice is stored in the settings at once.
+  void ToggleMute();
+  bool Muted() const { return _mute != nullptr && _mute->Muted(); }
+  // The sounds as this run mixes them (silent when no device opened or in a screenshot run).
+  const engine::audio::AudioMixer& Mixer() const { return _mixer; }
+  const engine::audio::SoundBank& Sounds() const { return _sounds; }
   // Reloads the content folder and restarts the current level in place, keeping the window
   // and the progress; F5 and a change on disk (once the folder is quiet) call it at the start
   // of a frame. When the edited content does not load, the running level goes on as it was
@@ -108,7 +123,14 @@ class DesktopGame {
   void TrackWindowSize();
   void DrawFrame();
   void UpdateHud();
+  void UpdateResultScreen();
+  void PlayCues();
   void DrawOverlay();
+  void DrawPauseMenu();
+  void StartAudio();
+  void HandleKey(int sdlKey);
+  void RestartLevel();
+  game::infrastructure::ServicesHub* Services() const;
   DebugPanel::Stats DebugStats() const;
   bool WriteScreenshot();
   void StartRecording();
@@ -136,6 +158,11 @@ class DesktopGame {
   LevelProgressTracker _progress;
   DebugPanel _debug;
   HudState _hud;
+  game::presentation::RunWatcher _run;
+  engine::audio::SoundBank _sounds;
+  engine::audio::AudioMixer _mixer;
+  std::unique_ptr<SdlAudioDevice> _audio;
+  std::unique_ptr<game::presentation::MuteChoice> _mute;
   render::TextureImage _screenshot;
   std::int64_t _framesRun = 0;
   // --record: the input and steps of every frame, and what the run started on.
@@ -146,6 +173,7 @@ class DesktopGame {
   int _width = 0;
   int _height = 0;
   bool _quit = false;
+  bool _paused = false;
 };
 
 }  // namespace app::desktop

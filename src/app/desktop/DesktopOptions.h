@@ -22,6 +22,8 @@ struct DesktopOptions {
   std::int64_t frames = 60;
   // A scripted input timeline in place of the mouse and touch screen.
   std::filesystem::path inputFile;
+  // Demo mode: the autopilot plays until a key or a press, then the player has the game.
+  bool autopilot = false;
   // Writes what was played (input by frame, every frame's step, the start level and the
   // content's fingerprint) to this file at the end, for coil-sim --replay.
   std::filesystem::path recordFile;
@@ -30,10 +32,13 @@ struct DesktopOptions {
   int windowHeight = 960;
   // Draws into a framebuffer of its own behind a hidden window (screenshots, benchmarks).
   bool offscreen = false;
+  // Draws the heads-up display, the hint and the result screens' text over the scene (tests
+  // turn it off to compare the scene alone).
+  bool drawHud = true;
+  // The pause menu (Escape) offers to quit (not on a web page, which has no way back after it).
+  bool offersQuit = true;
   // Reloads the content when a file of it changes on disk (never in a screenshot run).
   bool liveReload = true;
-  // Escape ends the game (not on a web page, which has no way back after it).
-  bool escapeQuits = true;
 
   bool IsScreenshotRun() const { return !screenshotFile.empty(); }
   bool RendersOffscreen() const { return offscreen || IsScreenshotRun(); }

@@ -10,12 +10,28 @@ namespace {
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// SDL falls back to a video driver that shows nothing when no display can be reached; a
+// window meant to be seen must then fail instead of running unseen. Asking for such a driver
+// by name (SDL_VIDEODRIVER, as the tests do) is a choice and is kept.
+bool ShowsNothing(const std::string& driver) {
+  if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked == nullptr || driver != asked;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SdlError("the video system cannot start");
+    return nullptr;
+  }
+  if (!settings.hidden && ShowsNothing(VideoDriver())) {
+    error = "no display can be reached (SDL found only its \"" + VideoDriver() +
+            "\" video driver); set DISPLAY or WAYLAND_DISPLAY, or draw a picture without a display with "
+            "--screenshot FILE";
+    SDL_Quit();
     return nullptr;
   }
 #ifdef __EMSCRIPTEN__

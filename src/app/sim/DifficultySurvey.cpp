@@ -27,6 +27,12 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
+std::uint64_t NameHash(const std::string& name) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
 // What ended a lost run, from the last look the pilot had before the end.
 std::string CauseOfLoss(const autopilot::LevelScan& scan) {
   const autopilot::LevelScan::Player& player = scan.PlayerState();
@@ -85,8 +91,10 @@ DifficultySurvey::Outcome DifficultySurvey::Play(std::int32_t levelIndex, int ru
   options.inputFile.clear();
   options.traceFile.clear();
   options.dataDirectory.clear();
-  const auto limits = autopilot::HumanLimits::Casual(
-      autopilot::PilotRandom::Mix(_options.seed, static_cast<std::uint64_t>(levelIndex), static_cast<std::uint64_t>(run)));
+  // The players are drawn by the level's name, not its place in the lists: moving a level
+  // keeps its figures.
+  const auto limits = autopilot::HumanLimits::Casual(autopilot::PilotRandom::Mix(
+      _options.seed, NameHash(_levelNames[static_cast<std::size_t>(levelIndex)]), static_cast<std::uint64_t>(run)));
   auto pilot = std::make_shared<autopilot::Autopilot>(limits, false);
   SimRunner runner(options);
   runner.SetInputSource(std::make_shared<engine::input::PilotedInputSource>(pilot));

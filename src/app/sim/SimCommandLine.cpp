@@ -41,6 +41,8 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   app.add_option("--seed", options.seed, "Seed of everything random in the run");
   app.add_option("--trace", traceFile, "Write the state of every snake as one JSON line per frame to this file");
   app.add_option("--scene", options.sceneIndex, "Build index of the scene to load")->check(CLI::NonNegativeNumber);
+  app.add_flag("--say-outcome", options.sayOutcome,
+               "After the JSON, one plain sentence on how the first level played ended");
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the level instead of an input timeline")
       ->excludes("--input");
   app.add_option("--difficulty", options.difficultyRuns,

@@ -33,6 +33,8 @@ struct SimOptions {
   std::filesystem::path traceFile;
   // The build index of the scene to load.
   int sceneIndex = 0;
+  // After the JSON, one plain sentence on how the first level played ended.
+  bool sayOutcome = false;
   // Plays with the autopilot's finger when there is no input timeline.
   bool autopilot = false;
   // Plays every level this many times with a human-limited autopilot and prints the table.

@@ -1,5 +1,7 @@
 #include "app/sim/SimSummary.h"
 
+#include <cstdio>
+
 namespace app::sim {
 
 nlohmann::json SimSummary::ToJson() const {
@@ -25,6 +27,31 @@ nlohmann::json SimSummary::ToJson() const {
       {"snakes", snakes},
       {"clean", Clean()},
   };
+}
+
+}  // namespace app::sim
+
+namespace app::sim {
+
+std::string SimSummary::OutcomeSentence() const {
+  char text[160];
+  const double step = fixedStep;
+  if (levelsStarted.empty()) {
+    std::snprintf(text, sizeof text, "No level started in %.1f s of game time", static_cast<double>(framesRun) * step);
+    return text;
+  }
+  const LevelStart& start = levelsStarted.front();
+  const int number = start.levelIndex + 1;
+  for (const LevelCompletion& end : levelsCompleted) {
+    if (end.levelIndex != start.levelIndex || end.frame < start.frame) continue;
+    const double seconds = static_cast<double>(end.frame - start.frame) * step;
+    std::snprintf(text, sizeof text, end.won ? "Level %d won in %.1f s of game time" : "Level %d lost after %.1f s of game time",
+                  number, seconds);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "Level %d was still being played after %.1f s of game time", number,
+                static_cast<double>(framesRun - start.frame) * step);
+  return text;
 }
 
 }  // namespace app::sim

@@ -42,6 +42,8 @@ struct SimSummary {
   nlohmann::json snakes = nlohmann::json::array();
 
   bool Clean() const { return errors.empty(); }
+  // How the first level played ended, in game time: "Level 1 won in 12.4 s of game time".
+  std::string OutcomeSentence() const;
   nlohmann::json ToJson() const;
 };
 

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   app::sim::SimRunner runner(*command.options);
   const app::sim::SimSummary summary = runner.Run();
   std::cout << summary.ToJson().dump(2) << '\n';
+  if (command.options->sayOutcome && runner.IsBooted()) std::cout << summary.OutcomeSentence() << ".\n";
   if (!runner.IsBooted() || !runner.LoadError().empty()) {
     std::cerr << "coil-sim: the content cannot be loaded:\n";
     for (const std::string& error : summary.errors) std::cerr << "  " << error << '\n';

@@ -69,7 +69,7 @@ int main() {
   app::desktop::DesktopOptions options;
   options.contentDirectory = kContentDirectory;
   options.dataDirectory = kPersistentDirectory;
-  options.escapeQuits = false;
+  options.offersQuit = false;
   options.liveReload = false;  // the packed content never changes under a page
   app::web::WebCanvas::PixelSize(options.windowWidth, options.windowHeight);
   webGame = std::make_unique<app::desktop::DesktopGame>(options);

@@ -8,18 +8,19 @@ namespace engine::assets {
 
 namespace {
 
-std::string EscapePointerSegment(const std::string& segment) {
-  std::string escaped;
+// Appends "/" and the segment escaped as a JSON pointer token, in place (building the piece
+// as a temporary and prepending "/" to it trips g++ 12's -Wrestrict in optimised builds).
+void AppendSegment(std::string& path, const std::string& segment) {
+  path += '/';
   for (char c : segment) {
     if (c == '~') {
-      escaped += "~0";
+      path += "~0";
     } else if (c == '/') {
-      escaped += "~1";
+      path += "~1";
     } else {
-      escaped += c;
+      path += c;
     }
   }
-  return escaped;
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ ReadContext::PathScope::~PathScope() { _context._segments.pop_back(); }
 
 std::string ReadContext::JsonPath() const {
   std::string path = _basePath;
-  for (const auto& segment : _segments) path += "/" + EscapePointerSegment(segment);
+  for (const auto& segment : _segments) AppendSegment(path, segment);
   return path;
 }
 
@@ -64,7 +65,7 @@ void ReadContext::BeginOwner(const void* owner) {
 
 std::string ReadContext::SlotPath() const {
   std::string path;
-  for (std::size_t i = _slotBase; i < _segments.size(); ++i) path += "/" + EscapePointerSegment(_segments[i]);
+  for (std::size_t i = _slotBase; i < _segments.size(); ++i) AppendSegment(path, _segments[i]);
   return path;
 }
 

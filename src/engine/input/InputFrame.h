@@ -24,6 +24,7 @@ class InputFrame {
   float ScreenWidth() const { return _screenWidth; }
   float ScreenHeight() const { return _screenHeight; }
   bool KeyWentDown(Key key) const;
+  bool AnyKeyWentDown() const { return _keysDown.any(); }
 
   // Forgets last frame's edges (went down, went up, keys); held, position and screen stay.
   void BeginFrame();

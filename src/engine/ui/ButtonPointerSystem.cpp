@@ -24,7 +24,7 @@ void ButtonPointerSystem::RunStage(core::FrameStage) {
 Button* ButtonPointerSystem::ButtonAt(common::Vec2 pixels) {
   const input::InputFrame& in = _input.Current();
   const common::Vec2 canvas = UiCanvas::Size(in.ScreenWidth(), in.ScreenHeight());
-  const common::Vec2 point = UiCanvas::PixelsToUnits(pixels, in.ScreenWidth());
+  const common::Vec2 point = UiCanvas::PixelsToUnits(pixels, in.ScreenWidth(), in.ScreenHeight());
   _scratch.clear();
   _world.FindComponents(_scratch);
   for (auto it = _scratch.rbegin(); it != _scratch.rend(); ++it)

@@ -1,23 +1,35 @@
 #pragma once
 
+#include <algorithm>
+
 #include "common/Vec2.h"
 
 namespace engine::ui {
 
-// The canvas that UI units measure: always kReferenceWidth units wide, as tall as the
-// screen's aspect ratio makes it, y growing downward from the top-left corner. Layouts thus
-// keep their proportions across screen sizes; the renderer draws through the same mapping.
+// The canvas that UI units measure: its shorter side is always kReferenceSide units, the
+// other as long as the screen's shape makes it, y growing downward from the top-left corner.
+// A portrait screen is thus 1080 units wide and a landscape one 1080 units tall, so layouts
+// keep their size against the screen's short side in any shape; the renderer draws through
+// the same mapping.
 class UiCanvas {
  public:
-  static constexpr float kReferenceWidth = 1080.0f;
+  static constexpr float kReferenceSide = 1080.0f;
 
   // Pixels per UI unit.
-  static float Scale(float screenWidth) { return screenWidth > 0.0f ? screenWidth / kReferenceWidth : 1.0f; }
-  static common::Vec2 Size(float screenWidth, float screenHeight) {
-    return {kReferenceWidth, screenHeight / Scale(screenWidth)};
+  static float Scale(float screenWidth, float screenHeight) {
+    const float shortSide = std::min(screenWidth, screenHeight);
+    return shortSide > 0.0f ? shortSide / kReferenceSide : 1.0f;
   }
-  static common::Vec2 PixelsToUnits(common::Vec2 pixels, float screenWidth) { return pixels / Scale(screenWidth); }
-  static common::Vec2 UnitsToPixels(common::Vec2 units, float screenWidth) { return units * Scale(screenWidth); }
+  static common::Vec2 Size(float screenWidth, float screenHeight) {
+    const float scale = Scale(screenWidth, screenHeight);
+    return {screenWidth / scale, screenHeight / scale};
+  }
+  static common::Vec2 PixelsToUnits(common::Vec2 pixels, float screenWidth, float screenHeight) {
+    return pixels / Scale(screenWidth, screenHeight);
+  }
+  static common::Vec2 UnitsToPixels(common::Vec2 units, float screenWidth, float screenHeight) {
+    return units * Scale(screenWidth, screenHeight);
+  }
 };
 
 }  // namespace engine::ui

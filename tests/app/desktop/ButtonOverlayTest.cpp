@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/GlApi.h"
 #include <imgui.h>
 
@@ -20,7 +22,7 @@ class ButtonOverlayTest : public GlTest {};
 
 bool IsButtonYellow(const Color& c) { return c.r > 0.9f && c.g > 0.65f && c.g < 0.85f && c.b < 0.1f; }
 
-// Screens' buttons are drawn where their templates place them on the 1080-unit canvas, the
+// Screens' buttons are drawn where their templates place them on the UI canvas, the
 // same rectangle the pointer system hit-tests.
 TEST_F(ButtonOverlayTest, ButtonsAreDrawnAtTheirTemplateRectangles) {
   int width = 0, height = 0;
@@ -51,7 +53,8 @@ TEST_F(ButtonOverlayTest, ButtonsAreDrawnAtTheirTemplateRectangles) {
 
   EXPECT_EQ(overlay.DrawnCount(), 1) << "only switched-on buttons are drawn";
   // The rectangle's corner area, off the label.
-  const int left = width / 4 - static_cast<int>(120.0f * width / 1080.0f);
+  // UI units measure the short side: this window is landscape.
+  const int left = width / 4 - static_cast<int>(120.0f * std::min(width, height) / 1080.0f);
   EXPECT_TRUE(IsButtonYellow(image.PixelAt(left, height / 2)));
   EXPECT_FALSE(IsButtonYellow(image.PixelAt(width * 3 / 4, height / 2)));
   EXPECT_FALSE(IsButtonYellow(image.PixelAt(width / 2, height / 2)));

@@ -25,6 +25,10 @@ TEST(DesktopCommandLineTest, OptionsReachTheGame) {
   EXPECT_EQ(options.contentDirectory, COIL_CONTENT_DIR);
   EXPECT_EQ(options.dataDirectory, "/tmp/coil-data");
   EXPECT_EQ(options.recordFile, "run.json");
+  EXPECT_FALSE(options.autopilot);
+  const auto demo = Parse({"--autopilot"});
+  ASSERT_TRUE(demo.options) << demo.message;
+  EXPECT_TRUE(demo.options->autopilot);
 }
 
 TEST(DesktopCommandLineTest, PlayingMeasuresTimeAndAScreenshotRunsAtAFixedStep) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <stb_image.h>
 
 #include <cmath>
@@ -143,20 +145,30 @@ TEST(DesktopGameTest, ContentThatCannotBeLoadedIsReportedWithItsFile) {
   EXPECT_FALSE(std::filesystem::exists(options.screenshotFile));
 }
 
-TEST(DesktopGameTest, PlayingRunsInTheWindowUntilEscape) {
+TEST(DesktopGameTest, EscapePausesTheWorldUntilResumed) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("coil-play-" + std::to_string(::getpid()));
   app::desktop::DesktopOptions options;
   options.dataDirectory = data;
-  options.inputFile = std::filesystem::path(COIL_TEST_SOURCE_DIR) / "fixtures/EscapeAtFrame20.json";
   {
     DesktopGame game(options);
-    const int code = game.Run();
+    const int code = game.Start();
     if (code == DesktopGame::kExitNoWindow) GTEST_SKIP() << "no GL context can be created on this machine: " << game.Error();
-    EXPECT_EQ(code, DesktopGame::kExitOk) << game.Error();
+    ASSERT_EQ(code, DesktopGame::kExitOk) << game.Error();
+    for (int frame = 0; frame < 20; ++frame) game.Frame();
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    for (int frame = 0; frame < 20; ++frame) game.Frame();
     ASSERT_NE(game.World(), nullptr);
-    EXPECT_EQ(game.World()->Clock().FrameCount(), 20) << "Escape ends the game in the frame it is pressed";
+    EXPECT_TRUE(game.Paused());
+    EXPECT_FALSE(game.QuitRequested()) << "Escape pauses instead of quitting";
+    EXPECT_EQ(game.World()->Clock().FrameCount(), 20) << "the world stands still from the frame Escape was pressed";
     EXPECT_FALSE(game.World()->Clock().IsFixed()) << "playing measures real time";
+    game.SetPaused(false);
+    game.Frame();
+    EXPECT_EQ(game.World()->Clock().FrameCount(), 21);
   }
   std::filesystem::remove_all(data);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/sim/SimCommandLine.h"
+#include "app/sim/SimSummary.h"
 
 namespace {
 
@@ -62,6 +63,30 @@ TEST(SimCommandLine, BadOptionsAreRefusedWithAMessage) {
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.message.find("--trace"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimSummary, TheOutcomeSentenceTellsTheFirstLevelsEndInGameTime) {
+  struct Case {
+    std::vector<app::sim::SimSummary::LevelCompletion> completed;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {{{745, 0, true}}, "Level 1 won in 12.4 s of game time"},
+      {{{301, 0, false}, {900, 0, true}}, "Level 1 lost after 5.0 s of game time"},
+      {{}, "Level 1 was still being played after 20.0 s of game time"},
+  };
+  for (const Case& c : cases) {
+    app::sim::SimSummary summary;
+    summary.fixedStep = 1.0f / 60.0f;
+    summary.framesRun = 1201;
+    summary.levelsStarted = {{1, 0}};
+    summary.levelsCompleted = c.completed;
+    EXPECT_EQ(summary.OutcomeSentence(), c.sentence);
+  }
 }
 
 }  // namespace
