@@ -232,8 +232,9 @@ void ContentCheck::CheckItemsOnRoads(engine::core::World& world, const std::stri
   for (engine::core::SceneObject* item : items) {
     const common::Vec3 origin = item->GetTransform().Position() + common::Vec3{0, kRoadSearchLift, 0};
     if (physics->CastRay(origin, {0, -1, 0}, kRoadSearchDepth, ground, engine::physics::TriggerRule::Ignore)) continue;
-    Add({Severity::Warning, levelFile, "",
-         "\"" + PathOf(*item, *levelRoot) + "\" at " + PlaceOf(*item) + " is off every road (no ground below it)"});
+    std::string message = "\"";
+    message.append(PathOf(*item, *levelRoot)).append("\" at ").append(PlaceOf(*item));
+    Add({Severity::Warning, levelFile, "", message.append(" is off every road (no ground below it)")});
   }
 }
 

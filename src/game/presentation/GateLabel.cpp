@@ -11,7 +11,11 @@ namespace game::presentation {
 
 namespace {
 
-std::string SignedCount(int count) { return (count > 0 ? "+" : "") + std::to_string(count); }
+// Appended rather than "+" + string: g++ 12 warns (-Wrestrict) on that form in release builds.
+std::string SignedCount(int count) {
+  std::string text = count > 0 ? "+" : "";
+  return text.append(std::to_string(count));
+}
 
 // A multiplier step as whole percent, with one decimal only where whole percent would read 0.
 std::string SignedPercent(float amount) {
