@@ -336,7 +336,7 @@ void DesktopGame::StartAudio() {
   _mixer.SetMasterVolume(_sounds.MasterVolume());
   _mixer.SetMusic(_sounds.Music().clip, _sounds.Music().volume);
   // Tool runs (screenshots, benchmarks) stay silent; cues still reach the mixer, unheard.
-  if (_options.RendersOffscreen()) return;
+  if (_options.RendersOffscreen() || !_options.sound) return;
   std::string problem;
   _audio = SdlAudioDevice::Open(_mixer, _sounds.SampleRate(), problem);
   if (_audio == nullptr) engine::core::Log::Warning("coil: playing without sound: " + problem);

@@ -39,6 +39,9 @@ struct DesktopOptions {
   bool offersQuit = true;
   // Reloads the content when a file of it changes on disk (never in a screenshot run).
   bool liveReload = true;
+  // Opens an audio device. The web page stays silent: SDL's browser audio needs glue from the
+  // page's runtime that its build does not include, and the page would not start.
+  bool sound = true;
 
   bool IsScreenshotRun() const { return !screenshotFile.empty(); }
   bool RendersOffscreen() const { return offscreen || IsScreenshotRun(); }

@@ -71,6 +71,7 @@ int main() {
   options.dataDirectory = kPersistentDirectory;
   options.offersQuit = false;
   options.liveReload = false;  // the packed content never changes under a page
+  options.sound = false;       // see DesktopOptions::sound
   app::web::WebCanvas::PixelSize(options.windowWidth, options.windowHeight);
   webGame = std::make_unique<app::desktop::DesktopGame>(options);
   if (webGame->Start() != app::desktop::DesktopGame::kExitOk) {
