@@ -207,16 +207,26 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
       if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.treeStack, collector);
   }
 
-  int written = 0;
+  // Every touching collider is found before the first out.size() are chosen, in the order
+  // they registered: the answer must not depend on how the broadphase trees happen to be
+  // shaped, which follows from the order colliders moved in.
+  std::size_t touching = 0;
   for (const int slot : impl.candidates) {
     const ColliderRecord* record = slot >= 0 && slot < static_cast<int>(impl.records.size())
                                        ? &impl.records[static_cast<std::size_t>(slot)]
                                        : nullptr;
     if (record == nullptr || !impl.IsQueryable(*record, mask, triggers)) continue;
     if (!Touches(impl, *record)) continue;
-    out[static_cast<std::size_t>(written)] = record->collider;
-    if (++written == static_cast<int>(out.size())) break;
+    impl.candidates[touching++] = slot;
   }
+  const auto found = impl.candidates.begin() + static_cast<std::ptrdiff_t>(touching);
+  const auto kept = impl.candidates.begin() + static_cast<std::ptrdiff_t>(std::min(touching, out.size()));
+  std::partial_sort(impl.candidates.begin(), kept, found, [&impl](int a, int b) {
+    return impl.records[static_cast<std::size_t>(a)].serial < impl.records[static_cast<std::size_t>(b)].serial;
+  });
+  int written = 0;
+  for (auto slot = impl.candidates.begin(); slot != kept; ++slot)
+    out[static_cast<std::size_t>(written++)] = impl.records[static_cast<std::size_t>(*slot)].collider;
   return written;
 }
 
