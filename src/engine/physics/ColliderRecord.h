@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/Quat.h"
 #include "common/Vec3.h"
 #include "engine/physics/CollisionMesh.h"
 
@@ -37,6 +38,16 @@ struct ColliderRecord {
 
   // Last mirrored state; ~0u forces the first sync.
   unsigned placementVersion = ~0u;
+  // The object's world placement as last mirrored, or as its owner last gave it (see
+  // Collider::PlaceAt); for an owner-placed collider, `placementPending` says that the
+  // Bullet object has not taken it yet.
+  struct Placement {
+    common::Vec3 position;
+    common::Quat rotation;
+    common::Vec3 lossyScale;
+  } placement;
+  bool ownerPlaced = false;
+  bool placementPending = false;
   unsigned shapeVersion = ~0u;
   common::Vec3 shapeScale;  // the overall scale the shape was last sized for
   int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh

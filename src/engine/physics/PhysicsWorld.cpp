@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/assets/AssetServices.h"
@@ -139,8 +140,6 @@ void PhysicsWorld::Impl::QueueSync(int slot) {
 
 void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
   Collider& collider = *record.collider;
-  const core::Transform& transform = collider.GetTransform();
-  const unsigned placementVersion = transform.Version();
   const unsigned shapeVersion = collider.ShapeVersion();
 
   const int layer = collider.Layer();
@@ -153,11 +152,11 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     record.needsRefilter = true;
   }
 
-  const bool moved = placementVersion != record.placementVersion;
   const bool reshaped = shapeVersion != record.shapeVersion;
+  const bool moved = TakePlacement(record, reshaped);
   if (moved || reshaped) {
-    const common::Vec3 scale = transform.LossyScale();
-    const common::Quat rotation = transform.Rotation();
+    const ColliderRecord::Placement& placement = record.placement;
+    const common::Vec3& scale = placement.lossyScale;
     // Most moves keep the scale; resizing the shape is only needed when it changed.
     if (reshaped || record.shape == nullptr || scale != record.shapeScale) {
       UpdateShape(record, scale);
@@ -165,10 +164,10 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     }
     // Most colliders sit on their object's origin (every body part does).
     const common::Vec3& offset = collider.Centre();
-    const common::Vec3 centre = offset == common::Vec3::Zero() ? transform.Position()
-                                                               : transform.Position() + rotation * common::Scale(offset, scale);
-    record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(centre)));
-    record.placementVersion = placementVersion;
+    const common::Vec3 centre = offset == common::Vec3::Zero()
+                                    ? placement.position
+                                    : placement.position + placement.rotation * common::Scale(offset, scale);
+    record.object->setWorldTransform(btTransform(ToBullet(placement.rotation), ToBullet(centre)));
     record.shapeVersion = shapeVersion;
   }
 
@@ -181,6 +180,43 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     spaces[static_cast<std::size_t>(record.space)]->MoveProxy(*record.object);
   }
   record.needsRefilter = false;
+}
+
+bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
+  if (record.ownerPlaced) {
+    const bool moved = record.placementPending;
+    record.placementPending = false;
+    return moved;
+  }
+  const core::Transform& transform = record.collider->GetTransform();
+  const unsigned placementVersion = transform.Version();
+  const bool moved = placementVersion != record.placementVersion;
+  if (!moved && !reshaped) return false;
+  record.placement = {transform.Position(), transform.Rotation(), transform.LossyScale()};
+  record.placementVersion = placementVersion;
+  return moved;
+}
+
+void PhysicsWorld::Impl::SetOwnerPlaced(ColliderRecord& record, bool placed) {
+  if (placed == record.ownerPlaced) return;
+  if (placed) {
+    // Whatever the transform did until now is taken first; from here on the owner says.
+    SyncRecord(record);
+    record.placementPending = false;
+  } else {
+    record.placementVersion = ~0u;  // the transform may be anywhere by now
+  }
+  record.ownerPlaced = placed;
+}
+
+void PhysicsWorld::Impl::Place(int slot, const ColliderRecord::Placement& placement) {
+  ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+  // A part that kept its place, bit for bit, is left alone (most of a snake running straight
+  // on keeps its place from one step to the next, relative to a resting parent).
+  if (std::memcmp(&placement, &record.placement, sizeof placement) == 0) return;
+  record.placement = placement;
+  record.placementPending = true;
+  QueueSync(slot);
 }
 
 void PhysicsWorld::Impl::LeaveSpace(ColliderRecord& record) {
@@ -340,7 +376,28 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider._registeredWith != nullptr) return;
   collider._slot = _impl->Add(collider);
   collider._registeredWith = this;
-  collider.GetTransform().AddWatcher(collider);
+  if (collider._placedByOwner) {
+    _impl->SetOwnerPlaced(_impl->records[static_cast<std::size_t>(collider._slot)], true);
+  } else {
+    collider.GetTransform().AddWatcher(collider);
+  }
+}
+
+void PhysicsWorld::PlacementOwnerChanged(Collider& collider) {
+  if (collider._registeredWith != this) return;
+  ColliderRecord& record = _impl->records[static_cast<std::size_t>(collider._slot)];
+  _impl->SetOwnerPlaced(record, collider._placedByOwner);
+  if (collider._placedByOwner) {
+    collider.GetTransform().RemoveWatcher(collider);
+  } else {
+    collider.GetTransform().AddWatcher(collider);
+    _impl->QueueSync(collider._slot);
+  }
+}
+
+void PhysicsWorld::ColliderPlaced(int slot, const common::Vec3& position, const common::Quat& rotation,
+                                  const common::Vec3& lossyScale) {
+  _impl->Place(slot, {position, rotation, lossyScale});
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {

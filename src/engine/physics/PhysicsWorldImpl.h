@@ -67,6 +67,11 @@ struct PhysicsWorld::Impl {
   void SyncMoved(int layerList);
   void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
+  // Whether the record's placement changed since it was last mirrored; brings
+  // record.placement up to date (read from the transform only when it moved or `reshaped`).
+  bool TakePlacement(ColliderRecord& record, bool reshaped);
+  void SetOwnerPlaced(ColliderRecord& record, bool placed);
+  void Place(int slot, const ColliderRecord::Placement& placement);
   void UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale);
   void LeaveSpace(ColliderRecord& record);
   void EnterSpace(ColliderRecord& record, int space);
