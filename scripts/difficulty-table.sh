@@ -13,14 +13,7 @@ cmake --build --preset release -j "$jobs" --target coil-sim >/dev/null
 sim=build/release/src/app/sim/coil-sim
 parts=$(mktemp -d)
 trap 'rm -rf "$parts"' EXIT
-levels=$(python3 - <<'PY'
-import json, re
-text = open("content/Configs/GameConfig.json").read()
-text = re.sub(r"^\s*//.*$", "", text, flags=re.M)
-config = json.loads(text)
-print(len(config["BaseLevels"]) + len(config["LoopLevels"]))
-PY
-)
+levels=$(bash scripts/level-list.sh | wc -l)
 seq 0 $((levels - 1)) | xargs -P "$jobs" -I{} sh -c "$sim --difficulty $runs --seed 1 --level {} >$parts/{}.md"
 table="$parts/table.md"
 for index in $(seq 0 $((levels - 1))); do
