@@ -48,8 +48,10 @@ void Collider::SetPlacedByOwner(bool placed) {
   if (_registeredWith != nullptr) _registeredWith->PlacementOwnerChanged(*this);
 }
 
-void Collider::PlaceAt(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& lossyScale) {
-  if (_placedByOwner && _registeredWith != nullptr) _registeredWith->ColliderPlaced(_slot, position, rotation, lossyScale);
+void Collider::PlaceAt(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& lossyScale,
+                       int indexInChain) {
+  if (_placedByOwner && _registeredWith != nullptr)
+    _registeredWith->ColliderPlaced(_slot, position, rotation, lossyScale, indexInChain);
 }
 
 void Collider::PlacementChanged() {

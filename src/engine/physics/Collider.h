@@ -54,9 +54,14 @@ class Collider : public core::Component, private core::PlacementWatcher {
   // rotation and overall scale, exactly as its transform would give them, so that queries
   // and contacts answer as they would for the transform. Hundreds of parts moved each frame
   // then cost no change notices and no walk up the transform chain.
+  //
+  // `indexInChain` (0 on, or -1 for none) is the collider's place in a chain of colliders of
+  // one parent that its owner places together (a body part's node index): neighbours in the
+  // chain may share one broadphase proxy, which is all it changes.
   void SetPlacedByOwner(bool placed);
   bool IsPlacedByOwner() const { return _placedByOwner; }
-  void PlaceAt(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& lossyScale);
+  void PlaceAt(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& lossyScale,
+               int indexInChain = -1);
 
  protected:
   Collider() = default;

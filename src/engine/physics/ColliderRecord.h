@@ -48,6 +48,19 @@ struct ColliderRecord {
   } placement;
   bool ownerPlaced = false;
   bool placementPending = false;
+  // Its index in its owner's chain (Collider::PlaceAt), or -1; an owner-placed collider with
+  // one may share a proxy with its neighbours (ColliderRun): `run` is that run, or -1 while
+  // it has a proxy of its own or none, `runNumber` the stretch it was last sorted into
+  // (-1 for none), and `box` what its own proxy would hold.
+  int chainIndex = -1;
+  int run = -1;
+  int runNumber = -1;
+  btVector3 boxMin{0, 0, 0};
+  btVector3 boxMax{0, 0, 0};
+  // How far the box reaches from the origin, and the rotation it was worked out for: a
+  // member that only moved keeps both.
+  btVector3 boxReach{0, 0, 0};
+  common::Quat boxRotation;
   unsigned shapeVersion = ~0u;
   common::Vec3 shapeScale;  // the overall scale the shape was last sized for
   int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh

@@ -62,8 +62,23 @@ class NearestRayHit final : public btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const int run = RunOfUserIndex(object->getUserIndex());
+    if (run < 0) {
+      Test(object);
+      return true;
+    }
+    for (const int slot : _impl.runs[static_cast<std::size_t>(run)].members)
+      Test(_impl.records[static_cast<std::size_t>(slot)].object.get());
+    return true;
+  }
+
+  const ShapeRayHit& Best() const { return _best; }
+  const ColliderRecord* hitRecord = nullptr;
+
+ private:
+  void Test(const btCollisionObject* object) {
     const ColliderRecord* record = _impl.RecordOf(object);
-    if (record == nullptr || !_impl.IsQueryable(*record, _mask, _triggers)) return true;
+    if (record == nullptr || !_impl.IsQueryable(*record, _mask, _triggers)) return;
     const btCollisionShape& shape = *object->getCollisionShape();
     const btTransform& placement = object->getWorldTransform();
     switch (shape.getShapeType()) {
@@ -89,13 +104,8 @@ class NearestRayHit final : public btBroadphaseRayCallback {
         hitRecord = record;
       }
     }
-    return true;
   }
 
-  const ShapeRayHit& Best() const { return _best; }
-  const ColliderRecord* hitRecord = nullptr;
-
- private:
   const PhysicsWorld::Impl& _impl;
   btVector3 _from;
   btVector3 _to;
@@ -115,16 +125,24 @@ class TouchTest final : public btCollisionWorld::ContactResultCallback {
   bool touching = false;
 };
 
-// Collects the slots of the broadphase leaves that a box reaches.
+// Collects the slots of the colliders behind the broadphase leaves that a box reaches.
 class LeafCollector final : public btDbvt::ICollide {
  public:
-  explicit LeafCollector(std::vector<int>& out) : _out(out) {}
+  LeafCollector(const PhysicsWorld::Impl& impl, std::vector<int>& out) : _impl(impl), _out(out) {}
   void Process(const btDbvtNode* leaf) override {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    _out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+    const int index = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    const int run = RunOfUserIndex(index);
+    if (run < 0) {
+      _out.push_back(index);
+      return;
+    }
+    const std::vector<int>& members = _impl.runs[static_cast<std::size_t>(run)].members;
+    _out.insert(_out.end(), members.begin(), members.end());
   }
 
  private:
+  const PhysicsWorld::Impl& _impl;
   std::vector<int>& _out;
 };
 
@@ -200,7 +218,7 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
 
   impl.candidates.clear();
-  LeafCollector collector(impl.candidates);
+  LeafCollector collector(impl, impl.candidates);
   for (auto& space : impl.spaces) {
     if (!space->HasAnyOf(mask)) continue;
     for (btDbvt& tree : space->Broadphase().m_sets)

@@ -98,7 +98,7 @@ class PhysicsWorld final : public core::WorldSystem {
   void PlacementOwnerChanged(Collider& collider);
   // Its owner moved an owner-placed collider.
   void ColliderPlaced(int slot, const common::Vec3& position, const common::Quat& rotation,
-                      const common::Vec3& lossyScale);
+                      const common::Vec3& lossyScale, int indexInChain);
   // A body was switched on or off: the colliders below it pair differently now.
   void BodyChanged(PhysicsBody& body);
   void LoadLayersOfTheContent();

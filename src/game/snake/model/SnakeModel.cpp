@@ -199,13 +199,14 @@ void SnakeModel::RefreshPartPositions() {
       if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
       if (collider == nullptr) continue;
       if (transform.LocalRotation() == common::Quat::Identity() && transform.LocalScale() == Vec3::One()) {
-        collider->PlaceAt(rootToWorld.MultiplyPoint3x4(local), rootRotation, rootScale);
+        collider->PlaceAt(rootToWorld.MultiplyPoint3x4(local), rootRotation, rootScale, static_cast<int>(i));
         continue;
       }
     } else {
       transform.SetPosition(_nodes[i].Position);
     }
-    if (collider != nullptr) collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale());
+    if (collider != nullptr)
+      collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale(), static_cast<int>(i));
   }
 }
 
