@@ -125,10 +125,14 @@ class TouchTest final : public btCollisionWorld::ContactResultCallback {
   bool touching = false;
 };
 
-// Collects the slots of the colliders behind the broadphase leaves that a box reaches.
+// Collects the slots of the colliders behind the broadphase leaves that a box reaches. Of a
+// run, only the members of a layer in the mask whose own box reaches the query's are worth
+// the exact test: a shape lies inside its box.
 class LeafCollector final : public btDbvt::ICollide {
  public:
-  LeafCollector(const PhysicsWorld::Impl& impl, std::vector<int>& out) : _impl(impl), _out(out) {}
+  LeafCollector(const PhysicsWorld::Impl& impl, std::vector<int>& out, common::LayerMask mask, const btVector3& min,
+                const btVector3& max)
+      : _impl(impl), _out(out), _mask(mask), _min(min), _max(max) {}
   void Process(const btDbvtNode* leaf) override {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     const int index = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
@@ -137,13 +141,20 @@ class LeafCollector final : public btDbvt::ICollide {
       _out.push_back(index);
       return;
     }
-    const std::vector<int>& members = _impl.runs[static_cast<std::size_t>(run)].members;
-    _out.insert(_out.end(), members.begin(), members.end());
+    const ColliderRun& shared = _impl.runs[static_cast<std::size_t>(run)];
+    if ((_mask & common::MaskOfLayer(shared.layer)) == 0) return;
+    for (const int slot : shared.members) {
+      const ColliderRecord& member = _impl.records[static_cast<std::size_t>(slot)];
+      if (TestAabbAgainstAabb2(member.boxMin, member.boxMax, _min, _max)) _out.push_back(slot);
+    }
   }
 
  private:
   const PhysicsWorld::Impl& _impl;
   std::vector<int>& _out;
+  common::LayerMask _mask;
+  btVector3 _min;
+  btVector3 _max;
 };
 
 // Whether the query box (impl.queryBox at impl.queryObject's placement) touches the collider.
@@ -218,7 +229,7 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
 
   impl.candidates.clear();
-  LeafCollector collector(impl, impl.candidates);
+  LeafCollector collector(impl, impl.candidates, mask, aabbMin, aabbMax);
   for (auto& space : impl.spaces) {
     if (!space->HasAnyOf(mask)) continue;
     for (btDbvt& tree : space->Broadphase().m_sets)
