@@ -49,6 +49,7 @@ const LevelRun kLevelRuns[] = {
     {"Levels/Level3", "Level3.json", false}, {"Levels/Level4", "Level4.json", false},
     {"Levels/Level5", "Level5.json", false}, {"Levels/Loop1", "Loop1.json", false},
     {"Levels/Loop2", "Loop2.json", false},   {"Levels/Loop3", "Loop3.json", false},
+    {"Levels/Loop5", "Loop5.json", false},
     {"Levels/Debug", "Debug.json", true, true},
 };
 
