@@ -11,9 +11,16 @@ namespace app::map {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kHeight = 900;
-// Five base levels, then the three loop levels (indices 5, 6 and 7 play each of them once).
-constexpr int kBundledLevelIndices = 8;
+// Tall enough that the finish line of the longest level (about 360 units of road) is drawn
+// several pixels deep, its white squares showing between the dark ones.
+constexpr int kHeight = 2400;
+
+// The base levels, then one index for each loop level: one pass over the lists plays each once.
+int BundledLevelIndices() {
+  std::ifstream in(app::sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  return static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size());
+}
 
 // The level file as the designer wrote it: where the map must put things.
 nlohmann::json ReadLevel(const std::string& levelName) {
@@ -83,7 +90,7 @@ TEST_P(LevelMapTest, TheRoadTheFirstFoodAndTheFinishAppearWhereTheLevelPutsThem)
   EXPECT_FALSE(IsRoad(canvas.Pixel(2, kHeight / 2))) << plan.levelName;
 }
 
-INSTANTIATE_TEST_SUITE_P(BundledLevels, LevelMapTest, testing::Range(0, kBundledLevelIndices));
+INSTANTIATE_TEST_SUITE_P(BundledLevels, LevelMapTest, testing::Range(0, BundledLevelIndices()));
 
 TEST(LevelMapRunTest, AWinningTimelineLeavesATrackThatEndsAtTheFinish) {
   LevelSurvey::Options options;
