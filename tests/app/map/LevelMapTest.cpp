@@ -15,13 +15,6 @@ constexpr int kWidth = 300;
 // several pixels deep, its white squares showing between the dark ones.
 constexpr int kHeight = 2400;
 
-// The base levels, then one index for each loop level: one pass over the lists plays each once.
-int BundledLevelIndices() {
-  std::ifstream in(app::sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
-  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-  return static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size());
-}
-
 // The level file as the designer wrote it: where the map must put things.
 nlohmann::json ReadLevel(const std::string& levelName) {
   std::ifstream in(app::sim::SimRunner::BundledContentDirectory() / "Levels" / (levelName + ".json"));
@@ -51,6 +44,14 @@ bool IsFood(MapColor c) { return c.r > 220 && c.g > 180 && c.b < 60; }
 bool IsFinish(MapColor c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 // Sand shades, lighter on decks: clearly warmer than the water and the grid over it.
 bool IsRoad(MapColor c) { return c.r > c.b + 30 && c.g > c.b + 15 && c.r < 250; }
+
+// Every base level, then each loop level once: the indices right after the base levels play
+// every entry of the loop list.
+int BundledLevelIndices() {
+  std::ifstream in(app::sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  return static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size());
+}
 
 class LevelMapTest : public testing::TestWithParam<int> {};
 
