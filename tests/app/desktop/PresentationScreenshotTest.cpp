@@ -5,7 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/WorldPresentation.h"
@@ -27,9 +33,11 @@ struct Shot {
   int exitCode = -1;
 };
 
-Shot Capture(int levelIndex, const fs::path& input, int frames, int width = 540, int height = 960) {
+Shot Capture(int levelIndex, const fs::path& input, int frames, int width = 540, int height = 960,
+             const fs::path& content = {}) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   app::desktop::DesktopOptions options;
+  if (!content.empty()) options.contentDirectory = content;
   options.screenshotFile = fs::temp_directory_path() / ("coil-presentation-" + std::to_string(::getpid()) + ".png");
   options.frames = frames;
   options.startLevelIndex = levelIndex;
@@ -139,8 +147,33 @@ TEST(PresentationScreenshotTest, ABurstShowsTheFrameAfterFoodIsEaten) {
   EXPECT_GE(seen, 3) << "particles show in the food's colour where they stand";
 }
 
+// A copy of the bundled content that plays only one of its levels.
+class ContentPlaying {
+ public:
+  explicit ContentPlaying(const std::string& level)
+      : _folder(fs::temp_directory_path() / ("coil-presentation-content-" + std::to_string(::getpid()))) {
+    fs::remove_all(_folder);
+    fs::copy(COIL_CONTENT_DIR, _folder, fs::copy_options::recursive);
+    const fs::path configFile = _folder / "Configs/GameConfig.json";
+    std::ifstream in(configFile);
+    nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
+    config["BaseLevels"] = {level};
+    std::ofstream(configFile) << config.dump(2);
+  }
+  ~ContentPlaying() { fs::remove_all(_folder); }
+  ContentPlaying(const ContentPlaying&) = delete;
+  ContentPlaying& operator=(const ContentPlaying&) = delete;
+  const fs::path& Folder() const { return _folder; }
+
+ private:
+  fs::path _folder;
+};
+
 TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
-  const Shot shot = Capture(4, kInputs / "Level5.json", 150, 1080, 1920);
+  // The enemies' proving ground: an edible snake crawls up the lane ahead of the player.
+  const ContentPlaying content("Levels/TestEnemies");
+  const Shot shot = Capture(0, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/HoldOneSecond.json", 40, 1080, 1920,
+                            content.Folder());
   SKIP_WITHOUT_GL(shot);
   engine::core::World& world = *shot.game->World();
   const engine::core::SceneObject* eye = nullptr;
@@ -158,10 +191,11 @@ TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
 }
 
 TEST(PresentationScreenshotTest, DuringAFallOffTheRoadTheCameraStaysAboveItAndShowsTheSky) {
-  const Shot shot = Capture(2, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/Level3LeftFork.json", 820);
+  // Level 5 held straight on runs into the sea between the branches of its fork.
+  const Shot shot = Capture(4, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/HoldOneSecond.json", 735);
   SKIP_WITHOUT_GL(shot);
   const auto& presentation = shot.game->Presentation()->Presentation();
-  ASSERT_TRUE(presentation.Camera().Falling()) << "the snake has left the end of the left branch";
+  ASSERT_TRUE(presentation.Camera().Falling()) << "the snake has run off the road at the fork";
   ASSERT_TRUE(presentation.Camera().LastRoadHeight());
   const auto pose = presentation.DrawnCamera();
   ASSERT_TRUE(pose);

@@ -141,7 +141,7 @@ TEST(ResultScreensScreenshot, AfterTryAgainTheHintIsDrawn) {
   app::desktop::DesktopOptions options;
   options.startLevelIndex = 2;
   options.inputFile = kFixtures / "TryAgainOnLevel3.json";
-  options.frames = 240;  // Try again at 150; the camera has come back to the new snake
+  options.frames = 520;  // Try again at 430; the camera has come back to the new snake
   const Capture capture = Shoot(options, "tryagain");
   SKIP_WITHOUT_GL(capture);
   const HudState& hud = capture.game->Hud();
