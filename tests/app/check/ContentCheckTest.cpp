@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/check/ContentCheck.h"
 #include "app/sim/SimRunner.h"
 
@@ -211,7 +213,10 @@ TEST(ContentCheck, TheBundledContentIsCleanAndEveryListedLevelIsBuilt) {
   for (const auto& finding : check.Findings()) all += finding.Line() + "\n";
   EXPECT_TRUE(check.Findings().empty()) << all;
   EXPECT_EQ(check.ExitCode(), 0);
-  EXPECT_EQ(check.LevelsBuilt(), 9);  // five base levels, three loop levels, the debug level
+  // Every base level, every loop level and the debug level.
+  std::ifstream in(sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  EXPECT_EQ(check.LevelsBuilt(), static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size()) + 1);
 }
 
 TEST(ContentCheck, AMissingFolderIsAnError) {
