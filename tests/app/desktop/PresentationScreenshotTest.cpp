@@ -5,14 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <string>
 
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
+#include "ContentPlaying.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/WorldPresentation.h"
 #include "engine/core/World.h"
@@ -146,28 +141,6 @@ TEST(PresentationScreenshotTest, ABurstShowsTheFrameAfterFoodIsEaten) {
   // Some stand behind the head; those in the open show.
   EXPECT_GE(seen, 3) << "particles show in the food's colour where they stand";
 }
-
-// A copy of the bundled content that plays only one of its levels.
-class ContentPlaying {
- public:
-  explicit ContentPlaying(const std::string& level)
-      : _folder(fs::temp_directory_path() / ("coil-presentation-content-" + std::to_string(::getpid()))) {
-    fs::remove_all(_folder);
-    fs::copy(COIL_CONTENT_DIR, _folder, fs::copy_options::recursive);
-    const fs::path configFile = _folder / "Configs/GameConfig.json";
-    std::ifstream in(configFile);
-    nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
-    config["BaseLevels"] = {level};
-    std::ofstream(configFile) << config.dump(2);
-  }
-  ~ContentPlaying() { fs::remove_all(_folder); }
-  ContentPlaying(const ContentPlaying&) = delete;
-  ContentPlaying& operator=(const ContentPlaying&) = delete;
-  const fs::path& Folder() const { return _folder; }
-
- private:
-  fs::path _folder;
-};
 
 TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
   // The enemies' proving ground: an edible snake crawls up the lane ahead of the player.
