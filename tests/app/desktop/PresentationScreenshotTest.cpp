@@ -164,8 +164,9 @@ TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
 }
 
 TEST(PresentationScreenshotTest, DuringAFallOffTheRoadTheCameraStaysAboveItAndShowsTheSky) {
-  // Level 5 held straight on runs into the sea between the branches of its fork.
-  const Shot shot = Capture(4, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/HoldOneSecond.json", 735);
+  // Level 5 held straight on runs into the sea between the branches of its fork; a small phone's
+  // window keeps the 735 frames drawn cheap.
+  const Shot shot = Capture(4, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/HoldOneSecond.json", 735, 360, 640);
   SKIP_WITHOUT_GL(shot);
   const auto& presentation = shot.game->Presentation()->Presentation();
   ASSERT_TRUE(presentation.Camera().Falling()) << "the snake has run off the road at the fork";
