@@ -47,7 +47,8 @@ struct LevelRun {
 const LevelRun kLevelRuns[] = {
     {"Levels/Level1", "Level1.json", true},  {"Levels/Level2", "Level2.json", true},
     {"Levels/Level3", "Level3.json", false}, {"Levels/Level4", "Level4.json", false},
-    {"Levels/Level5", "Level5.json", false}, {"Levels/Loop1", "Loop1.json", false},
+    {"Levels/Level5", "Level5.json", false}, {"Levels/Level11", "Level11.json", false},
+    {"Levels/Loop1", "Loop1.json", false},
     {"Levels/Loop2", "Loop2.json", false},   {"Levels/Loop3", "Loop3.json", false},
     {"Levels/Debug", "Debug.json", true, true},
 };
