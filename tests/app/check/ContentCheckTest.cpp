@@ -206,13 +206,6 @@ TEST_P(ContentCheckDefects, EachDefectIsOneClearFindingWithItsExitCode) {
 INSTANTIATE_TEST_SUITE_P(BrokenCopies, ContentCheckDefects, testing::ValuesIn(kDefects),
                          [](const testing::TestParamInfo<Defect>& info) { return std::string(info.param.name); });
 
-// Every base and loop level the lists name, and the debug level.
-int ListedLevels() {
-  std::ifstream in(sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
-  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
-  return static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size()) + 1;
-}
-
 TEST(ContentCheck, TheBundledContentIsCleanAndEveryListedLevelIsBuilt) {
   ContentCheck check(sim::SimRunner::BundledContentDirectory());
   check.Run();
@@ -220,7 +213,10 @@ TEST(ContentCheck, TheBundledContentIsCleanAndEveryListedLevelIsBuilt) {
   for (const auto& finding : check.Findings()) all += finding.Line() + "\n";
   EXPECT_TRUE(check.Findings().empty()) << all;
   EXPECT_EQ(check.ExitCode(), 0);
-  EXPECT_EQ(check.LevelsBuilt(), ListedLevels());
+  // Every base level, every loop level and the debug level.
+  std::ifstream in(sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  EXPECT_EQ(check.LevelsBuilt(), static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size()) + 1);
 }
 
 TEST(ContentCheck, AMissingFolderIsAnError) {
