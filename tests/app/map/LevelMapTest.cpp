@@ -11,7 +11,9 @@ namespace app::map {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kHeight = 900;
+// Tall enough that the finish line of the longest level (about 360 units of road) is drawn
+// several pixels deep, its white squares showing between the dark ones.
+constexpr int kHeight = 2400;
 
 // The level file as the designer wrote it: where the map must put things.
 nlohmann::json ReadLevel(const std::string& levelName) {
