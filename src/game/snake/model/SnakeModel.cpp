@@ -178,22 +178,35 @@ void SnakeModel::RefreshRelativePositions() {
 void SnakeModel::RefreshPartPositions() {
   SceneObject* root = _transform.Get();
   if (root == nullptr) return;
-  // The parts hang under the snake's object, so one inverse of its placement serves them all.
-  const common::Mat4 worldToRoot = root->GetTransform().WorldToLocal();
+  // The parts hang under the snake's object, so one inverse of its placement serves them all,
+  // and their colliders are handed the world placement the part's transform would work out
+  // (a part is never turned or scaled itself: its parent's axes with its own origin).
+  const engine::core::Transform& rootTransform = root->GetTransform();
+  const common::Mat4 worldToRoot = rootTransform.WorldToLocal();
+  const common::Mat4& rootToWorld = rootTransform.LocalToWorld();
+  const common::Quat rootRotation = rootTransform.Rotation();
+  const Vec3 rootScale = rootTransform.LossyScale();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
   for (std::size_t i = 0; i < count; ++i) {
     SceneObject* part = _snakeParts[i].Get();
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
+    engine::physics::BoxCollider* collider = i < _partColliders.size() ? _partColliders[i].Get() : nullptr;
     if (part->Parent() == root) {
-      // A part that keeps its place under the snake's object is left alone: whatever moved the
-      // object has told the part's watchers already. Most parts of a snake running straight on
-      // keep their place, bit for bit, from one step to the next.
+      // A part that keeps its place under the snake's object is left alone: most parts of a
+      // snake running straight on keep their place, bit for bit, from one step to the next.
       const Vec3 local = worldToRoot.MultiplyPoint3x4(_nodes[i].Position);
       if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
+      if (collider == nullptr) continue;
+      if (transform.LocalRotation() == common::Quat::Identity() && transform.LocalScale() == Vec3::One()) {
+        collider->PlaceAt(rootToWorld.MultiplyPoint3x4(local), rootRotation, rootScale, static_cast<int>(i));
+        continue;
+      }
     } else {
       transform.SetPosition(_nodes[i].Position);
     }
+    if (collider != nullptr)
+      collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale(), static_cast<int>(i));
   }
 }
 
@@ -299,6 +312,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   _bodyScaleSettled = false;
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
   _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
+  _partColliders.erase(_partColliders.begin() + startIndex, _partColliders.begin() + end);
 
   if (_config.MinSnakeLength() >= static_cast<float>(_nodes.size())) ReportDeath(common::TriggerType::Length);
   RefreshCollidersScale();
@@ -347,7 +361,9 @@ void SnakeModel::AddSnakePartWithCollider(int i) {
   _snakeParts.insert(_snakeParts.begin() + i, Handle<SceneObject>(&part));
   auto& collider = part.AddComponent<engine::physics::BoxCollider>();
   collider.SetTrigger(true);
+  collider.SetPlacedByOwner(true);
   _colliders.emplace_back(&collider);
+  _partColliders.insert(_partColliders.begin() + i, Handle<engine::physics::BoxCollider>(&collider));
 }
 
 void SnakeModel::RefreshCollidersScale() {
