@@ -48,6 +48,7 @@ const LevelRun kLevelRuns[] = {
     {"Levels/Level7", "Level7.json"}, {"Levels/Level8", "Level8.json"},
     {"Levels/Level11", "Level11.json"}, {"Levels/Level12", "Level12.json"},
     {"Levels/Level13", "Level13.json"}, {"Levels/Level14", "Level14.json"},
+    {"Levels/Level15", "Level15.json"},
     {"Levels/Level16", "Level16.json"},
     {"Levels/Loop1", "Loop1.json"},   {"Levels/Loop2", "Loop2.json"},   {"Levels/Loop3", "Loop3.json"},
     {"Levels/Loop5", "Loop5.json"},   {"Levels/Loop6", "Loop6.json"},
