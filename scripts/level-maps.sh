@@ -10,7 +10,21 @@ map=build/release/src/app/map/coil-map
 out=docs/images/maps
 mkdir -p "$out"
 
-# Five base levels, then the three loop levels once each (indices 5, 6 and 7).
+# One pass over the lists: the base levels, then each loop level once. The maps are drawn side
+# by side (JOBS at a time), then listed in rows of four so the tall strips read as a row of levels.
+list=$(bash scripts/level-list.sh)
+levels=$(wc -l <<<"$list")
+mapfile -t names < <(cut -d' ' -f2 <<<"$list")
+while read -r index name; do
+  run="tests/game/scenarios/inputs/$name.json"
+  if [ -f "$run" ]; then echo "$index --run $run"; else echo "$index"; fi
+done <<<"$list" | xargs -P "${JOBS:-$(nproc)}" -L 1 sh -c "\"$map\" --level \"\$0\" \"\$@\" --out \"$out/level-\$0.png\" >/dev/null"
+# Maps of levels no longer in the lists go.
+for file in "$out"/level-*.png; do
+  index=${file##*/level-}
+  index=${index%.png}
+  [ "$index" -lt "$levels" ] || rm -f "$file"
+done
 section=$(mktemp)
 trap 'rm -f "$section"' EXIT
 {
@@ -21,14 +35,10 @@ trap 'rm -f "$section"' EXIT
   echo "growth, cuts and the end). Gates carry their effects (\`+5\` nodes, \`↔ +30%\` width, \`◉ +50%\`"
   echo "head), moving obstacles a red haze where they sweep, enemies their dashed paths."
   echo
-  # Two rows of four, side by side, so the tall strips read as a row of levels.
-  for row in "0 1 2 3" "4 5 6 7"; do
+  for ((first = 0; first < levels; first += 4)); do
     header="|" rule="|" cells="|"
-    for index in $row; do
-      line=$("$map" --level "$index" --out "$out/level-$index.png")
-      name=$(sed -n 's/.*(\(.*\)).*/\1/p' <<<"$line")
-      run="tests/game/scenarios/inputs/$name.json"
-      [ -f "$run" ] && "$map" --level "$index" --run "$run" --out "$out/level-$index.png" >/dev/null
+    for ((index = first; index < first + 4 && index < levels; ++index)); do
+      name=${names[$index]}
       header+=" $index: \`$name\` |" rule+="---|" cells+=" ![$name](images/maps/level-$index.png) |"
     done
     printf '%s\n%s\n%s\n\n' "$header" "$rule" "$cells"

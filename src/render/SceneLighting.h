@@ -6,7 +6,8 @@
 namespace render {
 
 // The light of a scene: one directional light with an ambient share, and fog that fades
-// distant surfaces into the sky (the main camera's background colour) toward the horizon.
+// distant surfaces into the sky (the level's sky, else the main camera's background colour)
+// toward the horizon.
 struct SceneLighting {
   // The direction the light travels, from the sun down onto the road.
   common::Vec3 lightDirection{-0.35f, -1.0f, 0.45f};

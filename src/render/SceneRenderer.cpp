@@ -11,11 +11,19 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
+#include "engine/render/Sky.h"
 #include "engine/render/VisibilitySystem.h"
 
 namespace render {
 
 namespace {
+
+// The played level's sky when it has one, else the main camera's background.
+engine::render::Color SkyColor(const engine::core::World& world, const engine::render::Camera* camera) {
+  if (const auto* visibility = world.FindSystem<engine::render::VisibilitySystem>())
+    if (const engine::render::Sky* sky = visibility->ActiveSky()) return sky->SkyColor();
+  return camera != nullptr ? camera->BackgroundColor() : engine::render::Color{0.1f, 0.1f, 0.12f, 1.0f};
+}
 
 const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -94,8 +102,7 @@ void SceneRenderer::Draw(engine::core::World& world, int width, int height) {
   _stats = {};
   glViewport(0, 0, width, height);
   engine::render::Camera* camera = engine::render::Camera::Main(world);
-  const engine::render::Color sky =
-      camera != nullptr ? camera->BackgroundColor() : engine::render::Color{0.1f, 0.1f, 0.12f, 1.0f};
+  const engine::render::Color sky = SkyColor(world, camera);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera == nullptr || !Ready() || width <= 0 || height <= 0) return;

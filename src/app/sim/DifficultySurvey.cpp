@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -75,7 +76,19 @@ bool DifficultySurvey::ReadLevelNames() {
 std::vector<DifficultySurvey::Level> DifficultySurvey::Run() {
   std::vector<Level> levels;
   if (!ReadLevelNames()) return levels;
-  for (std::size_t index = 0; index < _levelNames.size(); ++index) {
+  std::size_t first = 0;
+  std::size_t end = _levelNames.size();
+  if (_options.startLevelIndex) {
+    // One level only: a designer tuning a level need not wait for all the others.
+    first = static_cast<std::size_t>(std::max(*_options.startLevelIndex, 0));
+    if (first >= _levelNames.size()) {
+      _error = "level index " + std::to_string(first) + " is past the " + std::to_string(_levelNames.size()) +
+               " levels of one pass over the lists";
+      return levels;
+    }
+    end = first + 1;
+  }
+  for (std::size_t index = first; index < end; ++index) {
     std::vector<Outcome> outcomes;
     for (int run = 0; run < _runsPerLevel; ++run) outcomes.push_back(Play(static_cast<std::int32_t>(index), run));
     levels.push_back(Summarise(static_cast<std::int32_t>(index), outcomes));

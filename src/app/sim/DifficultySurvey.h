@@ -28,9 +28,11 @@ class DifficultySurvey {
   };
 
   // `options` gives the content, step and seed; each run plays its level from the start.
+  // With `options.startLevelIndex` set, only the level of that index is surveyed.
   DifficultySurvey(SimOptions options, int runsPerLevel);
 
-  // Plays every run; empty with Error() set when the content's level lists cannot be read.
+  // Plays every run; empty with Error() set when the content's level lists cannot be read
+  // or the one level asked for is not in them.
   std::vector<Level> Run();
   const std::string& Error() const { return _error; }
 

@@ -46,7 +46,7 @@ SimCommandLine::Result SimCommandLine::Parse(int argc, const char* const* argv) 
   app.add_flag("--autopilot", options.autopilot, "Let the autopilot play the level instead of an input timeline")
       ->excludes("--input");
   app.add_option("--difficulty", options.difficultyRuns,
-                 "Play every level N times with a human-limited autopilot and print each level's win rate")
+                 "Play every level (or only the --level one) N times with a human-limited autopilot and print each level's win rate")
       ->check(CLI::PositiveNumber)
       ->excludes("--input");
 

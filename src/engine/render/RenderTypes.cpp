@@ -7,6 +7,7 @@
 #include "engine/render/MeshHolder.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Sky.h"
 
 namespace engine::render {
 
@@ -22,6 +23,7 @@ void RegisterRenderTypes(assets::TypeRegistry& registry) {
   registry.AddComponent<MeshHolder>("MeshHolder");
   registry.AddComponent<MeshDrawer>("MeshDrawer");
   registry.AddComponent<Camera>("Camera");
+  registry.AddComponent<Sky>("Sky");
 }
 
 }  // namespace engine::render

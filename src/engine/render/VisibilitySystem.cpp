@@ -28,6 +28,10 @@ void VisibilitySystem::AddCamera(Camera& camera) { _cameras.push_back(&camera); 
 
 void VisibilitySystem::RemoveCamera(Camera& camera) { std::erase(_cameras, &camera); }
 
+void VisibilitySystem::AddSky(Sky& sky) { _skies.push_back(&sky); }
+
+void VisibilitySystem::RemoveSky(Sky& sky) { std::erase(_skies, &sky); }
+
 void VisibilitySystem::RunStage(core::FrameStage) {
   // A drawer that gained a listener since the last pass takes its state as of that pass
   // first: the listener is to hear of changes from now on.

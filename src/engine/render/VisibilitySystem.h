@@ -14,6 +14,7 @@ namespace engine::render {
 
 class Camera;
 class MeshDrawer;
+class Sky;
 
 // Keeps the switched-on cameras and mesh drawers of a world and, every frame in the
 // Visibility stage, tests each drawer's world bounds against every camera's view volume.
@@ -31,10 +32,14 @@ class VisibilitySystem : public core::WorldSystem {
   void RemoveDrawer(MeshDrawer& drawer);
   void AddCamera(Camera& camera);
   void RemoveCamera(Camera& camera);
+  void AddSky(Sky& sky);
+  void RemoveSky(Sky& sky);
 
   // In the order they were switched on. No entry is null outside a visibility pass.
   const std::vector<MeshDrawer*>& Drawers() const { return _drawers; }
   const std::vector<Camera*>& Cameras() const { return _cameras; }
+  // The last sky switched on that is still on; nullptr when the world has none.
+  const Sky* ActiveSky() const { return _skies.empty() ? nullptr : _skies.back(); }
   // Counts the passes; 0 before the first.
   std::uint64_t PassSerial() const { return _passSerial; }
 
@@ -50,6 +55,7 @@ class VisibilitySystem : public core::WorldSystem {
   core::World& _world;
   std::vector<MeshDrawer*> _drawers;
   std::vector<Camera*> _cameras;
+  std::vector<Sky*> _skies;
   std::vector<Frustum> _volumes;                 // one per camera, refilled every pass
   std::uint64_t _passSerial = 0;
   bool _passRunning = false;

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/check/ContentCheck.h"
 #include "app/sim/SimRunner.h"
 
@@ -132,8 +134,8 @@ const Defect kDefects[] = {
      "/_snakeConfig/_nodeDistance", "0 is out of range (above 0)"},
     {"NoPointsPerRing", Replace(kConfig, "\"_verticesInNode\": 16", "\"_verticesInNode\": 0"), Severity::Error,
      kConfig.c_str(), "/_snakeConfig/_verticesInNode", "0 is out of range (1 to 256)"},
-    {"RoadScaledNegative", Replace("Levels/Level1.json", "\"scale\": [1, 1, 3]", "\"scale\": [1, 1, -3]"), Severity::Error,
-     "Levels/Level1.json", "/children/5/scale/2", "-3 is out of range (0 or more)"},
+    {"RoadScaledNegative", Replace("Levels/Level1.json", "\"scale\": [1, 1, 5]", "\"scale\": [1, 1, -5]"), Severity::Error,
+     "Levels/Level1.json", "/children/13/scale/2", "-5 is out of range (0 or more)"},
     {"RideThatNeverAdvances", Replace("Templates/Level/RotationElement.json", "\"_forwardSpeed\": 3", "\"_forwardSpeed\": 0"),
      Severity::Error, "Templates/Level/RotationElement.json", "/components/1/fields/_forwardSpeed",
      "0 is out of range (above 0)"},
@@ -152,8 +154,8 @@ const Defect kDefects[] = {
     {"BrokenTemplateUsedManyTimes", Replace(kFood, "\"_lengthEffect\": 1.0", "\"_lengthEfect\": 1.0"), Severity::Error,
      kFood.c_str(), "/components/1/fields/_lengthEfect", "unknown field \"_lengthEfect\" of Food (did you mean \"_lengthEffect\"?)"},
     // Values outside what the designer's field is meant for: warnings.
-    {"RotationPastAWholeTurn", Replace("Levels/Level1.json", "\"rotation\": [0, 20, 0]", "\"rotation\": [0, 720, 0]"),
-     Severity::Warning, "Levels/Level1.json", "/children/2/rotation/1", "720 is outside the usual range (-360 to 360)"},
+    {"RotationPastAWholeTurn", Replace("Levels/Level1.json", "\"rotation\": [0, 70, 0]", "\"rotation\": [0, 720, 0]"),
+     Severity::Warning, "Levels/Level1.json", "/children/3/rotation/1", "720 is outside the usual range (-360 to 360)"},
     {"LongDuration", Replace(kMoving, "\"moveDuration\": 1.2", "\"moveDuration\": 25"), Severity::Warning, kMoving.c_str(),
      "/components/0/fields/moveDuration", "25 is outside the usual range (0 to 10)"},
     {"LongStartDelay", Replace(kMoving, "\"startDelay\": 0.8", "\"startDelay\": 25"), Severity::Warning, kMoving.c_str(),
@@ -211,7 +213,10 @@ TEST(ContentCheck, TheBundledContentIsCleanAndEveryListedLevelIsBuilt) {
   for (const auto& finding : check.Findings()) all += finding.Line() + "\n";
   EXPECT_TRUE(check.Findings().empty()) << all;
   EXPECT_EQ(check.ExitCode(), 0);
-  EXPECT_EQ(check.LevelsBuilt(), 9);  // five base levels, three loop levels, the debug level
+  // Every base level, every loop level and the debug level.
+  std::ifstream in(sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  EXPECT_EQ(check.LevelsBuilt(), static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size()) + 1);
 }
 
 TEST(ContentCheck, AMissingFolderIsAnError) {

@@ -73,11 +73,12 @@ bool NearWhite(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.82
   ASSERT_EQ((shot).exitCode, DesktopGame::kExitOk) << (shot).game->Error()
 
 TEST(PresentationScreenshotTest, TheFirstGatesOfLevelTwoShowTheirLabels) {
-  const Shot shot = Capture(1, kInputs / "Level2.json", 70);
+  // Past the single gate that opens level 2, with its first pair ahead.
+  const Shot shot = Capture(1, kInputs / "Level2.json", 210);
   SKIP_WITHOUT_GL(shot);
   const render::TextureImage& image = shot.game->Screenshot();
   const auto& labels = shot.game->Presentation()->Presentation().Labels().Labels();
-  ASSERT_GE(labels.size(), 2u) << "level 2 opens with a pair of gates";
+  ASSERT_GE(labels.size(), 2u) << "level 2 has pairs of gates";
   int checked = 0;
   for (const auto& label : labels) {
     game::presentation::GateLabels::Placement place;

@@ -71,9 +71,9 @@ bool IsButtonYellow(const Color& c) { return c.r > 0.85f && c.g > 0.65f && c.g <
 TEST(ResultScreensScreenshot, TheVictoryScreenTellsTheFinishedLevelAboveItsButton) {
   app::desktop::DesktopOptions options;
   options.startLevelIndex = 0;
-  options.inputFile = kFixtures / "HoldOneSecond.json";  // held to the finish (frame 745)
-  options.frames = 745 + 40;                              // and the screen's appear animation
-  options.windowWidth = 360;                              // a small phone: 785 frames are drawn
+  options.inputFile = kFixtures / "HoldOneSecond.json";  // held to the finish (frame 1360)
+  options.frames = 1360 + 40;                             // and the screen's appear animation
+  options.windowWidth = 360;                              // a small phone: 1400 frames are drawn
   options.windowHeight = 640;
   const Capture capture = Shoot(options, "victory");
   SKIP_WITHOUT_GL(capture);

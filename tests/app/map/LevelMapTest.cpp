@@ -11,9 +11,9 @@ namespace app::map {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kHeight = 900;
-// Five base levels, then the three loop levels (indices 5, 6 and 7 play each of them once).
-constexpr int kBundledLevelIndices = 8;
+// Tall enough that the finish line of the longest level (about 360 units of road) is drawn
+// several pixels deep, its white squares showing between the dark ones.
+constexpr int kHeight = 2400;
 
 // The level file as the designer wrote it: where the map must put things.
 nlohmann::json ReadLevel(const std::string& levelName) {
@@ -44,6 +44,14 @@ bool IsFood(MapColor c) { return c.r > 220 && c.g > 180 && c.b < 60; }
 bool IsFinish(MapColor c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 // Sand shades, lighter on decks: clearly warmer than the water and the grid over it.
 bool IsRoad(MapColor c) { return c.r > c.b + 30 && c.g > c.b + 15 && c.r < 250; }
+
+// Every base level, then each loop level once: the indices right after the base levels play
+// every entry of the loop list.
+int BundledLevelIndices() {
+  std::ifstream in(app::sim::SimRunner::BundledContentDirectory() / "Configs/GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+  return static_cast<int>(config.at("BaseLevels").size() + config.at("LoopLevels").size());
+}
 
 class LevelMapTest : public testing::TestWithParam<int> {};
 
@@ -83,7 +91,7 @@ TEST_P(LevelMapTest, TheRoadTheFirstFoodAndTheFinishAppearWhereTheLevelPutsThem)
   EXPECT_FALSE(IsRoad(canvas.Pixel(2, kHeight / 2))) << plan.levelName;
 }
 
-INSTANTIATE_TEST_SUITE_P(BundledLevels, LevelMapTest, testing::Range(0, kBundledLevelIndices));
+INSTANTIATE_TEST_SUITE_P(BundledLevels, LevelMapTest, testing::Range(0, BundledLevelIndices()));
 
 TEST(LevelMapRunTest, AWinningTimelineLeavesATrackThatEndsAtTheFinish) {
   LevelSurvey::Options options;

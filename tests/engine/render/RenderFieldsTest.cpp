@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Sky.h"
 
 namespace {
 
@@ -86,13 +87,16 @@ TEST_F(RenderFieldsTest, HolderShowsTheNamedPrimitive) {
   EXPECT_NE(errors[0].problem.find("not a value of PrimitiveShape"), std::string::npos) << errors[0].problem;
 }
 
-TEST_F(RenderFieldsTest, CameraFieldsAndRegisteredNames) {
+TEST_F(RenderFieldsTest, CameraAndSkyFieldsAndRegisteredNames) {
   engine::render::Camera camera;
   ASSERT_TRUE(Read(R"({"fieldOfView": 45, "isMain": false, "backgroundColor": [0, 0, 0]})", camera, "Camera").empty());
   EXPECT_FLOAT_EQ(camera.FieldOfView(), 45.0f);
   EXPECT_FALSE(camera.IsMain());
   EXPECT_EQ(camera.BackgroundColor(), Color::Black());
-  for (const char* name : {"MeshHolder", "MeshDrawer", "Camera"}) EXPECT_NE(registry.FindComponent(name), nullptr) << name;
+  engine::render::Sky sky;
+  ASSERT_TRUE(Read(R"({"color": [0.1, 0.2, 0.3]})", sky, "Sky").empty());
+  EXPECT_EQ(sky.SkyColor(), (Color{0.1f, 0.2f, 0.3f, 1.0f}));
+  for (const char* name : {"MeshHolder", "MeshDrawer", "Camera", "Sky"}) EXPECT_NE(registry.FindComponent(name), nullptr) << name;
   EXPECT_NE(registry.FindRecord("Material"), nullptr);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Sky.h"
+#include "engine/render/VisibilitySystem.h"
 
 namespace {
 
@@ -204,6 +206,21 @@ TEST(FrustumTest, PointsInsideAndOutside) {
                         {{0, 0, -50}, false}};
   for (const Case& c : cases)
     EXPECT_EQ(volume.Contains(c.point), c.inside) << c.point.x << ", " << c.point.y << ", " << c.point.z;
+}
+
+TEST_F(VisibilityTest, TheSkyIsTheLastSwitchedOnThatIsStillOn) {
+  const auto& system = world.System<engine::render::VisibilitySystem>();
+  EXPECT_EQ(system.ActiveSky(), nullptr);
+  SceneObject& first = world.CreateObject("FirstSky");
+  const engine::render::Sky& firstSky = first.AddComponent<engine::render::Sky>();
+  SceneObject& second = world.CreateObject("SecondSky");
+  const engine::render::Sky& secondSky = second.AddComponent<engine::render::Sky>();
+  EXPECT_EQ(system.ActiveSky(), &secondSky);
+  second.SetActive(false);
+  EXPECT_EQ(system.ActiveSky(), &firstSky);
+  world.Destroy(first);
+  world.Step();
+  EXPECT_EQ(system.ActiveSky(), nullptr);
 }
 
 }  // namespace

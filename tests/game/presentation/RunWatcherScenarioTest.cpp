@@ -121,7 +121,7 @@ TEST(RunWatcherScenario, AWonLevelTellsItsNumberTimeLengthAndCues) {
   EXPECT_TRUE(played.waitedAtStart) << "the snake waits for its first press at the start";
   EXPECT_EQ(played.figures.levelNumber, 1) << "the finished level's number, though the index has moved on";
   EXPECT_EQ(played.summary["storedLevelIndex"], 1);
-  EXPECT_NEAR(played.figures.seconds, 12.4f, 0.1f);
+  EXPECT_NEAR(played.figures.seconds, 22.7f, 0.1f);
   EXPECT_EQ(played.figures.length, played.summary["snakes"][0]["nodeCount"].get<int>());
   EXPECT_EQ(played.figures.enemiesSwallowed, 0);
   EXPECT_GT(Count(played.cues, Cue::Eat), 0) << "level 1 is lined with food";

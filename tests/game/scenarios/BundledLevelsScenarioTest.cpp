@@ -1,7 +1,7 @@
 // Every level the game ships is won by a scripted run kept beside this test
 // (inputs/<level>.json): the level is booted through the headless runner as the first level
 // of the bundled content, played frame by frame until it ends, and must end in a win with a
-// clean log. Running straight on without steering must not be enough from the third level on.
+// clean log. Running straight on without steering wins only the levels named as forgiving it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,19 +38,24 @@ namespace fs = std::filesystem;
 struct LevelRun {
   const char* level;       // the level's asset path
   const char* inputFile;   // its winning timeline, under inputs/
-  bool wonHoldingStraight;  // whether running straight on, never steering, wins it too
   bool debugLevel = false;  // played as the debug level, with the debug switch on
 };
 
-// Every base, loop and debug level of Configs/GameConfig, with the input that wins it. The
-// first two levels forgive a player who only holds on; from the third on, steering matters.
+// Every base, loop and debug level of Configs/GameConfig, with the input that wins it.
 const LevelRun kLevelRuns[] = {
-    {"Levels/Level1", "Level1.json", true},  {"Levels/Level2", "Level2.json", true},
-    {"Levels/Level3", "Level3.json", false}, {"Levels/Level4", "Level4.json", false},
-    {"Levels/Level5", "Level5.json", false}, {"Levels/Loop1", "Loop1.json", false},
-    {"Levels/Loop2", "Loop2.json", false},   {"Levels/Loop3", "Loop3.json", false},
-    {"Levels/Debug", "Debug.json", true, true},
+    {"Levels/Level1", "Level1.json"}, {"Levels/Level2", "Level2.json"}, {"Levels/Level3", "Level3.json"},
+    {"Levels/Level4", "Level4.json"}, {"Levels/Level5", "Level5.json"}, {"Levels/Level6", "Level6.json"},
+    {"Levels/Level7", "Level7.json"}, {"Levels/Level8", "Level8.json"}, {"Levels/Level16", "Level16.json"},
+    {"Levels/Loop1", "Loop1.json"},   {"Levels/Loop2", "Loop2.json"},   {"Levels/Loop3", "Loop3.json"},
+    {"Levels/Loop5", "Loop5.json"},   {"Levels/Loop6", "Loop6.json"},
+    {"Levels/Debug", "Debug.json", true},
 };
+
+// The levels that forgive a player who only holds on, by design: the first ones teach running
+// and steering without a way to lose. On every other level, running straight on loses.
+const std::set<std::string> kWonByHoldingOn = {"Levels/Level1", "Levels/Level2", "Levels/Debug"};
+
+bool WonByHoldingOn(const LevelRun& run) { return kWonByHoldingOn.count(run.level) > 0; }
 
 // Ten levels of a couple of thousand frames each are far below this.
 constexpr int kFrameBudget = 3600;
@@ -234,12 +239,13 @@ TEST_P(BundledLevelTest, RunningStraightOnWinsOnlyTheForgivingLevels) {
   presented.withPresentation = true;
   const nlohmann::json summary = PlayToTheEnd(holdOn, presented);
   ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << summary.dump(2);
-  EXPECT_EQ(summary["levelsCompleted"][0]["won"].get<bool>(), run.wonHoldingStraight) << run.level;
+  const bool forgiving = WonByHoldingOn(run);
+  EXPECT_EQ(summary["levelsCompleted"][0]["won"].get<bool>(), forgiving) << run.level;
   // The presentation plays the end the game gives: confetti for a win, the burst of a death
   // for a loss, once.
   using Moment = game::presentation::GamePresentation::Moment;
-  EXPECT_EQ(presented.bursts[Moment::Finish], run.wonHoldingStraight ? 1 : 0);
-  EXPECT_EQ(presented.bursts[Moment::Death], run.wonHoldingStraight ? 0 : 1);
+  EXPECT_EQ(presented.bursts[Moment::Finish], forgiving ? 1 : 0);
+  EXPECT_EQ(presented.bursts[Moment::Death], forgiving ? 0 : 1);
   EXPECT_TRUE(summary["errors"].empty()) << summary["errors"].dump(2);
 }
 
@@ -355,6 +361,9 @@ TEST(BundledLevelListTest, EveryConfiguredLevelHasAWinningRunAndNoOther) {
   EXPECT_EQ(configured, proven);
   EXPECT_EQ(debugLevels, std::vector<std::string>{config["DebugLevel"].get<std::string>()});
   EXPECT_FALSE(config["isDebugMode"].get<bool>()) << "the shipped game plays its level lists";
+  // A forgiving level that is no longer played would leave its name here unchecked.
+  for (const std::string& level : kWonByHoldingOn)
+    EXPECT_TRUE(proven.count(level) > 0 || level == config["DebugLevel"].get<std::string>()) << level;
 }
 
 }  // namespace
