@@ -42,6 +42,18 @@ void Collider::MarkShapeChanged() {
   if (_registeredWith != nullptr) _registeredWith->ColliderChanged(_slot);
 }
 
+void Collider::SetPlacedByOwner(bool placed) {
+  if (placed == _placedByOwner) return;
+  _placedByOwner = placed;
+  if (_registeredWith != nullptr) _registeredWith->PlacementOwnerChanged(*this);
+}
+
+void Collider::PlaceAt(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& lossyScale,
+                       int indexInChain) {
+  if (_placedByOwner && _registeredWith != nullptr)
+    _registeredWith->ColliderPlaced(_slot, position, rotation, lossyScale, indexInChain);
+}
+
 void Collider::PlacementChanged() {
   if (_registeredWith != nullptr) _registeredWith->ColliderChanged(_slot);
 }

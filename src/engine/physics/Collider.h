@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Quat.h"
 #include "common/Vec3.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
@@ -46,6 +47,22 @@ class Collider : public core::Component, private core::PlacementWatcher {
   // Bumped whenever the shape's own settings (centre, size, radius, mesh) change.
   unsigned ShapeVersion() const { return _shapeVersion; }
 
+  // For an owner that moves the collider's object itself, every frame, and knows where it
+  // ends up (a snake's body part follows its node): while placed by its owner, the collider
+  // no longer follows its transform; it stays where the last PlaceAt put it (at first, where
+  // its object was when it was switched on). The placement is the object's world position,
+  // rotation and overall scale, exactly as its transform would give them, so that queries
+  // and contacts answer as they would for the transform. Hundreds of parts moved each frame
+  // then cost no change notices and no walk up the transform chain.
+  //
+  // `indexInChain` (0 on, or -1 for none) is the collider's place in a chain of colliders of
+  // one parent that its owner places together (a body part's node index): neighbours in the
+  // chain may share one broadphase proxy, which is all it changes.
+  void SetPlacedByOwner(bool placed);
+  bool IsPlacedByOwner() const { return _placedByOwner; }
+  void PlaceAt(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& lossyScale,
+               int indexInChain = -1);
+
  protected:
   Collider() = default;
 
@@ -64,6 +81,7 @@ class Collider : public core::Component, private core::PlacementWatcher {
   common::Vec3 _centre;
   bool _trigger = false;
   unsigned _shapeVersion = 0;
+  bool _placedByOwner = false;
   PhysicsWorld* _registeredWith = nullptr;
   int _slot = -1;
 };

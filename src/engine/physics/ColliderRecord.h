@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/Quat.h"
 #include "common/Vec3.h"
 #include "engine/physics/CollisionMesh.h"
 
@@ -37,6 +38,29 @@ struct ColliderRecord {
 
   // Last mirrored state; ~0u forces the first sync.
   unsigned placementVersion = ~0u;
+  // The object's world placement as last mirrored, or as its owner last gave it (see
+  // Collider::PlaceAt); for an owner-placed collider, `placementPending` says that the
+  // Bullet object has not taken it yet.
+  struct Placement {
+    common::Vec3 position;
+    common::Quat rotation;
+    common::Vec3 lossyScale;
+  } placement;
+  bool ownerPlaced = false;
+  bool placementPending = false;
+  // Its index in its owner's chain (Collider::PlaceAt), or -1; an owner-placed collider with
+  // one may share a proxy with its neighbours (ColliderRun): `run` is that run, or -1 while
+  // it has a proxy of its own or none, `runNumber` the stretch it was last sorted into
+  // (-1 for none), and `box` what its own proxy would hold.
+  int chainIndex = -1;
+  int run = -1;
+  int runNumber = -1;
+  btVector3 boxMin{0, 0, 0};
+  btVector3 boxMax{0, 0, 0};
+  // How far the box reaches from the origin, and the rotation it was worked out for: a
+  // member that only moved keeps both.
+  btVector3 boxReach{0, 0, 0};
+  common::Quat boxRotation;
   unsigned shapeVersion = ~0u;
   common::Vec3 shapeScale;  // the overall scale the shape was last sized for
   int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh

@@ -44,6 +44,25 @@ void CollisionSpace::UpdatePairs(btDispatcher& dispatcher) {
 }
 
 void CollisionSpace::MoveProxy(btCollisionObject& object) {
+  btVector3 min;
+  btVector3 max;
+  if (!ProxyBoxOf(object, min, max)) {
+    _world.updateSingleAabb(&object);
+    return;
+  }
+  SetProxyBox(object, min, max);
+}
+
+bool CollisionSpace::ProxyBoxOf(const btCollisionObject& object, btVector3& outMin, btVector3& outMax) {
+  btVector3 reach;
+  if (!ProxyReachOf(object, reach)) return false;
+  const btVector3& origin = object.getWorldTransform().getOrigin();
+  outMin = origin - reach;
+  outMax = origin + reach;
+  return true;
+}
+
+bool CollisionSpace::ProxyReachOf(const btCollisionObject& object, btVector3& outReach) {
   const btCollisionShape& shape = *object.getCollisionShape();
   const btTransform& placement = object.getWorldTransform();
   btVector3 reach;
@@ -60,13 +79,15 @@ void CollisionSpace::MoveProxy(btCollisionObject& object) {
       break;
     }
     default:
-      _world.updateSingleAabb(&object);
-      return;
+      return false;
   }
   // The world widens every box by the contact threshold; so do we, so pairs come and go alike.
-  reach += btVector3(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  _broadphase.setAabb(object.getBroadphaseHandle(), placement.getOrigin() - reach, placement.getOrigin() + reach,
-                      _world.getDispatcher());
+  outReach = reach + btVector3(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  return true;
+}
+
+void CollisionSpace::SetProxyBox(btCollisionObject& object, const btVector3& min, const btVector3& max) {
+  _broadphase.setAabb(object.getBroadphaseHandle(), min, max, _world.getDispatcher());
 }
 
 void CollisionSpace::Add(btCollisionObject& object, int layer) {

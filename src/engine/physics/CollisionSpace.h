@@ -24,6 +24,13 @@ class CollisionSpace {
   // Tells the broadphase where a moved object's box now reaches. Boxes and spheres work it
   // out here, as Bullet would, without its general shape query.
   void MoveProxy(btCollisionObject& object);
+  // The box a box or sphere's proxy holds: the shape's reach, widened by the contact
+  // threshold as Bullet's world widens every box. False for other shapes.
+  static bool ProxyBoxOf(const btCollisionObject& object, btVector3& outMin, btVector3& outMax);
+  // The same box's reach from the object's origin.
+  static bool ProxyReachOf(const btCollisionObject& object, btVector3& outReach);
+  // Gives the proxy of `object` the box given (a run of colliders: the union of theirs).
+  void SetProxyBox(btCollisionObject& object, const btVector3& min, const btVector3& max);
   void Remove(btCollisionObject& object, int layer);
 
   bool HasAnyOf(common::LayerMask mask) const { return (_layers & mask) != 0; }

@@ -23,6 +23,17 @@ bool HasPenetratingPoint(const btPersistentManifold& manifold) {
   return false;
 }
 
+// Whether any contact point of Bullet's test reports penetration or touching.
+class TouchTest final : public btCollisionWorld::ContactResultCallback {
+ public:
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= 0.0f) touching = true;
+    return 0.0f;
+  }
+  bool touching = false;
+};
+
 bool IsPrimitive(const btCollisionShape& shape) {
   const int type = shape.getShapeType();
   return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
@@ -65,6 +76,11 @@ Collider* Deliverable(const PhysicsWorld::Impl& impl, int slot, std::uint64_t se
 void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (RunOfUserIndex(a.getUserIndex()) >= 0 || RunOfUserIndex(b.getUserIndex()) >= 0) {
+    auto& impl = static_cast<ContactDispatcher&>(dispatcher).impl;
+    impl.contacts.TestRunPair(impl, a, b);
+    return;
+  }
   if (!IsPrimitive(*a.getCollisionShape()) || !IsPrimitive(*b.getCollisionShape())) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
@@ -77,6 +93,47 @@ void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dis
   if (!PrimitivesTouch(a, b)) return;
   const auto& contactDispatcher = static_cast<const ContactDispatcher&>(dispatcher);
   contactDispatcher.impl.contacts.AddTouching(contactDispatcher.impl, a, b);
+}
+
+std::span<const int> ContactTracker::SlotsBehind(const PhysicsWorld::Impl& impl, const btCollisionObject& object,
+                                                int& single) {
+  const int run = RunOfUserIndex(object.getUserIndex());
+  if (run >= 0) return impl.runs[static_cast<std::size_t>(run)].members;
+  single = object.getUserIndex();
+  return {&single, 1};
+}
+
+void ContactTracker::TestRunPair(PhysicsWorld::Impl& impl, const btCollisionObject& a, const btCollisionObject& b) {
+  // What the broadphase pair of two proxies of their own would have met, member by member:
+  // the pair filter (a run passed it for all its members alike), the proxies' boxes, then
+  // the exact test. A mesh partner is asked by Bullet's own test, as a box query asks it.
+  int singleA = -1;
+  int singleB = -1;
+  const std::span<const int> slotsA = SlotsBehind(impl, a, singleA);
+  const std::span<const int> slotsB = SlotsBehind(impl, b, singleB);
+  for (const int slotA : slotsA) {
+    const ColliderRecord& recordA = impl.records[static_cast<std::size_t>(slotA)];
+    const btVector3& minA = recordA.run >= 0 ? recordA.boxMin : recordA.object->getBroadphaseHandle()->m_aabbMin;
+    const btVector3& maxA = recordA.run >= 0 ? recordA.boxMax : recordA.object->getBroadphaseHandle()->m_aabbMax;
+    for (const int slotB : slotsB) {
+      const ColliderRecord& recordB = impl.records[static_cast<std::size_t>(slotB)];
+      const btVector3& minB = recordB.run >= 0 ? recordB.boxMin : recordB.object->getBroadphaseHandle()->m_aabbMin;
+      const btVector3& maxB = recordB.run >= 0 ? recordB.boxMax : recordB.object->getBroadphaseHandle()->m_aabbMax;
+      if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) continue;
+      const btCollisionObject& objectA = *recordA.object;
+      const btCollisionObject& objectB = *recordB.object;
+      bool touching;
+      if (IsPrimitive(*objectA.getCollisionShape()) && IsPrimitive(*objectB.getCollisionShape())) {
+        touching = PrimitivesTouch(objectA, objectB);
+      } else {
+        TouchTest touch;
+        impl.spaces[kContactSpace]->World().contactPairTest(const_cast<btCollisionObject*>(&objectA),
+                                                            const_cast<btCollisionObject*>(&objectB), touch);
+        touching = touch.touching;
+      }
+      if (touching) AddTouching(impl, objectA, objectB);
+    }
+  }
 }
 
 void ContactTracker::AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& objectA,

@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -41,6 +42,11 @@ class ContactTracker {
   // The pass's test of one broadphase pair (the dispatcher's near callback).
   static void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void Deliver(PhysicsWorld::Impl& impl);
+  // A broadphase pair with a run of colliders on either side (ColliderRun): every member
+  // against the other side, as their own proxies' pairs would have been.
+  void TestRunPair(PhysicsWorld::Impl& impl, const btCollisionObject& a, const btCollisionObject& b);
+  // The record slots behind a proxy's object: a run's members, or its own slot in `single`.
+  static std::span<const int> SlotsBehind(const PhysicsWorld::Impl& impl, const btCollisionObject& object, int& single);
 
  private:
   enum class Kind { Entered, Left };

@@ -62,8 +62,23 @@ class NearestRayHit final : public btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const int run = RunOfUserIndex(object->getUserIndex());
+    if (run < 0) {
+      Test(object);
+      return true;
+    }
+    for (const int slot : _impl.runs[static_cast<std::size_t>(run)].members)
+      Test(_impl.records[static_cast<std::size_t>(slot)].object.get());
+    return true;
+  }
+
+  const ShapeRayHit& Best() const { return _best; }
+  const ColliderRecord* hitRecord = nullptr;
+
+ private:
+  void Test(const btCollisionObject* object) {
     const ColliderRecord* record = _impl.RecordOf(object);
-    if (record == nullptr || !_impl.IsQueryable(*record, _mask, _triggers)) return true;
+    if (record == nullptr || !_impl.IsQueryable(*record, _mask, _triggers)) return;
     const btCollisionShape& shape = *object->getCollisionShape();
     const btTransform& placement = object->getWorldTransform();
     switch (shape.getShapeType()) {
@@ -89,13 +104,8 @@ class NearestRayHit final : public btBroadphaseRayCallback {
         hitRecord = record;
       }
     }
-    return true;
   }
 
-  const ShapeRayHit& Best() const { return _best; }
-  const ColliderRecord* hitRecord = nullptr;
-
- private:
   const PhysicsWorld::Impl& _impl;
   btVector3 _from;
   btVector3 _to;
@@ -115,17 +125,36 @@ class TouchTest final : public btCollisionWorld::ContactResultCallback {
   bool touching = false;
 };
 
-// Collects the slots of the broadphase leaves that a box reaches.
+// Collects the slots of the colliders behind the broadphase leaves that a box reaches. Of a
+// run, only the members of a layer in the mask whose own box reaches the query's are worth
+// the exact test: a shape lies inside its box.
 class LeafCollector final : public btDbvt::ICollide {
  public:
-  explicit LeafCollector(std::vector<int>& out) : _out(out) {}
+  LeafCollector(const PhysicsWorld::Impl& impl, std::vector<int>& out, common::LayerMask mask, const btVector3& min,
+                const btVector3& max)
+      : _impl(impl), _out(out), _mask(mask), _min(min), _max(max) {}
   void Process(const btDbvtNode* leaf) override {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    _out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+    const int index = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    const int run = RunOfUserIndex(index);
+    if (run < 0) {
+      _out.push_back(index);
+      return;
+    }
+    const ColliderRun& shared = _impl.runs[static_cast<std::size_t>(run)];
+    if ((_mask & common::MaskOfLayer(shared.layer)) == 0) return;
+    for (const int slot : shared.members) {
+      const ColliderRecord& member = _impl.records[static_cast<std::size_t>(slot)];
+      if (TestAabbAgainstAabb2(member.boxMin, member.boxMax, _min, _max)) _out.push_back(slot);
+    }
   }
 
  private:
+  const PhysicsWorld::Impl& _impl;
   std::vector<int>& _out;
+  common::LayerMask _mask;
+  btVector3 _min;
+  btVector3 _max;
 };
 
 // Whether the query box (impl.queryBox at impl.queryObject's placement) touches the collider.
@@ -200,23 +229,33 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
 
   impl.candidates.clear();
-  LeafCollector collector(impl.candidates);
+  LeafCollector collector(impl, impl.candidates, mask, aabbMin, aabbMax);
   for (auto& space : impl.spaces) {
     if (!space->HasAnyOf(mask)) continue;
     for (btDbvt& tree : space->Broadphase().m_sets)
       if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.treeStack, collector);
   }
 
-  int written = 0;
+  // Every touching collider is found before the first out.size() are chosen, in the order
+  // they registered: the answer must not depend on how the broadphase trees happen to be
+  // shaped, which follows from the order colliders moved in.
+  std::size_t touching = 0;
   for (const int slot : impl.candidates) {
     const ColliderRecord* record = slot >= 0 && slot < static_cast<int>(impl.records.size())
                                        ? &impl.records[static_cast<std::size_t>(slot)]
                                        : nullptr;
     if (record == nullptr || !impl.IsQueryable(*record, mask, triggers)) continue;
     if (!Touches(impl, *record)) continue;
-    out[static_cast<std::size_t>(written)] = record->collider;
-    if (++written == static_cast<int>(out.size())) break;
+    impl.candidates[touching++] = slot;
   }
+  const auto found = impl.candidates.begin() + static_cast<std::ptrdiff_t>(touching);
+  const auto kept = impl.candidates.begin() + static_cast<std::ptrdiff_t>(std::min(touching, out.size()));
+  std::partial_sort(impl.candidates.begin(), kept, found, [&impl](int a, int b) {
+    return impl.records[static_cast<std::size_t>(a)].serial < impl.records[static_cast<std::size_t>(b)].serial;
+  });
+  int written = 0;
+  for (auto slot = impl.candidates.begin(); slot != kept; ++slot)
+    out[static_cast<std::size_t>(written++)] = impl.records[static_cast<std::size_t>(*slot)].collider;
   return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/assets/AssetServices.h"
@@ -34,7 +35,7 @@ constexpr int kStaticFlags = btCollisionObject::CF_STATIC_OBJECT | btCollisionOb
 bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
   const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-  return _impl.CanPair(a->getUserIndex(), b->getUserIndex());
+  return _impl.CanPair(_impl.SlotStandingFor(*a), _impl.SlotStandingFor(*b));
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorld::Impl::SmallPools() {
@@ -100,6 +101,7 @@ void PhysicsWorld::Impl::SyncAll() {
   for (std::vector<int>& list : movedByLayer) list.clear();
   listsWithMoves = 0;
   layersChanged = false;
+  FlushRuns();
 }
 
 void PhysicsWorld::Impl::SyncLists(std::uint64_t lists) {
@@ -113,6 +115,7 @@ void PhysicsWorld::Impl::SyncLists(std::uint64_t lists) {
     lists &= lists - 1;
     SyncMoved(list);
   }
+  FlushRuns();
 }
 
 void PhysicsWorld::Impl::SyncMoved(int layerList) {
@@ -139,8 +142,6 @@ void PhysicsWorld::Impl::QueueSync(int slot) {
 
 void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
   Collider& collider = *record.collider;
-  const core::Transform& transform = collider.GetTransform();
-  const unsigned placementVersion = transform.Version();
   const unsigned shapeVersion = collider.ShapeVersion();
 
   const int layer = collider.Layer();
@@ -153,11 +154,11 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     record.needsRefilter = true;
   }
 
-  const bool moved = placementVersion != record.placementVersion;
   const bool reshaped = shapeVersion != record.shapeVersion;
+  const bool moved = TakePlacement(record, reshaped);
   if (moved || reshaped) {
-    const common::Vec3 scale = transform.LossyScale();
-    const common::Quat rotation = transform.Rotation();
+    const ColliderRecord::Placement& placement = record.placement;
+    const common::Vec3& scale = placement.lossyScale;
     // Most moves keep the scale; resizing the shape is only needed when it changed.
     if (reshaped || record.shape == nullptr || scale != record.shapeScale) {
       UpdateShape(record, scale);
@@ -165,35 +166,227 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     }
     // Most colliders sit on their object's origin (every body part does).
     const common::Vec3& offset = collider.Centre();
-    const common::Vec3 centre = offset == common::Vec3::Zero() ? transform.Position()
-                                                               : transform.Position() + rotation * common::Scale(offset, scale);
-    record.object->setWorldTransform(btTransform(ToBullet(rotation), ToBullet(centre)));
-    record.placementVersion = placementVersion;
+    const common::Vec3 centre = offset == common::Vec3::Zero()
+                                    ? placement.position
+                                    : placement.position + placement.rotation * common::Scale(offset, scale);
+    record.object->setWorldTransform(btTransform(ToBullet(placement.rotation), ToBullet(centre)));
     record.shapeVersion = shapeVersion;
   }
 
   const int space = SpaceFor(record);
-  if (record.needsRefilter || space != record.space) {
+  if (record.needsRefilter || space != record.space || WantedRun(record) != record.runNumber) {
     // Re-adding runs the proxy through the pair filter against everything it overlaps.
     LeaveSpace(record);
     EnterSpace(record, space);
   } else if (record.space >= 0 && (moved || reshaped)) {
-    spaces[static_cast<std::size_t>(record.space)]->MoveProxy(*record.object);
+    if (record.run >= 0) {
+      RefreshRunBox(record);
+    } else {
+      spaces[static_cast<std::size_t>(record.space)]->MoveProxy(*record.object);
+    }
   }
   record.needsRefilter = false;
 }
 
+bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
+  if (record.ownerPlaced) {
+    const bool moved = record.placementPending;
+    record.placementPending = false;
+    return moved;
+  }
+  const core::Transform& transform = record.collider->GetTransform();
+  const unsigned placementVersion = transform.Version();
+  const bool moved = placementVersion != record.placementVersion;
+  if (!moved && !reshaped) return false;
+  record.placement = {transform.Position(), transform.Rotation(), transform.LossyScale()};
+  record.placementVersion = placementVersion;
+  return moved;
+}
+
+void PhysicsWorld::Impl::SetOwnerPlaced(ColliderRecord& record, bool placed) {
+  if (placed == record.ownerPlaced) return;
+  if (placed) {
+    // Whatever the transform did until now is taken first; from here on the owner says.
+    SyncRecord(record);
+    record.placementPending = false;
+  } else {
+    record.placementVersion = ~0u;  // the transform may be anywhere by now
+  }
+  record.ownerPlaced = placed;
+}
+
+void PhysicsWorld::Impl::Place(int slot, const ColliderRecord::Placement& placement, int chainIndex) {
+  ColliderRecord& record = records[static_cast<std::size_t>(slot)];
+  if (chainIndex != record.chainIndex) {
+    record.chainIndex = chainIndex;
+    QueueSync(slot);  // it may belong to another run now
+  }
+  // A part that kept its place, bit for bit, is left alone (most of a snake running straight
+  // on keeps its place from one step to the next, relative to a resting parent).
+  if (std::memcmp(&placement, &record.placement, sizeof placement) == 0) return;
+  if (record.run >= 0 && !layersChanged && record.queuedUnderLayer < 0 && MoveRunMember(record, placement)) return;
+  record.placement = placement;
+  record.placementPending = true;
+  QueueSync(slot);
+}
+
 void PhysicsWorld::Impl::LeaveSpace(ColliderRecord& record) {
+  record.runNumber = -1;
   if (record.space < 0) return;
-  spaces[static_cast<std::size_t>(record.space)]->Remove(*record.object, record.spaceLayer);
+  if (record.run >= 0) {
+    LeaveRun(record);
+  } else {
+    spaces[static_cast<std::size_t>(record.space)]->Remove(*record.object, record.spaceLayer);
+  }
   record.space = -1;
 }
 
 void PhysicsWorld::Impl::EnterSpace(ColliderRecord& record, int space) {
+  // Decided once per entry: a record that may not join a run keeps its own proxy until it
+  // enters again.
+  record.runNumber = WantedRun(record);
   if (space < 0) return;
-  spaces[static_cast<std::size_t>(space)]->Add(*record.object, record.layer);
   record.space = space;
   record.spaceLayer = record.layer;
+  if (space == kContactSpace && record.runNumber >= 0 && CanJoinRun(record)) {
+    JoinRun(record, space);
+    return;
+  }
+  spaces[static_cast<std::size_t>(space)]->Add(*record.object, record.layer);
+}
+
+bool PhysicsWorld::Impl::CanJoinRun(const ColliderRecord& record) const {
+  // Members are tested against each other nowhere: their layer must never pair with itself.
+  // What the pair filter asks of them must be the same for all: the parent decides the body,
+  // unless the collider's own object has one.
+  if (record.parent == nullptr || layers.Collides(record.layer, record.layer)) return false;
+  const ColliderShape shape = record.collider->Shape();
+  if (shape != ColliderShape::Box && shape != ColliderShape::Sphere) return false;
+  return record.collider->Object().GetComponent<PhysicsBody>() == nullptr;
+}
+
+void PhysicsWorld::Impl::JoinRun(ColliderRecord& record, int space) {
+  const int slot = SlotOf(record);
+  for (int index = 0; index < static_cast<int>(runs.size()); ++index) {
+    ColliderRun& run = runs[static_cast<std::size_t>(index)];
+    if (run.members.empty() || run.parent != record.parent || run.number != record.runNumber ||
+        run.layer != record.layer || run.trigger != record.trigger || run.space != space)
+      continue;
+    run.members.push_back(slot);
+    record.run = index;
+    RefreshRunBox(record);
+    return;
+  }
+  int index;
+  if (!freeRuns.empty()) {
+    index = freeRuns.back();
+    freeRuns.pop_back();
+  } else {
+    index = static_cast<int>(runs.size());
+    runs.emplace_back();
+  }
+  ColliderRun& run = runs[static_cast<std::size_t>(index)];
+  run.parent = record.parent;
+  run.number = record.runNumber;
+  run.layer = record.layer;
+  run.trigger = record.trigger;
+  run.members.reserve(kRunLength);
+  run.members.push_back(slot);
+  if (!run.object) {
+    run.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+    run.shape->setMargin(0.0f);
+    run.object = std::make_unique<btCollisionObject>();
+    run.object->setCollisionShape(run.shape.get());
+    run.object->setCollisionFlags(kMovingFlags);
+    run.object->setActivationState(DISABLE_DEACTIVATION);
+    run.object->setUserIndex(RunUserIndex(index));
+  }
+  record.run = index;
+  RefreshRunBox(record);
+  // The proxy is made where the first member is; its box follows from the members.
+  run.object->setWorldTransform(record.object->getWorldTransform());
+  run.shape->setImplicitShapeDimensions(record.boxReach);
+  run.space = space;
+  spaces[static_cast<std::size_t>(space)]->Add(*run.object, run.layer);
+}
+
+void PhysicsWorld::Impl::RefreshRunBox(ColliderRecord& record) {
+  CollisionSpace::ProxyReachOf(*record.object, record.boxReach);
+  record.boxRotation = record.placement.rotation;
+  const btVector3& origin = record.object->getWorldTransform().getOrigin();
+  record.boxMin = origin - record.boxReach;
+  record.boxMax = origin + record.boxReach;
+  MarkRunDirty(record.run);
+}
+
+bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRecord::Placement& placement) {
+  const Collider& collider = *record.collider;
+  const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (record.placementPending || !sameBits(placement.rotation, record.boxRotation) ||
+      !sameBits(placement.lossyScale, record.shapeScale) || collider.ShapeVersion() != record.shapeVersion ||
+      !(collider.Centre() == common::Vec3::Zero()) || collider.Layer() != record.layer ||
+      collider.IsTrigger() != record.trigger || collider.Object().Parent() != record.parent)
+    return false;
+  // What SyncRecord would do for this move, without what it leaves as it was.
+  record.placement = placement;
+  const btVector3 origin = ToBullet(placement.position);
+  record.object->getWorldTransform().setOrigin(origin);
+  record.boxMin = origin - record.boxReach;
+  record.boxMax = origin + record.boxReach;
+  MarkRunDirty(record.run);
+  return true;
+}
+
+void PhysicsWorld::Impl::LeaveRun(ColliderRecord& record) {
+  const int index = record.run;
+  record.run = -1;
+  ColliderRun& run = runs[static_cast<std::size_t>(index)];
+  const int slot = SlotOf(record);
+  const auto member = std::find(run.members.begin(), run.members.end(), slot);
+  if (member != run.members.end()) {
+    *member = run.members.back();
+    run.members.pop_back();
+  }
+  if (!run.members.empty()) {
+    MarkRunDirty(index);
+    return;
+  }
+  spaces[static_cast<std::size_t>(run.space)]->Remove(*run.object, run.layer);
+  run.space = -1;
+  run.parent = nullptr;
+  freeRuns.push_back(index);
+}
+
+void PhysicsWorld::Impl::MarkRunDirty(int index) {
+  ColliderRun& run = runs[static_cast<std::size_t>(index)];
+  if (run.dirty) return;
+  run.dirty = true;
+  dirtyRuns.push_back(index);
+}
+
+void PhysicsWorld::Impl::FlushRuns() {
+  for (const int index : dirtyRuns) {
+    ColliderRun& run = runs[static_cast<std::size_t>(index)];
+    run.dirty = false;
+    if (run.members.empty() || run.space < 0) continue;
+    const ColliderRecord& first = records[static_cast<std::size_t>(run.members.front())];
+    btVector3 min = first.boxMin;
+    btVector3 max = first.boxMax;
+    for (const int slot : run.members) {
+      const ColliderRecord& member = records[static_cast<std::size_t>(slot)];
+      min.setMin(member.boxMin);
+      max.setMax(member.boxMax);
+    }
+    spaces[static_cast<std::size_t>(run.space)]->SetProxyBox(*run.object, min, max);
+  }
+  dirtyRuns.clear();
+}
+
+int PhysicsWorld::Impl::SlotStandingFor(const btCollisionObject& object) const {
+  const int run = RunOfUserIndex(object.getUserIndex());
+  if (run < 0) return object.getUserIndex();
+  const ColliderRun& shared = runs[static_cast<std::size_t>(run)];
+  return shared.members.empty() ? -1 : shared.members.front();
 }
 
 int PhysicsWorld::Impl::SpaceFor(const ColliderRecord& record) const {
@@ -340,7 +533,28 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider._registeredWith != nullptr) return;
   collider._slot = _impl->Add(collider);
   collider._registeredWith = this;
-  collider.GetTransform().AddWatcher(collider);
+  if (collider._placedByOwner) {
+    _impl->SetOwnerPlaced(_impl->records[static_cast<std::size_t>(collider._slot)], true);
+  } else {
+    collider.GetTransform().AddWatcher(collider);
+  }
+}
+
+void PhysicsWorld::PlacementOwnerChanged(Collider& collider) {
+  if (collider._registeredWith != this) return;
+  ColliderRecord& record = _impl->records[static_cast<std::size_t>(collider._slot)];
+  _impl->SetOwnerPlaced(record, collider._placedByOwner);
+  if (collider._placedByOwner) {
+    collider.GetTransform().RemoveWatcher(collider);
+  } else {
+    collider.GetTransform().AddWatcher(collider);
+    _impl->QueueSync(collider._slot);
+  }
+}
+
+void PhysicsWorld::ColliderPlaced(int slot, const common::Vec3& position, const common::Quat& rotation,
+                                  const common::Vec3& lossyScale, int indexInChain) {
+  _impl->Place(slot, {position, rotation, lossyScale}, indexInChain);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {

@@ -94,6 +94,11 @@ class PhysicsWorld final : public core::WorldSystem {
   // A registered collider changed its centre, size, mesh or trigger flag, or its placement or
   // layer may have changed: it is mirrored again before the next query or contact pass.
   void ColliderChanged(int slot);
+  // The collider started or stopped being placed by its owner (Collider::SetPlacedByOwner).
+  void PlacementOwnerChanged(Collider& collider);
+  // Its owner moved an owner-placed collider.
+  void ColliderPlaced(int slot, const common::Vec3& position, const common::Quat& rotation,
+                      const common::Vec3& lossyScale, int indexInChain);
   // A body was switched on or off: the colliders below it pair differently now.
   void BodyChanged(PhysicsBody& body);
   void LoadLayersOfTheContent();

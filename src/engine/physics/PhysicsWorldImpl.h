@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/physics/ColliderRecord.h"
+#include "engine/physics/ColliderRun.h"
 #include "engine/physics/CollisionSpace.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/MeshShapeCache.h"
@@ -67,6 +68,34 @@ struct PhysicsWorld::Impl {
   void SyncMoved(int layerList);
   void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
+  // Whether the record's placement changed since it was last mirrored; brings
+  // record.placement up to date (read from the transform only when it moved or `reshaped`).
+  bool TakePlacement(ColliderRecord& record, bool reshaped);
+  void SetOwnerPlaced(ColliderRecord& record, bool placed);
+  void Place(int slot, const ColliderRecord::Placement& placement, int chainIndex);
+
+  // Runs of chain neighbours sharing a proxy (ColliderRun).
+  static constexpr int kRunLength = 16;
+  // The stretch of its chain the record should share a proxy with, or -1.
+  static int WantedRun(const ColliderRecord& record) {
+    return record.ownerPlaced && record.chainIndex >= 0 ? record.chainIndex / kRunLength : -1;
+  }
+  bool CanJoinRun(const ColliderRecord& record) const;
+  void JoinRun(ColliderRecord& record, int space);
+  void LeaveRun(ColliderRecord& record);
+  void MarkRunDirty(int run);
+  // A member's box from its Bullet object's placement.
+  void RefreshRunBox(ColliderRecord& record);
+  // Takes an owner's placement of a run member that only moved (same rotation, scale, shape
+  // and filter settings) straight into its Bullet object and box; false when it needs the
+  // whole sync.
+  bool MoveRunMember(ColliderRecord& record, const ColliderRecord::Placement& placement);
+  // Gives every run whose members moved, came or went its new box.
+  void FlushRuns();
+  // The record slot a broadphase proxy's object stands for in the pair filter: its own, or
+  // the first member's of a run (members share what the filter looks at); -1 for none.
+  int SlotStandingFor(const btCollisionObject& object) const;
+  int SlotOf(const ColliderRecord& record) const { return static_cast<int>(&record - records.data()); }
   void UpdateShape(ColliderRecord& record, const common::Vec3& lossyScale);
   void LeaveSpace(ColliderRecord& record);
   void EnterSpace(ColliderRecord& record, int space);
@@ -94,6 +123,9 @@ struct PhysicsWorld::Impl {
   // outside 0-31, which no query can hit). An entry is live while its record still waits
   // under that layer: entries of freed slots, or of colliders that changed layer and were
   // listed again, are skipped.
+  std::vector<ColliderRun> runs;
+  std::vector<int> freeRuns;
+  std::vector<int> dirtyRuns;
   static constexpr int kUnqueryableList = 32;
   std::array<std::vector<int>, kUnqueryableList + 1> movedByLayer;
   std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty

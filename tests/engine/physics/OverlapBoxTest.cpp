@@ -106,11 +106,14 @@ TEST_F(OverlapBoxTest, FullBufferStopsAtItsLengthAndLaterSlotsKeepTheirContent) 
   auto& leftover = Box("Leftover", {100, 0, 0}, {1, 1, 1}, false);
   const Handle<Collider> old = leftover.GetComponent<Collider>();
 
+  // The first three to register, whatever shape the broadphase trees took as they moved.
+  for (int i = 4; i >= 0; --i)
+    world.FindObject("Item" + std::to_string(i))->GetTransform().SetPosition({static_cast<float>(4 - i) * 0.1f, 0, 0});
   std::array<Handle<Collider>, 3> small;
   EXPECT_EQ(Overlap({0, 0, 0}, {1, 1, 1}, Quat::Identity(), small), 3);
-  for (const auto& slot : small) {
-    ASSERT_NE(slot.Get(), nullptr);
-    EXPECT_EQ(slot->Object().Name().rfind("Item", 0), 0u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(small[static_cast<std::size_t>(i)].Get(), nullptr);
+    EXPECT_EQ(small[static_cast<std::size_t>(i)]->Object().Name(), "Item" + std::to_string(i));
   }
 
   // Two hits in a buffer of four: slots 2 and 3 still hold what they held.

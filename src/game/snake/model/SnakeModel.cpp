@@ -180,22 +180,35 @@ void SnakeModel::RefreshRelativePositions() {
 void SnakeModel::RefreshPartPositions() {
   SceneObject* root = _transform.Get();
   if (root == nullptr) return;
-  // The parts hang under the snake's object, so one inverse of its placement serves them all.
-  const common::Mat4 worldToRoot = root->GetTransform().WorldToLocal();
+  // The parts hang under the snake's object, so one inverse of its placement serves them all,
+  // and their colliders are handed the world placement the part's transform would work out
+  // (a part is never turned or scaled itself: its parent's axes with its own origin).
+  const engine::core::Transform& rootTransform = root->GetTransform();
+  const common::Mat4 worldToRoot = rootTransform.WorldToLocal();
+  const common::Mat4& rootToWorld = rootTransform.LocalToWorld();
+  const common::Quat rootRotation = rootTransform.Rotation();
+  const Vec3 rootScale = rootTransform.LossyScale();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
   for (std::size_t i = 0; i < count; ++i) {
     SceneObject* part = _snakeParts[i].Get();
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
+    engine::physics::BoxCollider* collider = i < _partColliders.size() ? _partColliders[i].Get() : nullptr;
     if (part->Parent() == root) {
-      // A part that keeps its place under the snake's object is left alone: whatever moved the
-      // object has told the part's watchers already. Most parts of a snake running straight on
-      // keep their place, bit for bit, from one step to the next.
+      // A part that keeps its place under the snake's object is left alone: most parts of a
+      // snake running straight on keep their place, bit for bit, from one step to the next.
       const Vec3 local = worldToRoot.MultiplyPoint3x4(_nodes[i].Position);
       if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
+      if (collider == nullptr) continue;
+      if (transform.LocalRotation() == common::Quat::Identity() && transform.LocalScale() == Vec3::One()) {
+        collider->PlaceAt(rootToWorld.MultiplyPoint3x4(local), rootRotation, rootScale, static_cast<int>(i));
+        continue;
+      }
     } else {
       transform.SetPosition(_nodes[i].Position);
     }
+    if (collider != nullptr)
+      collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale(), static_cast<int>(i));
   }
 }
 
@@ -303,6 +316,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   _bodyScaleSettled = false;
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
   _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
+  _partColliders.erase(_partColliders.begin() + startIndex, _partColliders.begin() + end);
 
   if (_config.MinSnakeLength() >= static_cast<float>(_nodes.size())) ReportDeath(common::TriggerType::Length);
   RefreshCollidersScale();
@@ -343,6 +357,7 @@ void SnakeModel::ReserveNodes(std::size_t nodes) {
   _nodes.reserve(room);
   _snakeParts.reserve(room);
   _colliders.reserve(room);
+  _partColliders.reserve(room);
   _bodyShape.reserve(room);
   _relativePositions.reserve(room);
   _effectScales.reserve(room);
@@ -356,9 +371,13 @@ void SnakeModel::GenerateColliders() {
 
 void SnakeModel::AddSnakePartWithCollider(int i) {
   ReserveNodes(_nodes.size());
-  SnakePartPool::Part part = _partPool.Take(i, _nodes[static_cast<std::size_t>(i)].Position);
-  _snakeParts.insert(_snakeParts.begin() + i, std::move(part.object));
-  _colliders.push_back(std::move(part.collider));
+  const SnakePartPool::Part part = _partPool.Take(i, _nodes[static_cast<std::size_t>(i)].Position);
+  _snakeParts.insert(_snakeParts.begin() + i, part.object);
+  engine::physics::BoxCollider& collider = *part.collider;
+  collider.SetTrigger(true);
+  collider.SetPlacedByOwner(true);
+  _colliders.push_back(part.collider);
+  _partColliders.insert(_partColliders.begin() + i, part.collider);
 }
 
 void SnakeModel::RefreshCollidersScale() {

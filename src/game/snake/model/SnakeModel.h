@@ -141,6 +141,9 @@ class SnakeModel {
   std::vector<std::shared_ptr<common::INodesScaleEffect>> _nodeScaleEffects;
   std::vector<engine::core::Handle<engine::core::SceneObject>> _snakeParts;
   std::vector<engine::core::Handle<engine::physics::BoxCollider>> _colliders;
+  // Each part's own collider, index-aligned with _snakeParts (the list above keeps the order
+  // in which parts were made): the parts are placed straight from their nodes.
+  std::vector<engine::core::Handle<engine::physics::BoxCollider>> _partColliders;
   engine::core::Handle<engine::core::SceneObject> _transform;
   SnakePartPool _partPool;
   configs::SnakeConfig _config;

@@ -69,12 +69,12 @@ SnakePartPool::Part SnakePartPool::Take(int index, const common::Vec3& position)
   object.SetParent(_root.Get(), true);
   object.SetSiblingIndex(index);
   object.GetTransform().SetPosition(position);
-  // As a new collider: the default unit box, switched on, then made a trigger.
+  // As a new collider: the default unit box, following its transform, switched on.
   collider.SetSize(common::Vec3::One());
   collider.SetCentre(common::Vec3::Zero());
   collider.SetTrigger(false);
+  collider.SetPlacedByOwner(false);
   object.SetActive(true);
-  collider.SetTrigger(true);
   return part;
 }
 
