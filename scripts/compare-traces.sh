@@ -71,7 +71,7 @@ for file in content/Levels/*.json; do
   if cmp -s "$dir/$name.jsonl" "$work/$name.jsonl" && cmp -s "$dir/$name.summary.json" "$work/$name.summary.json"; then
     echo "$name: same ($(wc -l <"$work/$name.jsonl") frames)"
   else
-    line=$(cmp "$dir/$name.jsonl" "$work/$name.jsonl" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
+    line=$(cmp "$dir/$name.jsonl" "$work/$name.jsonl" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
     echo "$name: DIFFERS${line:+ from trace line $line}" >&2
     status=1
   fi

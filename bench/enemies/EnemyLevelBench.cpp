@@ -1,10 +1,12 @@
 // The whole logic frame of a heavy level: every per-frame callback, physics, the sensors, the
-// body meshes and the tweens of a player of 400 nodes running up the road with the finger
-// held, ten enemies of 60 nodes crawling along their paths beside it, and 300 colliders of
-// scenery. The level is the game's own content (player and enemy templates, road, finish),
-// placed by a level file written for the benchmark, and runs in the headless runner.
+// body meshes and the tweens of a player of 400 nodes (the argument: 2,000 in the second case)
+// running up the road with the finger held, ten enemies of 60 nodes crawling along their paths
+// beside it, and 300 colliders of scenery. The level is the game's own content (player and
+// enemy templates, road, finish), placed by a level file written for the benchmark, and runs in
+// the headless runner. The time reported is the time of one frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,8 +29,8 @@ using nlohmann::json;
 constexpr int kEnemies = 10;
 constexpr int kRoadPieces = 25;
 constexpr int kSceneryColliders = 300 - kRoadPieces - 2;  // with the road, finish and death volume
-constexpr float kPlayerLength = 200.0f;  // 400 nodes at the game's spacing of 0.5
-constexpr float kEnemyLength = 24.0f;    // 60 nodes at the enemies' spacing of 0.4
+constexpr float kPlayerNodeSpacing = 0.5f;  // the game's spacing
+constexpr float kEnemyLength = 24.0f;       // 60 nodes at the enemies' spacing of 0.4
 
 json HeavyLevel() {
   json children = json::array();
@@ -64,23 +66,24 @@ json HeavyLevel() {
           {"children", children}};
 }
 
-// The bundled content with the heavy level as the one played and the player 400 nodes long.
-void PrepareContent(const std::filesystem::path& content) {
+// The bundled content with the heavy level as the one played and the player `playerNodes`
+// nodes long.
+void PrepareContent(const std::filesystem::path& content, int playerNodes) {
   std::filesystem::copy(app::sim::SimRunner::BundledContentDirectory(), content,
                         std::filesystem::copy_options::recursive);
   const std::filesystem::path configFile = content / "Configs/GameConfig.json";
   json config = json::parse(std::ifstream(configFile), nullptr, true, true);
   config["isDebugMode"] = true;
   config["DebugLevel"] = "Levels/BenchHeavy";
-  config["_snakeConfig"]["_defaultLength"] = kPlayerLength;
-  config["_snakeConfig"]["maxLength"] = 1000;
+  config["_snakeConfig"]["_defaultLength"] = kPlayerNodeSpacing * static_cast<float>(playerNodes);
+  config["_snakeConfig"]["maxLength"] = std::max(1000, 2 * playerNodes);
   std::ofstream(configFile, std::ios::trunc) << config.dump(2);
   std::ofstream(content / "Levels/BenchHeavy.json", std::ios::trunc) << HeavyLevel().dump(2);
 }
 
 void BM_HeavyEnemyLevelFrame(benchmark::State& state) {
   engine::settings::TemporaryDataDirectory scratch;
-  PrepareContent(scratch.Path() / "content");
+  PrepareContent(scratch.Path() / "content", static_cast<int>(state.range(0)));
   app::sim::SimOptions options;
   options.contentDirectory = scratch.Path() / "content";
   options.dataDirectory = scratch.Path() / "data";
@@ -119,5 +122,5 @@ void BM_HeavyEnemyLevelFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HeavyEnemyLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_HeavyEnemyLevelFrame)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK_MAIN();

@@ -320,12 +320,13 @@ void PhysicsWorld::Impl::RefreshRunBox(ColliderRecord& record) {
 }
 
 bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRecord::Placement& placement) {
+  // Changes of the shape and the trigger flag queue the record for the whole sync, so with
+  // nothing queued they are as last mirrored; the object's layer and parent are not watched.
   const Collider& collider = *record.collider;
   const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  if (record.placementPending || !sameBits(placement.rotation, record.boxRotation) ||
-      !sameBits(placement.lossyScale, record.shapeScale) || collider.ShapeVersion() != record.shapeVersion ||
-      !(collider.Centre() == common::Vec3::Zero()) || collider.Layer() != record.layer ||
-      collider.IsTrigger() != record.trigger || collider.Object().Parent() != record.parent)
+  if (!sameBits(placement.rotation, record.boxRotation) || !sameBits(placement.lossyScale, record.shapeScale) ||
+      !(collider.Centre() == common::Vec3::Zero()) || collider.Object().Layer() != record.layer ||
+      collider.Object().Parent() != record.parent)
     return false;
   // What SyncRecord would do for this move, without what it leaves as it was.
   record.placement = placement;

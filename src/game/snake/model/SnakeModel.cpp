@@ -190,10 +190,11 @@ void SnakeModel::RefreshPartPositions() {
   const Vec3 rootScale = rootTransform.LossyScale();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
   for (std::size_t i = 0; i < count; ++i) {
-    SceneObject* part = _snakeParts[i].Get();
+    // A live collider's object is the live part.
+    engine::physics::BoxCollider* collider = i < _partColliders.size() ? _partColliders[i].Get() : nullptr;
+    SceneObject* part = collider != nullptr ? &collider->Object() : _snakeParts[i].Get();
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
-    engine::physics::BoxCollider* collider = i < _partColliders.size() ? _partColliders[i].Get() : nullptr;
     if (part->Parent() == root) {
       // A part that keeps its place under the snake's object is left alone: most parts of a
       // snake running straight on keep their place, bit for bit, from one step to the next.
