@@ -24,6 +24,14 @@ const VertexAttributeDescriptor* SupportedForm(VertexAttribute attribute) {
   return nullptr;
 }
 
+// assign() of a longer list reallocates to its exact size, so a body that gains a few
+// vertices at a time would reallocate at every gain; doubling makes that rare.
+template <class T>
+void AssignGrowing(std::vector<T>& array, std::span<const T> values) {
+  if (values.size() > array.capacity()) array.reserve(std::max(values.size(), 2 * array.capacity()));
+  array.assign(values.begin(), values.end());
+}
+
 }  // namespace
 
 Mesh::Mesh(std::string name) : _name(std::move(name)) { AddAttribute(kPosition); }
@@ -139,7 +147,7 @@ void Mesh::SetUVs(int channel, std::span<const Vec2> uvs) {
                                 std::to_string(_positions.size()) + " vertices");
   }
   AddAttribute(kTexCoord0);
-  _uv0.assign(uvs.begin(), uvs.end());
+  AssignGrowing(_uv0, uvs);
   Touch(MeshStream::UVs);
 }
 
@@ -150,7 +158,7 @@ void Mesh::SetNormals(std::span<const Vec3> normals) {
   }
   AddAttribute(kNormal);
   _normalsPending = false;
-  _normals.assign(normals.begin(), normals.end());
+  AssignGrowing(_normals, normals);
   Touch(MeshStream::Normals);
 }
 
@@ -177,7 +185,7 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
     }
   }
   SettleNormals();
-  _triangles.assign(triangles.begin(), triangles.end());
+  AssignGrowing(_triangles, triangles);
   Touch(MeshStream::Indices);
 }
 
