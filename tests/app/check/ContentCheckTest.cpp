@@ -167,8 +167,8 @@ const Defect kDefects[] = {
      "/_movementConfig/_roadWidth", "0 is outside the usual range (above 0)"},
     {"TwoPointsPerRing", Replace(kConfig, "\"_verticesInNode\": 16", "\"_verticesInNode\": 2"), Severity::Warning,
      kConfig.c_str(), "/_snakeConfig/_verticesInNode", "2 is outside the usual range (3 to 64)"},
-    {"TwoCamerasWithOneNumber", Replace("Levels/Level5.json", "{\"Index\": 1,", "{\"Index\": 0,"), Severity::Warning,
-     "Levels/Level5.json", "/children/17/overrides/CameraTools#CreativeCameraTools", "two cameras have the switch number 0"},
+    {"TwoCamerasWithOneNumber", Replace("Levels/Debug.json", "{\"Index\": 1,", "{\"Index\": 0,"), Severity::Warning,
+     "Levels/Debug.json", "/children/12/overrides/CameraTools#CreativeCameraTools", "two cameras have the switch number 0"},
     {"LevelWithoutController",
      Replace("Levels/Level2.json",
              "\"components\": [{\"type\": \"LevelController\", \"fields\": {\"deathTrigger\": \"DeathVolume#CollisionHandler\",\n"

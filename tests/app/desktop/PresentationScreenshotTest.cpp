@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ContentPlaying.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/WorldPresentation.h"
 #include "engine/core/World.h"
@@ -27,9 +28,11 @@ struct Shot {
   int exitCode = -1;
 };
 
-Shot Capture(int levelIndex, const fs::path& input, int frames, int width = 540, int height = 960) {
+Shot Capture(int levelIndex, const fs::path& input, int frames, int width = 540, int height = 960,
+             const fs::path& content = {}) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   app::desktop::DesktopOptions options;
+  if (!content.empty()) options.contentDirectory = content;
   options.screenshotFile = fs::temp_directory_path() / ("coil-presentation-" + std::to_string(::getpid()) + ".png");
   options.frames = frames;
   options.startLevelIndex = levelIndex;
@@ -140,7 +143,10 @@ TEST(PresentationScreenshotTest, ABurstShowsTheFrameAfterFoodIsEaten) {
 }
 
 TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
-  const Shot shot = Capture(4, kInputs / "Level5.json", 150, 1080, 1920);
+  // The enemies' proving ground: an edible snake crawls up the lane ahead of the player.
+  const ContentPlaying content("Levels/TestEnemies");
+  const Shot shot = Capture(0, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/HoldOneSecond.json", 40, 1080, 1920,
+                            content.Folder());
   SKIP_WITHOUT_GL(shot);
   engine::core::World& world = *shot.game->World();
   const engine::core::SceneObject* eye = nullptr;
@@ -158,10 +164,12 @@ TEST(PresentationScreenshotTest, AnEnemysHeadShowsItsEyes) {
 }
 
 TEST(PresentationScreenshotTest, DuringAFallOffTheRoadTheCameraStaysAboveItAndShowsTheSky) {
-  const Shot shot = Capture(2, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/Level3LeftFork.json", 820);
+  // Level 5 held straight on runs into the sea between the branches of its fork; a small phone's
+  // window keeps the 735 frames drawn cheap.
+  const Shot shot = Capture(4, fs::path(COIL_TEST_SOURCE_DIR) / "fixtures/HoldOneSecond.json", 735, 360, 640);
   SKIP_WITHOUT_GL(shot);
   const auto& presentation = shot.game->Presentation()->Presentation();
-  ASSERT_TRUE(presentation.Camera().Falling()) << "the snake has left the end of the left branch";
+  ASSERT_TRUE(presentation.Camera().Falling()) << "the snake has run off the road at the fork";
   ASSERT_TRUE(presentation.Camera().LastRoadHeight());
   const auto pose = presentation.DrawnCamera();
   ASSERT_TRUE(pose);

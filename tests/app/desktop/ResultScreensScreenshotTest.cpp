@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "ContentPlaying.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/Hud.h"
 #include "engine/ui/UiCanvas.h"
@@ -69,11 +70,14 @@ bool IsTitleGold(const Color& c) { return c.r > 0.85f && c.g > 0.7f && c.g < 0.9
 bool IsButtonYellow(const Color& c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.08f; }
 
 TEST(ResultScreensScreenshot, TheVictoryScreenTellsTheFinishedLevelAboveItsButton) {
+  // A short first level, so that a small phone draws 785 frames rather than the 1400 of Level1.
+  const ContentPlaying content("Levels/ShortLevel", kFixtures / "ShortLevel.json");
   app::desktop::DesktopOptions options;
+  options.contentDirectory = content.Folder();
   options.startLevelIndex = 0;
-  options.inputFile = kFixtures / "HoldOneSecond.json";  // held to the finish (frame 1360)
-  options.frames = 1360 + 40;                             // and the screen's appear animation
-  options.windowWidth = 360;                              // a small phone: 1400 frames are drawn
+  options.inputFile = kFixtures / "HoldOneSecond.json";  // held to the finish (frame 745)
+  options.frames = 745 + 40;                              // and the screen's appear animation
+  options.windowWidth = 360;
   options.windowHeight = 640;
   const Capture capture = Shoot(options, "victory");
   SKIP_WITHOUT_GL(capture);
@@ -82,7 +86,7 @@ TEST(ResultScreensScreenshot, TheVictoryScreenTellsTheFinishedLevelAboveItsButto
   EXPECT_EQ(hud.screenAppear, 1.0f);
   EXPECT_EQ(hud.levelNumber, 1) << "the finished level's number, though the next one is stored";
   EXPECT_EQ(hud.figures.levelNumber, 1);
-  EXPECT_GT(hud.figures.length, 10) << "level 1's food made the snake longer";
+  EXPECT_GT(hud.figures.length, 10) << "the level's food made the snake longer";
 
   const render::TextureImage& image = capture.game->Screenshot();
   const Hud::Layout layout = Hud::LayoutFor(hud, static_cast<float>(image.width), static_cast<float>(image.height));
@@ -141,7 +145,7 @@ TEST(ResultScreensScreenshot, AfterTryAgainTheHintIsDrawn) {
   app::desktop::DesktopOptions options;
   options.startLevelIndex = 2;
   options.inputFile = kFixtures / "TryAgainOnLevel3.json";
-  options.frames = 240;  // Try again at 150; the camera has come back to the new snake
+  options.frames = 520;  // Try again at 430; the camera has come back to the new snake
   const Capture capture = Shoot(options, "tryagain");
   SKIP_WITHOUT_GL(capture);
   const HudState& hud = capture.game->Hud();

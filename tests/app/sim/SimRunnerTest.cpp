@@ -147,8 +147,8 @@ TEST_F(SimRunnerTest, TheTraceHasOneLinePerFrameWithTheCameraAndEverySnake) {
 // at the end, so a player that had died was missing from it.
 TEST_F(SimRunnerTest, ARunWithoutTheTraceListsTheSameSnakesAsOneWithIt) {
   options.contentDirectory.clear();
-  options.startLevelIndex = 2;  // the third level is lost by running straight on
-  options.frames = 150;
+  options.startLevelIndex = 2;  // the third level is lost by running straight on, at frame 372
+  options.frames = 450;
   options.inputFile = std::filesystem::path(COIL_CONTENT_DIR).parent_path() / "scripts/hold-pointer.json";
   const nlohmann::json without = SimRunner(options).Run().ToJson();
   options.traceFile = scratch.Path() / "trace.jsonl";

@@ -32,33 +32,40 @@ constexpr int kFrameBudget = 2400;
 
 namespace fs = std::filesystem;
 
-// The bundled content with a level of a few gates in a row as its only base level.
-class ContentWithGates {
+// The bundled content with one level as its only base level: a probe of a few copies of one
+// element in a row on a straight road, or a level the content already has.
+class ContentWithRow {
  public:
-  ContentWithGates(const std::string& gateTemplate, int count)
-      : _folder(fs::temp_directory_path() / ("coil-watch-" + std::to_string(::getpid()) + "-" + gateTemplate)) {
-    fs::remove_all(_folder);
-    fs::copy(app::sim::SimRunner::BundledContentDirectory(), _folder, fs::copy_options::recursive);
+  ContentWithRow(const std::string& elementTemplate, int count) : ContentWithRow() {
     nlohmann::json level = {{"name", "Probe"}};
     level["children"] = {{{"template", "Templates/Level/DeathVolume"}, {"position", {0, -10, -50}}},
                          {{"template", "Templates/Level/Road"}, {"position", {0, 0, -10}}},
                          {{"template", "Templates/Snake/PlayerSnake"}, {"name", "PlayerSnake"}, {"position", {0, 0.5, 0}}},
                          {{"template", "Templates/Level/Finish"}, {"position", {0, 0, 90}}}};
     for (int i = 0; i < count; ++i)
-      level["children"].push_back({{"template", "Templates/Level/" + gateTemplate}, {"position", {0, 0, 10 + 10 * i}}});
+      level["children"].push_back({{"template", "Templates/Level/" + elementTemplate}, {"position", {0, 0, 10 + 10 * i}}});
     std::ofstream(_folder / "Levels/Probe.json") << level.dump(2);
-    const fs::path configFile = _folder / "Configs/GameConfig.json";
-    std::ifstream in(configFile);
-    nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
-    config["BaseLevels"] = {"Levels/Probe"};
-    std::ofstream(configFile) << config.dump(2);
+    PlayOnly("Levels/Probe");
   }
-  ~ContentWithGates() { fs::remove_all(_folder); }
-  ContentWithGates(const ContentWithGates&) = delete;
-  ContentWithGates& operator=(const ContentWithGates&) = delete;
+  explicit ContentWithRow(const std::string& level) : ContentWithRow() { PlayOnly(level); }
+  ~ContentWithRow() { fs::remove_all(_folder); }
+  ContentWithRow(const ContentWithRow&) = delete;
+  ContentWithRow& operator=(const ContentWithRow&) = delete;
   const fs::path& Folder() const { return _folder; }
 
  private:
+  ContentWithRow() : _folder(fs::temp_directory_path() / ("coil-watch-" + std::to_string(::getpid()) + "-" + std::to_string(++made))) {
+    fs::remove_all(_folder);
+    fs::copy(app::sim::SimRunner::BundledContentDirectory(), _folder, fs::copy_options::recursive);
+  }
+  void PlayOnly(const std::string& level) {
+    const fs::path configFile = _folder / "Configs/GameConfig.json";
+    std::ifstream in(configFile);
+    nlohmann::json config = nlohmann::json::parse(in, nullptr, true, true);
+    config["BaseLevels"] = {level};
+    std::ofstream(configFile) << config.dump(2);
+  }
+  static inline int made = 0;
   fs::path _folder;
 };
 
@@ -129,37 +136,39 @@ TEST(RunWatcherScenario, AWonLevelTellsItsNumberTimeLengthAndCues) {
   EXPECT_EQ(Count(played.cues, Cue::Defeat), 0);
 }
 
-// Each way of losing, from what the game raised: running straight on into level 3's wall and
-// level 4's blade, past level 5's big enemy, off level 3's fork, and through rows of bad gates.
+// Each way of losing, from what the game raised: running straight on into level 3's and level
+// 4's walls, into a row of blades, past the proving ground's big enemy, off level 5's fork into
+// the sea, and through rows of bad gates.
 TEST(RunWatcherScenario, ALostRunSaysWhatEndedIt) {
   struct Case {
     const char* name;
     int levelIndex;
     std::shared_ptr<engine::input::ScriptedInputSource> input;
     DefeatReason reason;
-    const char* gate = nullptr;  // a level of this gate four times instead
+    const char* row = nullptr;    // a level of this element four times in a row instead
+    const char* level = nullptr;  // or this level of the bundled content as the only one
   };
-  auto offTheFork = HoldFromFrame(2);
-  offTheFork->Drag(45, {945.0f, 1500.0f}, 30).Drag(120, {135.0f, 1500.0f}, 45).Drag(210, {540.0f, 1500.0f}, 40);
   const Case cases[] = {
       {"wall", 2, HoldFromFrame(2), DefeatReason::HitObstacle},
-      {"blade", 3, HoldFromFrame(2), DefeatReason::HitObstacle},
-      {"big enemy", 4, HoldFromFrame(2), DefeatReason::EnemyTooBig},
-      {"fork", 2, offTheFork, DefeatReason::FellOffRoad},
+      {"wall after the decks", 3, HoldFromFrame(2), DefeatReason::HitObstacle},
+      {"blade", 0, HoldFromFrame(2), DefeatReason::HitObstacle, "MovingObstacle"},
+      {"big enemy", 0, HoldFromFrame(2), DefeatReason::EnemyTooBig, nullptr, "Levels/TestEnemies"},
+      {"fork", 4, HoldFromFrame(2), DefeatReason::FellOffRoad},
       {"shorter gates", 0, HoldFromFrame(2), DefeatReason::TooShort, "GateShorter"},
       {"narrower gates", 0, HoldFromFrame(2), DefeatReason::TooThin, "GateNarrower"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<ContentWithGates> content;
-    if (c.gate != nullptr) content = std::make_unique<ContentWithGates>(c.gate, 4);
+    std::unique_ptr<ContentWithRow> content;
+    if (c.row != nullptr) content = std::make_unique<ContentWithRow>(c.row, 4);
+    if (c.level != nullptr) content = std::make_unique<ContentWithRow>(c.level);
     const Played played = Play(c.levelIndex, c.input, 10, nullptr, content ? content->Folder() : fs::path());
     ASSERT_EQ(played.outcome, Outcome::Lost);
     EXPECT_EQ(played.reason, c.reason) << game::presentation::DefeatReasonText(played.reason);
     EXPECT_EQ(Count(played.cues, Cue::Defeat), 1);
     EXPECT_EQ(Count(played.cues, Cue::Finish), 0);
     EXPECT_EQ(played.figures.levelNumber, c.levelIndex + 1);
-    if (c.gate != nullptr) {
+    if (c.row != nullptr && std::string(c.row).rfind("Gate", 0) == 0) {
       EXPECT_GT(Count(played.cues, Cue::BadGate), 0);
     }
     EXPECT_EQ(Count(played.cues, Cue::Cut) > 0, c.reason == DefeatReason::HitObstacle);
@@ -168,7 +177,7 @@ TEST(RunWatcherScenario, ALostRunSaysWhatEndedIt) {
 
 TEST(RunWatcherScenario, TheHintComesBackAfterTryAgainUntilTheNextPress) {
   auto input = HoldFromFrame(2);
-  input->Release(200).Click(230, "RestartButton").Press(260, {540.0f, 1500.0f});
+  input->Release(420).Click(450, "RestartButton").Press(480, {540.0f, 1500.0f});
   RunWatcher watcher;
   const engine::settings::TemporaryDataDirectory data;
   app::sim::SimOptions options;
@@ -181,7 +190,7 @@ TEST(RunWatcherScenario, TheHintComesBackAfterTryAgainUntilTheNextPress) {
   ASSERT_NE(bootstrapper, nullptr);
   std::vector<bool> waiting;
   std::vector<Outcome> outcomes;
-  for (int frame = 1; frame <= 270; ++frame) {
+  for (int frame = 1; frame <= 490; ++frame) {
     runner.StepFrame();
     watcher.Update(runner.World(), bootstrapper->Services());
     waiting.push_back(watcher.WaitingForFirstPress());
@@ -189,12 +198,12 @@ TEST(RunWatcherScenario, TheHintComesBackAfterTryAgainUntilTheNextPress) {
   }
   EXPECT_TRUE(waiting[0]);
   EXPECT_FALSE(waiting[10]) << "held since frame 2";
-  EXPECT_EQ(outcomes[200], Outcome::Lost) << "level 3 is lost running straight on";
-  EXPECT_FALSE(waiting[200]) << "no hint over the lose screen";
-  EXPECT_EQ(outcomes[240], Outcome::Playing) << "Try again placed the level afresh";
-  EXPECT_TRUE(waiting[240]) << "the new snake waits for its first press";
+  EXPECT_EQ(outcomes[420], Outcome::Lost) << "level 3 is lost running straight on (at frame 372)";
+  EXPECT_FALSE(waiting[420]) << "no hint over the lose screen";
+  EXPECT_EQ(outcomes[460], Outcome::Playing) << "Try again placed the level afresh";
+  EXPECT_TRUE(waiting[460]) << "the new snake waits for its first press";
   EXPECT_EQ(watcher.Figures().levelNumber, 3);
-  EXPECT_FALSE(waiting[265]) << "pressed again at frame 260";
+  EXPECT_FALSE(waiting[485]) << "pressed again at frame 480";
 }
 
 TEST(RunWatcherScenario, WatchingLeavesTheRunAsItWas) {
