@@ -48,6 +48,8 @@ const LevelRun kLevelRuns[] = {
     {"Levels/Level7", "Level7.json"}, {"Levels/Level8", "Level8.json"}, {"Levels/Level9", "Level9.json"},
     {"Levels/Level10", "Level10.json"}, {"Levels/Level16", "Level16.json"},
     {"Levels/Level17", "Level17.json"}, {"Levels/Level18", "Level18.json"},
+    {"Levels/Level19", "Level19.json"},
+    {"Levels/Level20", "Level20.json"},
     {"Levels/Loop1", "Loop1.json"},   {"Levels/Loop2", "Loop2.json"},   {"Levels/Loop3", "Loop3.json"},
     {"Levels/Loop5", "Loop5.json"},   {"Levels/Loop6", "Loop6.json"},   {"Levels/Loop7", "Loop7.json"},
     {"Levels/Debug", "Debug.json", true},
