@@ -1,15 +1,18 @@
 // Whole frames of the desktop game on the first level: the world's frame, the scene drawn by
 // the renderer and the heads-up display by ImGui, into an offscreen target of a 540 x 960
 // window (SDL's offscreen driver, no swap, no vsync). With Mesa's software rasteriser this is
-// a figure to watch, not a goal. Also reports heap allocations per frame after warm-up.
+// a figure to watch, not a goal. Also reports heap allocations per frame after warm-up and the
+// bytes of mesh data sent to GL per frame (only the arrays that changed are sent).
 #include <benchmark/benchmark.h>
 
 #include "render/GlApi.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "AllocationCounter.h"
 #include "app/desktop/DesktopGame.h"
+#include "render/GpuMesh.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ void BM_FirstLevelFrame(benchmark::State& state) {
   glFinish();
 
   const bench::AllocationScope allocations;
+  const std::uint64_t uploadedBefore = render::GpuMesh::TotalBytesUploaded();
   for (auto _ : state) {
     game.Frame();
     glFinish();  // count the drawing, not just its submission
@@ -36,6 +40,8 @@ void BM_FirstLevelFrame(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / frames;
+  state.counters["upload_bytes_per_frame"] =
+      static_cast<double>(render::GpuMesh::TotalBytesUploaded() - uploadedBefore) / frames;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace render {
 
 namespace {
+std::uint64_t g_totalBytesUploaded = 0;
 constexpr GLuint kPositionSlot = 0;
 constexpr GLuint kNormalSlot = 1;
 constexpr GLuint kUvSlot = 2;
@@ -26,11 +27,21 @@ GpuMesh::~GpuMesh() {
   glDeleteVertexArrays(1, &_vertexArray);
 }
 
+using engine::render::MeshStream;
+using engine::render::MeshStreamTracker;
+
+std::uint64_t GpuMesh::TotalBytesUploaded() { return g_totalBytesUploaded; }
+
 void GpuMesh::Sync(const engine::render::Mesh& mesh) {
-  if (_uploaded && mesh.Version() == _version) return;
-  Upload(mesh);
-  _version = mesh.Version();
-  _uploaded = true;
+  if (_tracker.IsCurrent(mesh)) return;
+  const unsigned changed = _tracker.TakeChanged(mesh);
+  if (changed != 0) Upload(mesh, changed);
+}
+
+void GpuMesh::Sent(MeshStream stream, std::size_t bytes) {
+  ++_uploads[static_cast<std::size_t>(stream)];
+  _bytesUploaded += bytes;
+  g_totalBytesUploaded += bytes;
 }
 
 void GpuMesh::Write(Buffer& buffer, unsigned target, const void* data, std::size_t bytes) {
@@ -45,38 +56,50 @@ void GpuMesh::Write(Buffer& buffer, unsigned target, const void* data, std::size
   if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void GpuMesh::Upload(const engine::render::Mesh& mesh) {
+void GpuMesh::Upload(const engine::render::Mesh& mesh, unsigned streams) {
   glBindVertexArray(_vertexArray);
 
-  const auto positions = mesh.Positions();
-  Write(_positions, GL_ARRAY_BUFFER, positions.data(), positions.size_bytes());
-  glEnableVertexAttribArray(kPositionSlot);
-  glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
-
-  const auto normals = mesh.Normals();
-  _hasNormals = !normals.empty();
-  if (_hasNormals) {
-    Write(_normals, GL_ARRAY_BUFFER, normals.data(), normals.size_bytes());
-    glEnableVertexAttribArray(kNormalSlot);
-    glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
-  } else {
-    glDisableVertexAttribArray(kNormalSlot);
+  if ((streams & MeshStreamTracker::Bit(MeshStream::Positions)) != 0) {
+    const auto positions = mesh.Positions();
+    Write(_positions, GL_ARRAY_BUFFER, positions.data(), positions.size_bytes());
+    Sent(MeshStream::Positions, positions.size_bytes());
+    glEnableVertexAttribArray(kPositionSlot);
+    glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
   }
 
-  const auto uvs = mesh.UVs(0);
-  _hasUVs = !uvs.empty();
-  if (_hasUVs) {
-    Write(_uvs, GL_ARRAY_BUFFER, uvs.data(), uvs.size_bytes());
-    glEnableVertexAttribArray(kUvSlot);
-    glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(common::Vec2), nullptr);
-  } else {
-    glDisableVertexAttribArray(kUvSlot);
+  if ((streams & MeshStreamTracker::Bit(MeshStream::Normals)) != 0) {
+    const auto normals = mesh.Normals();
+    _hasNormals = !normals.empty();
+    if (_hasNormals) {
+      Write(_normals, GL_ARRAY_BUFFER, normals.data(), normals.size_bytes());
+      Sent(MeshStream::Normals, normals.size_bytes());
+      glEnableVertexAttribArray(kNormalSlot);
+      glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
+    } else {
+      glDisableVertexAttribArray(kNormalSlot);
+    }
   }
 
-  const auto triangles = mesh.Triangles(0);
-  static_assert(sizeof(int) == sizeof(GLuint));
-  Write(_indices, GL_ELEMENT_ARRAY_BUFFER, triangles.data(), triangles.size_bytes());
-  _indexCount = static_cast<int>(triangles.size());
+  if ((streams & MeshStreamTracker::Bit(MeshStream::UVs)) != 0) {
+    const auto uvs = mesh.UVs(0);
+    _hasUVs = !uvs.empty();
+    if (_hasUVs) {
+      Write(_uvs, GL_ARRAY_BUFFER, uvs.data(), uvs.size_bytes());
+      Sent(MeshStream::UVs, uvs.size_bytes());
+      glEnableVertexAttribArray(kUvSlot);
+      glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(common::Vec2), nullptr);
+    } else {
+      glDisableVertexAttribArray(kUvSlot);
+    }
+  }
+
+  if ((streams & MeshStreamTracker::Bit(MeshStream::Indices)) != 0) {
+    const auto triangles = mesh.Triangles(0);
+    static_assert(sizeof(int) == sizeof(GLuint));
+    Write(_indices, GL_ELEMENT_ARRAY_BUFFER, triangles.data(), triangles.size_bytes());
+    Sent(MeshStream::Indices, triangles.size_bytes());
+    _indexCount = static_cast<int>(triangles.size());
+  }
 
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

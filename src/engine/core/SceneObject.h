@@ -115,6 +115,7 @@ class SceneObject : public Tracked {
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyRequested = false;
+  bool _retireRequested = false;  // World::Retire: switched off and kept, not removed
   bool _removed = false;  // destruction has taken effect; memory goes at the end of the flush
   std::size_t _slot = 0;  // index in the world's object list
   SceneObject* _parent = nullptr;

@@ -107,13 +107,22 @@ void World::UpdateSwitchInSubtree(SceneObject& object) {
 }
 
 void World::Destroy(SceneObject& object) {
-  if (object._destroyRequested) return;
+  if (object._destroyRequested) {
+    object._retireRequested = false;  // destruction asked after retirement wins
+    return;
+  }
   CollectSubtree(object, _scratchSubtree);
   for (SceneObject* o : _scratchSubtree) {
     o->_destroyRequested = true;
     for (auto& c : o->_components) MarkDestroyed(*c);
   }
   _objectDestroyQueue.push_back(&object);
+}
+
+void World::Retire(SceneObject& object) {
+  if (object._destroyRequested) return;
+  Destroy(object);
+  object._retireRequested = true;
 }
 
 void World::Destroy(Component& component) {
@@ -199,7 +208,7 @@ void World::DetachFromParent(SceneObject& object) {
 }
 
 void World::DestroyObjectNow(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
+  std::vector<SceneObject*>& subtree = _flushSubtree;
   CollectSubtree(object, subtree);
   for (SceneObject* o : subtree)
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
@@ -228,6 +237,30 @@ void World::DestroyObjectNow(SceneObject& object) {
   _needsCompaction = true;
 }
 
+void World::RetireObjectNow(SceneObject& object) {
+  std::vector<SceneObject*>& subtree = _flushSubtree;
+  CollectSubtree(object, subtree);
+  // Switched off as destruction would switch them off, in the same order; then the marks go
+  // and the object stays off by being inactive.
+  for (SceneObject* o : subtree)
+    for (std::size_t i = 0; i < o->_components.size(); ++i) UpdateSwitch(*o->_components[i]);
+  for (SceneObject* o : subtree)
+    for (std::size_t i = 0; i < o->_components.size(); ++i) _routines.StopAll(*o->_components[i]);
+  object._retireRequested = false;
+  object._activeSelf = false;
+  for (SceneObject* o : subtree) {
+    o->_activeInHierarchy = false;
+    o->_destroyRequested = false;
+    for (auto& c : o->_components) {
+      c->_destroyRequested = false;
+      c->_destroyedDuringFrame = false;
+    }
+  }
+  auto& siblings = object._parent != nullptr ? object._parent->_children : _roots;
+  const auto it = std::find(siblings.begin(), siblings.end(), &object);
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 void World::DestroyComponentNow(Component& component) {
   UpdateSwitch(component);
   // A component destroyed before its creation batch closed never started, so it is not ended.
@@ -247,15 +280,21 @@ void World::DestroyComponentNow(Component& component) {
 void World::FlushDestruction() {
   // OnRemoved may destroy further things; keep going until nothing is left.
   while (!_objectDestroyQueue.empty() || !_componentDestroyQueue.empty()) {
-    std::vector<SceneObject*> objects;
-    objects.swap(_objectDestroyQueue);
+    _flushObjects.swap(_objectDestroyQueue);
     // An object inside a subtree destroyed earlier in this flush is already gone with it.
-    for (SceneObject* o : objects)
-      if (!o->_removed) DestroyObjectNow(*o);
-    std::vector<Component*> components;
-    components.swap(_componentDestroyQueue);
-    for (Component* c : components)
+    for (SceneObject* o : _flushObjects) {
+      if (o->_removed) continue;
+      if (o->_retireRequested) {
+        RetireObjectNow(*o);
+      } else {
+        DestroyObjectNow(*o);
+      }
+    }
+    _flushObjects.clear();
+    _flushComponents.swap(_componentDestroyQueue);
+    for (Component* c : _flushComponents)
       if (!c->_removed) DestroyComponentNow(*c);
+    _flushComponents.clear();
   }
   if (!_needsCompaction) return;
   const auto removed = [](const Component* c) { return c->_removed; };

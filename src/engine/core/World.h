@@ -45,6 +45,13 @@ class World {
   // physics step still takes its per-frame step), asked between frames they get none.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
+  // Takes the object out of play for a pool to bring back later with SetActive(true): until
+  // the end of the frame it is, with its subtree, exactly as an object whose destruction was
+  // asked (lookups, queries and contacts pass it by; its components still get the frame's
+  // callbacks); where destruction would take effect, its components are switched off, it is
+  // left inactive and it goes to the end of its siblings, as if it had left them. Nothing is
+  // removed: handles to it keep reading as present. Ignored while destruction is pending.
+  void Retire(SceneObject& object);
 
   // While a batch is open, new components get no callbacks; when it closes, all the
   // components made in it get OnCreated, then all the switched-on ones OnSwitchedOn.
@@ -124,6 +131,7 @@ class World {
   void RunFrames();
   void FlushDestruction();
   void DestroyObjectNow(SceneObject& object);
+  void RetireObjectNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
   void DetachFromParent(SceneObject& object);
@@ -145,6 +153,12 @@ class World {
   std::vector<SceneObject*> _objectDestroyQueue;
   std::vector<Component*> _componentDestroyQueue;
   std::vector<SceneObject*> _scratchSubtree;
+  // Scratch of the flush, kept so that destruction allocates nothing once they have grown:
+  // the queues being worked off and the subtree being taken apart (Destroy, which the flush's
+  // callbacks may call, has its own).
+  std::vector<SceneObject*> _flushObjects;
+  std::vector<Component*> _flushComponents;
+  std::vector<SceneObject*> _flushSubtree;
   std::vector<std::unique_ptr<SceneObject>> _objectGraveyard;
   std::vector<std::unique_ptr<Component>> _componentGraveyard;
   bool _needsCompaction = false;

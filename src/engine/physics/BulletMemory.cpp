@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -41,6 +42,11 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// An empty class takes a chunk of blocks from the heap at once (at least 8, about 16 KB), so
+// a world that keeps adding colliders reaches the heap once per chunk, not once per object.
+constexpr std::size_t kChunkBytes = 16384;
+constexpr std::size_t kLeastChunkBlocks = 8;
+
 struct Pools {
   std::mutex lock;
   std::array<FreeBlock*, kClassCount> free{};
@@ -54,6 +60,23 @@ Pools& ThePools() {
   return *pools;
 }
 
+// Fills an empty class with the blocks of a new chunk; chunks are never given back, as
+// freed blocks never were.
+bool AddChunk(Pools& pools, std::size_t sizeClass) {
+  const std::size_t blockBytes = (sizeClass + 1) * kGranule + kHeaderRoom;
+  const std::size_t blocks = std::max(kLeastChunkBlocks, kChunkBytes / blockBytes);
+  auto* chunk = static_cast<char*>(std::aligned_alloc(kHeaderRoom, blocks * blockBytes));
+  if (chunk == nullptr) return false;
+  ++pools.heapAllocations;
+  for (std::size_t i = blocks; i-- > 0;) {
+    auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
+    block->next = pools.free[sizeClass];
+    pools.free[sizeClass] = block;
+    COIL_POISON(chunk + i * blockBytes + sizeof(FreeBlock), blockBytes - sizeof(FreeBlock));
+  }
+  return true;
+}
+
 void* Allocate(std::size_t size, int alignment) {
   Pools& pools = ThePools();
   const std::size_t align = alignment > static_cast<int>(kHeaderRoom) ? static_cast<std::size_t>(alignment) : kHeaderRoom;
@@ -64,13 +87,16 @@ void* Allocate(std::size_t size, int alignment) {
   std::lock_guard<std::mutex> guard(pools.lock);
   ++pools.requests;
   char* base = nullptr;
-  if (pooled && pools.free[sizeClass] != nullptr) {
+  if (pooled && pools.free[sizeClass] == nullptr) {
+    if (!AddChunk(pools, sizeClass)) return nullptr;
+  }
+  if (pooled) {
     FreeBlock* block = pools.free[sizeClass];
     COIL_UNPOISON(block, (sizeClass + 1) * kGranule + room);
     pools.free[sizeClass] = block->next;
     base = reinterpret_cast<char*>(block);
   } else {
-    const std::size_t bytes = (pooled ? (sizeClass + 1) * kGranule : wanted) + room;
+    const std::size_t bytes = wanted + room;
     base = static_cast<char*>(std::aligned_alloc(align, (bytes + align - 1) / align * align));
     if (base == nullptr) return nullptr;
     ++pools.heapAllocations;

@@ -24,6 +24,14 @@ const VertexAttributeDescriptor* SupportedForm(VertexAttribute attribute) {
   return nullptr;
 }
 
+// assign() of a longer list reallocates to its exact size, so a body that gains a few
+// vertices at a time would reallocate at every gain; doubling makes that rare.
+template <class T>
+void AssignGrowing(std::vector<T>& array, std::span<const T> values) {
+  if (values.size() > array.capacity()) array.reserve(std::max(values.size(), 2 * array.capacity()));
+  array.assign(values.begin(), values.end());
+}
+
 }  // namespace
 
 Mesh::Mesh(std::string name) : _name(std::move(name)) { AddAttribute(kPosition); }
@@ -44,8 +52,10 @@ void Mesh::RemoveAttribute(VertexAttribute attribute) {
   const auto end = _layout.begin() + static_cast<std::ptrdiff_t>(_layoutSize);
   const auto kept = std::remove_if(_layout.begin(), end,
                                    [&](const VertexAttributeDescriptor& d) { return d.attribute == attribute; });
+  const bool present = kept != end;
   _layoutSize = static_cast<std::size_t>(kept - _layout.begin());
   if (attribute == VertexAttribute::Normal) _normalsPending = false;
+  if (present) Touch(attribute == VertexAttribute::Normal ? MeshStream::Normals : MeshStream::UVs);
 }
 
 void Mesh::ResizeVertexArrays(int vertexCount) {
@@ -57,18 +67,19 @@ void Mesh::ResizeVertexArrays(int vertexCount) {
     _normalsPending = false;
   }
   const auto count = static_cast<std::size_t>(vertexCount);
-  if (count != _positions.size()) _triangles.clear();
+  if (count != _positions.size()) {
+    _triangles.clear();
+    TouchAll();
+  }
   _positions.resize(count);
-  if (HasAttribute(VertexAttribute::Normal)) {
-    _normals.resize(count);
-  } else {
-    _normals.clear();
-  }
-  if (HasAttribute(VertexAttribute::TexCoord0)) {
-    _uv0.resize(count);
-  } else {
-    _uv0.clear();
-  }
+  const auto resize = [&](auto& array, VertexAttribute attribute, MeshStream stream) {
+    const std::size_t wanted = HasAttribute(attribute) ? count : 0;
+    if (array.size() == wanted) return;
+    array.resize(wanted);
+    Touch(stream);
+  };
+  resize(_normals, VertexAttribute::Normal, MeshStream::Normals);
+  resize(_uv0, VertexAttribute::TexCoord0, MeshStream::UVs);
 }
 
 void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttributeDescriptor> layout) {
@@ -87,8 +98,12 @@ void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttribut
   }
   if (!hasPosition) throw std::invalid_argument(Describe() + "the vertex layout has no position attribute");
 
+  const bool hadNormals = HasAttribute(VertexAttribute::Normal);
+  const bool hadUVs = HasAttribute(VertexAttribute::TexCoord0);
   _layoutSize = 0;
   for (const VertexAttributeDescriptor& d : layout) AddAttribute(d);
+  if (hadNormals != HasAttribute(VertexAttribute::Normal)) Touch(MeshStream::Normals);
+  if (hadUVs != HasAttribute(VertexAttribute::TexCoord0)) Touch(MeshStream::UVs);
   ResizeVertexArrays(vertexCount);
   Touch();
 }
@@ -105,12 +120,12 @@ void Mesh::SetVertexBufferData(std::span<const Vec3> data, int dataStart, int me
   }
   SettleNormals();
   std::copy_n(data.begin() + dataStart, count, _positions.begin() + meshStart);
-  Touch();
+  Touch(MeshStream::Positions);
 }
 
 std::span<Vec3> Mesh::EditPositions() {
   SettleNormals();
-  Touch();
+  Touch(MeshStream::Positions);
   return _positions;
 }
 
@@ -122,7 +137,7 @@ void Mesh::SetVertices(std::span<const Vec3> positions) {
     ResizeVertexArrays(static_cast<int>(positions.size()));
   }
   std::copy(positions.begin(), positions.end(), _positions.begin());
-  Touch();
+  Touch(MeshStream::Positions);
 }
 
 void Mesh::SetUVs(int channel, std::span<const Vec2> uvs) {
@@ -132,8 +147,8 @@ void Mesh::SetUVs(int channel, std::span<const Vec2> uvs) {
                                 std::to_string(_positions.size()) + " vertices");
   }
   AddAttribute(kTexCoord0);
-  _uv0.assign(uvs.begin(), uvs.end());
-  Touch();
+  AssignGrowing(_uv0, uvs);
+  Touch(MeshStream::UVs);
 }
 
 void Mesh::SetNormals(std::span<const Vec3> normals) {
@@ -143,8 +158,8 @@ void Mesh::SetNormals(std::span<const Vec3> normals) {
   }
   AddAttribute(kNormal);
   _normalsPending = false;
-  _normals.assign(normals.begin(), normals.end());
-  Touch();
+  AssignGrowing(_normals, normals);
+  Touch(MeshStream::Normals);
 }
 
 void Mesh::CheckSubMesh(int subMesh) const {
@@ -170,8 +185,8 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
     }
   }
   SettleNormals();
-  _triangles.assign(triangles.begin(), triangles.end());
-  Touch();
+  AssignGrowing(_triangles, triangles);
+  Touch(MeshStream::Indices);
 }
 
 void Mesh::RecalculateNormals() { RecalculateNormals({}, 0); }
@@ -182,7 +197,7 @@ void Mesh::RecalculateNormals(std::weak_ptr<const IMeshNormalsSource> source, un
   _normalsPending = true;
   _normalsSource = std::move(source);
   _normalsBuild = build;
-  Touch();
+  Touch(MeshStream::Normals);
 }
 
 std::span<const Vec3> Mesh::Normals() const {
@@ -244,7 +259,7 @@ void Mesh::Clear() {
   _uv0.clear();
   _triangles.clear();
   _bounds = {};
-  Touch();
+  TouchAll();
 }
 
 std::span<const Vec2> Mesh::UVs(int channel) const {

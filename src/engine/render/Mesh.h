@@ -14,6 +14,10 @@
 
 namespace engine::render {
 
+// The arrays of a mesh that a renderer copies separately.
+enum class MeshStream { Positions, Normals, UVs, Indices };
+inline constexpr int kMeshStreamCount = 4;
+
 // Geometry for drawing: vertex positions with optional normals and texture coordinates of
 // channel 0, one sub-mesh of triangles, and axis-aligned bounds in the mesh's own space.
 //
@@ -86,6 +90,10 @@ class Mesh {
 
   // Changes with every modification, so a renderer can tell when to upload again.
   unsigned Version() const { return _version; }
+  // Changes whenever that array is written, resized, dropped or added, so a renderer copies
+  // only the arrays that changed: a body that moves rewrites its positions (and so its
+  // normals) every frame, its texture coordinates and triangles only when it grows or shrinks.
+  unsigned StreamVersion(MeshStream stream) const { return _streamVersions[static_cast<std::size_t>(stream)]; }
 
  private:
   void CheckSubMesh(int subMesh) const;
@@ -98,6 +106,14 @@ class Mesh {
     if (_normalsPending) ComputeNormals();
   }
   void Touch() { ++_version; }
+  void Touch(MeshStream stream) {
+    ++_streamVersions[static_cast<std::size_t>(stream)];
+    ++_version;
+  }
+  void TouchAll() {
+    for (unsigned& version : _streamVersions) ++version;
+    ++_version;
+  }
   std::string Describe() const;
 
   std::string _name;
@@ -112,6 +128,7 @@ class Mesh {
   std::vector<int> _triangles;
   Bounds _bounds;
   unsigned _version = 0;
+  std::array<unsigned, kMeshStreamCount> _streamVersions{};
 };
 
 }  // namespace engine::render

@@ -205,6 +205,11 @@ TEST_F(SceneRendererTest, StreamedMeshesReuseTheirBuffers) {
     Frame();
   }
   EXPECT_EQ(gpu.StorageAllocations(), allocationsAfterFirstUpload) << "same sizes: data written into old storage";
+  using engine::render::MeshStream;
+  EXPECT_EQ(gpu.Uploads(MeshStream::Positions), 6) << "the moved positions went every frame";
+  EXPECT_EQ(gpu.Uploads(MeshStream::Normals), 1) << "the rest only with the first copy";
+  EXPECT_EQ(gpu.Uploads(MeshStream::UVs), mesh->UVs(0).empty() ? 0 : 1);
+  EXPECT_EQ(gpu.Uploads(MeshStream::Indices), 1);
 
   const auto sphere = engine::render::Primitives::Sphere(32, 24);
   mesh->SetVertices(sphere->Positions());

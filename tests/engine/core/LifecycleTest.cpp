@@ -108,6 +108,54 @@ TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbse
   EXPECT_EQ(world.ComponentCount(), 0u);
 }
 
+// A retired object is, for the rest of the frame, exactly what a destroyed one is; where
+// destruction would remove it, it is switched off and kept, inactive and last among its
+// siblings, for SetActive(true) to bring back; destruction asked after retirement wins.
+TEST(Lifecycle, ARetiredObjectIsAsDestroyedUntilTheFrameEndsThenWaitsSwitchedOff) {
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& parent = world.CreateObject("Parent");
+  SceneObject& part = world.CreateObject("Part", &parent);
+  Recorder& p = part.AddComponent<Recorder>(log, "p");
+  Recorder& c = world.CreateObject("Child", &part).AddComponent<Recorder>(log, "c");
+  world.CreateObject("Sibling", &parent);
+  SceneObject& doomed = world.CreateObject("Doomed", &parent);
+  doomed.AddComponent<Recorder>(log, "d");
+  const Handle<Recorder> partHandle(&p);
+  world.Step();
+  log.clear();
+
+  Recorder& watcher = world.CreateObject("Watcher").AddComponent<Recorder>(log, "w");
+  watcher.onFrame = [&] {
+    world.Retire(part);
+    world.Retire(doomed);
+    world.Destroy(doomed);
+    EXPECT_TRUE(part.IsBeingDestroyed());
+    EXPECT_EQ(world.FindObject("Part"), nullptr);
+    EXPECT_EQ(part.GetComponent<Recorder>(), nullptr);
+  };
+  world.Step();
+  EXPECT_EQ(log, (Log{"w.created", "w.on", "w.first", "p.frame", "c.frame", "d.frame", "w.frame", "p.off", "c.off",
+                      "d.off", "d.removed"}));
+  EXPECT_TRUE(partHandle.IsAlive());
+  EXPECT_FALSE(part.IsBeingDestroyed());
+  EXPECT_FALSE(part.ActiveSelf());
+  EXPECT_FALSE(c.Object().ActiveInHierarchy());
+  EXPECT_EQ(world.FindObject("Part"), &part);
+  EXPECT_EQ(parent.ChildCount(), 2);
+  EXPECT_EQ(parent.Child(0)->Name(), "Sibling");
+  EXPECT_EQ(parent.Child(1), &part);
+
+  watcher.onFrame = nullptr;
+  log.clear();
+  world.Step();
+  EXPECT_EQ(log, Log{"w.frame"}) << "a waiting object gets no callbacks";
+  log.clear();
+  part.SetActive(true);
+  EXPECT_EQ(log, (Log{"p.on", "c.on"}));
+  EXPECT_TRUE(c.IsSwitchedOn());
+}
+
 // Destruction takes effect at the end of the frame: what is destroyed during a frame, before
 // or after its own turn, still gets that frame's remaining callbacks, and none after.
 TEST(Lifecycle, WhatIsDestroyedDuringAFrameGetsTheRestOfThatFrameAndNoneAfter) {

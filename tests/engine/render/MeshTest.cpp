@@ -4,11 +4,13 @@
 #include <span>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "common/MathRules.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshStreamTracker.h"
 #include "support/ExpectVec.h"
 
 namespace {
@@ -251,3 +253,58 @@ TEST(MeshTest, PositionsWrittenInPlaceCountAsAChangeAfterPendingNormalsAreWorked
 }
 
 }  // namespace
+
+// Each change of a mesh moves the versions of exactly the arrays it touched, which is all a
+// renderer's copy looks at to send the changed arrays and only those.
+TEST(MeshTest, EachChangeMovesTheVersionsOfTheArraysItTouched) {
+  using engine::render::MeshStream;
+  using engine::render::MeshStreamTracker;
+  constexpr unsigned P = MeshStreamTracker::Bit(MeshStream::Positions);
+  constexpr unsigned N = MeshStreamTracker::Bit(MeshStream::Normals);
+  constexpr unsigned U = MeshStreamTracker::Bit(MeshStream::UVs);
+  constexpr unsigned I = MeshStreamTracker::Bit(MeshStream::Indices);
+  constexpr VertexAttributeDescriptor kWithUvs[] = {
+      {VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0},
+      {VertexAttribute::TexCoord0, VertexAttributeFormat::Float32, 2, 0}};
+  const std::vector<Vec3> three = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const std::vector<Vec3> four = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  const std::vector<Vec2> uvs = {{0, 0}, {1, 0}, {0, 1}};
+  const std::vector<int> triangle = {0, 1, 2};
+
+  struct Case {
+    const char* change;
+    std::function<void(Mesh&)> apply;
+    unsigned streams;
+  };
+  const std::vector<Case> cases = {
+      {"the count again, a layout without the normals", [&](Mesh& m) { m.SetVertexBufferParams(3, kWithUvs); }, N},
+      {"positions written in place", [](Mesh& m) { (void)m.EditPositions(); }, P},
+      {"positions copied in", [&](Mesh& m) { m.SetVertexBufferData(three, 0, 0, 3); }, P},
+      {"same number of vertices", [&](Mesh& m) { m.SetVertices(three); }, P},
+      {"normals asked for", [](Mesh& m) { m.RecalculateNormals(); }, N},
+      {"normals given", [&](Mesh& m) { m.SetNormals(three); }, N},
+      {"texture coordinates", [&](Mesh& m) { m.SetUVs(0, uvs); }, U},
+      {"triangles", [&](Mesh& m) { m.SetTriangles(triangle); }, I},
+      {"bounds only", [](Mesh& m) { m.RecalculateBounds(); }, 0},
+      {"positions alone", [](Mesh& m) { m.SetVertexBufferParams(3, kPositionOnly); }, N | U},
+      {"another vertex count", [&](Mesh& m) { m.SetVertexBufferParams(4, kWithUvs); }, P | N | U | I},
+      {"other vertices, arrays dropped", [&](Mesh& m) { m.SetVertices(four); }, P | N | U | I},
+      {"emptied", [](Mesh& m) { m.Clear(); }, P | N | U | I},
+  };
+  for (const Case& c : cases) {
+    Mesh mesh;
+    mesh.SetVertexBufferParams(3, kWithUvs);
+    mesh.SetVertexBufferData(three, 0, 0, 3);
+    mesh.SetUVs(0, uvs);
+    mesh.SetTriangles(triangle);
+    mesh.RecalculateNormals();
+    MeshStreamTracker copy;
+    ASSERT_EQ(copy.TakeChanged(mesh), MeshStreamTracker::kAllStreams);
+    const unsigned version = mesh.Version();
+    c.apply(mesh);
+    EXPECT_EQ(copy.TakeChanged(mesh), c.streams) << c.change;
+    if (c.streams != 0) {
+      EXPECT_NE(mesh.Version(), version) << c.change;
+    }
+  }
+}

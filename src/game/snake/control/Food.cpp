@@ -1,5 +1,7 @@
 #include "game/snake/control/Food.h"
 
+#include <utility>
+
 #include "engine/assets/Reflection.h"
 
 namespace game::snake::control {
@@ -16,7 +18,17 @@ void Food::DescribeFields(engine::assets::FieldList<Food>& fields) {
       .Range(Range::Between(-1000, 1000).Usually(0, 50));
 }
 
+void Food::OnCreated() {
+  _prepared = std::make_shared<model::NodesScaleEffect>(_effectSpeed, _maxEffectScale, _effectDistance);
+  _preparedSpeed = _effectSpeed;
+  _preparedMaxScale = _maxEffectScale;
+  _preparedDistance = _effectDistance;
+}
+
 std::shared_ptr<model::NodesScaleEffect> Food::GetScaleEffect() const {
+  const bool preparedFits = _prepared != nullptr && _preparedSpeed == _effectSpeed &&
+                            _preparedMaxScale == _maxEffectScale && _preparedDistance == _effectDistance;
+  if (preparedFits) return std::exchange(_prepared, nullptr);
   return std::make_shared<model::NodesScaleEffect>(_effectSpeed, _maxEffectScale, _effectDistance);
 }
 

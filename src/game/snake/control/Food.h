@@ -29,6 +29,18 @@ class Food : public engine::core::Component {
   float _maxEffectScale = 0.0f;
   float _effectDistance = 0.0f;
   float _lengthEffect = 0.0f;
+
+ protected:
+  // Makes the bulge of the first GetScaleEffect while the level is built, so that eating
+  // allocates nothing.
+  void OnCreated() override;
+
+ private:
+  // Made with the fields as they were then; given out only while they still are.
+  mutable std::shared_ptr<model::NodesScaleEffect> _prepared;
+  float _preparedSpeed = 0.0f;
+  float _preparedMaxScale = 0.0f;
+  float _preparedDistance = 0.0f;
 };
 
 }  // namespace game::snake::control

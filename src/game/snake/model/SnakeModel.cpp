@@ -53,7 +53,9 @@ Vec3 DirectionAlongChain(const Vec3& offset) {
 
 SnakeModel::SnakeModel(engine::core::Transform& transform,
                        Handle<infrastructure::ICoroutineRunnerService> coroutineRunner)
-    : _coroutineRunner(std::move(coroutineRunner)), _transform(&transform.Object()) {}
+    : _coroutineRunner(std::move(coroutineRunner)),
+      _transform(&transform.Object()),
+      _partPool(transform.Object(), SNAKE_PART_NAME) {}
 
 SnakeModel::~SnakeModel() = default;
 
@@ -251,6 +253,7 @@ void SnakeModel::AddNodes(int count) {
   SnakeNode inserted(position);
   inserted.DistanceScale = 0.0f;
   inserted.Direction = direction;
+  ReserveNodes(_nodes.size() + static_cast<std::size_t>(count));
   _nodes.insert(_nodes.begin() + 1, static_cast<std::size_t>(count), inserted);
   _bodyScaleSettled = false;
 
@@ -265,6 +268,7 @@ void SnakeModel::AddNodesFromEnd(int count) {
 
   const float distance = _config.NodesDistance();
   const float tailScale = _config.GetNodeScale(1.0f) * _nodeScaleMultiplier;
+  ReserveNodes(_nodes.size() + static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
     SnakeNode node(_nodes.back().Position + Vec3::Back() * distance);
     node.Direction = Vec3::Back();
@@ -307,7 +311,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   const int end = std::min(startIndex + count, size);
 
   for (int i = startIndex; i < end; ++i) {
-    if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) part->GetWorld().Destroy(*part);
+    if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) _partPool.Return(*part);
   }
   _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
   _bodyScaleSettled = false;
@@ -347,24 +351,34 @@ void SnakeModel::ReportDeath(common::TriggerType trigger) {
 
 // ---- body parts ----
 
+void SnakeModel::ReserveNodes(std::size_t nodes) {
+  _partPool.Reserve(static_cast<int>(nodes));
+  const auto room = static_cast<std::size_t>(_partPool.Capacity());
+  if (_nodes.capacity() >= room && _snakeParts.capacity() >= room) return;
+  _nodes.reserve(room);
+  _snakeParts.reserve(room);
+  _colliders.reserve(room);
+  _partColliders.reserve(room);
+  _bodyShape.reserve(room);
+  _relativePositions.reserve(room);
+  _effectScales.reserve(room);
+}
+
 void SnakeModel::GenerateColliders() {
+  ReserveNodes(_nodes.size());
   for (int i = 0; i < static_cast<int>(_nodes.size()); ++i) AddSnakePartWithCollider(i);
   RefreshCollidersScale();
 }
 
 void SnakeModel::AddSnakePartWithCollider(int i) {
-  SceneObject& root = *_transform;
-  SceneObject& part = root.GetWorld().CreateObject(std::string(SNAKE_PART_NAME) + "_" + std::to_string(i));
-  part.SetLayer(static_cast<int>(common::LayerType::SnakePart));
-  part.SetParent(&root, true);
-  part.SetSiblingIndex(i);
-  part.GetTransform().SetPosition(_nodes[static_cast<std::size_t>(i)].Position);
-  _snakeParts.insert(_snakeParts.begin() + i, Handle<SceneObject>(&part));
-  auto& collider = part.AddComponent<engine::physics::BoxCollider>();
+  ReserveNodes(_nodes.size());
+  const SnakePartPool::Part part = _partPool.Take(i, _nodes[static_cast<std::size_t>(i)].Position);
+  _snakeParts.insert(_snakeParts.begin() + i, part.object);
+  engine::physics::BoxCollider& collider = *part.collider;
   collider.SetTrigger(true);
   collider.SetPlacedByOwner(true);
-  _colliders.emplace_back(&collider);
-  _partColliders.insert(_partColliders.begin() + i, Handle<engine::physics::BoxCollider>(&collider));
+  _colliders.push_back(part.collider);
+  _partColliders.insert(_partColliders.begin() + i, part.collider);
 }
 
 void SnakeModel::RefreshCollidersScale() {

@@ -16,6 +16,7 @@
 #include "game/configs/SnakeConfig.h"
 #include "game/infrastructure/ICoroutineRunnerService.h"
 #include "game/snake/model/SnakeNode.h"
+#include "game/snake/model/SnakePartPool.h"
 
 namespace game::snake::model {
 
@@ -30,7 +31,9 @@ namespace game::snake::model {
 //
 // Entry i of the node list and of the two part lists belong together by index. The model
 // owns its nodes and effects; the part objects belong to the snake's object and go with it,
-// so the model keeps only weak handles to them.
+// so the model keeps only weak handles to them. Parts come from a pool of the snake's (see
+// SnakePartPool), and every list indexed by node keeps room for as many nodes as the pool
+// has parts, so growing and shrinking allocate only when the pool grows a step.
 class SnakeModel {
  public:
   static constexpr const char* SNAKE_PART_NAME = "SnakePart";
@@ -124,6 +127,8 @@ class SnakeModel {
   void RefreshRelativePositions();
   void RefreshPartPositions();
 
+  // Grows the pool and the per-node lists for `nodes` nodes.
+  void ReserveNodes(std::size_t nodes);
   void GenerateColliders();
   void AddSnakePartWithCollider(int i);
   void RefreshCollidersScale();
@@ -140,6 +145,7 @@ class SnakeModel {
   // in which parts were made): the parts are placed straight from their nodes.
   std::vector<engine::core::Handle<engine::physics::BoxCollider>> _partColliders;
   engine::core::Handle<engine::core::SceneObject> _transform;
+  SnakePartPool _partPool;
   configs::SnakeConfig _config;
   std::vector<SnakeNode> _nodes;
   float _length = 0.0f;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/LayerType.h"
+#include "common/Quat.h"
 #include "common/TriggerType.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "SnakeModelFixture.h"
 
 namespace game::snake::model {
@@ -36,6 +41,20 @@ class SnakeModelGrowthTest : public SnakeModelFixture {
     std::vector<std::string> names;
     for (const auto& part : model->SnakeParts()) names.push_back(part ? part->Name() : "<gone>");
     return names;
+  }
+
+  int ActiveChildren() const {
+    int active = 0;
+    for (int i = 0; i < snake.ChildCount(); ++i) active += snake.Child(i)->ActiveSelf() ? 1 : 0;
+    return active;
+  }
+
+  // Trigger colliders of body parts around `centre`, as a snake's sensors would find them.
+  int PartsNear(const Vec3& centre) {
+    std::array<engine::core::Handle<engine::physics::Collider>, 8> found;
+    return world.System<engine::physics::PhysicsWorld>().OverlapBox(
+        centre, Vec3(0.1f, 0.1f, 0.1f), common::Quat::Identity(), found, common::MaskOf(common::LayerType::SnakePart),
+        engine::physics::TriggerRule::Include);
   }
 
   DeathLog log;
@@ -137,7 +156,7 @@ TEST_F(SnakeModelGrowthTest, DelayedGrowthStopsWhenTheModelIsGone) {
   model.reset();
   for (int i = 0; i < 10; ++i) world.Step();
   EXPECT_EQ(world.Routines().RunningCount(), 0u);
-  EXPECT_EQ(snake.ChildCount(), 30);  // no part was added for the freed model
+  EXPECT_EQ(ActiveChildren(), 30);  // no part was added for the freed model
 }
 
 TEST_F(SnakeModelGrowthTest, RemoveNodesDropsTheirPartsAndReportsAShortBody) {
@@ -150,18 +169,54 @@ TEST_F(SnakeModelGrowthTest, RemoveNodesDropsTheirPartsAndReportsAShortBody) {
   EXPECT_EQ(m.SnakeParts().size(), 17u);
   EXPECT_EQ(log.deaths, std::vector<TriggerType>{TriggerType::Length});
   EXPECT_EQ(PartNames().front(), "SnakePart_3");
-  world.Step();  // destruction takes effect at the end of the frame
-  for (const auto& part : removed) EXPECT_FALSE(part.IsAlive());
-  for (const auto& part : m.SnakeParts()) EXPECT_TRUE(part.IsAlive());
+  world.Step();  // the parts leave play at the end of the frame, back into the snake's pool
+  for (const auto& part : removed) EXPECT_FALSE(part->ActiveSelf());
+  for (const auto& part : m.SnakeParts()) EXPECT_TRUE(part->ActiveInHierarchy());
   ASSERT_EQ(m.Colliders().size(), 17u);
   for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(&m.Colliders()[i]->Object(), m.SnakeParts()[i].Get());
-  EXPECT_EQ(snake.ChildCount(), 17);
+  EXPECT_EQ(ActiveChildren(), 17);
 
   // The first remaining node is the new head, moved by the next ApplyMovement.
   m.ApplyMovement(kStart);
   m.Simulate(0.01f);
   EXPECT_EQ(m.Nodes()[0].Position, kStart);
   EXPECT_FLOAT_EQ(m.Length(), 8.0f);
+}
+
+// Parts given back are found by no query from the moment they are removed, and the next growth
+// takes them again before the snake makes any object; objects are made a pool step at a time.
+TEST_F(SnakeModelGrowthTest, RemovedPartsLeavePlayAtOnceAndComeBackBeforeNewOnesAreMade) {
+  SnakeModel& m = MakeWith(2.0f);
+  const std::size_t objectsAtStart = world.ObjectCount();
+  EXPECT_EQ(snake.ChildCount(), SnakePartPool::CAPACITY_STEP);
+  const Vec3 tail = m.Nodes()[19].Position;
+  ASSERT_EQ(PartsNear(tail), 1);
+  std::set<const engine::core::SceneObject*> removed;
+  for (std::size_t i = 10; i < 20; ++i) removed.insert(m.SnakeParts()[i].Get());
+
+  m.RemoveNodes(10, 10);
+  EXPECT_EQ(PartsNear(tail), 0) << "a removed part is out of every query at once";
+  world.Step();
+  EXPECT_EQ(PartsNear(tail), 0);
+
+  m.AddNodesFromEnd(10);
+  EXPECT_EQ(world.ObjectCount(), objectsAtStart);
+  std::set<const engine::core::SceneObject*> reused;
+  for (std::size_t i = 10; i < 20; ++i) reused.insert(m.SnakeParts()[i].Get());
+  EXPECT_EQ(reused, removed);
+  const auto names = PartNames();
+  EXPECT_EQ(names[10], "SnakePart_10");
+  EXPECT_EQ(names[19], "SnakePart_19");
+  EXPECT_EQ(m.SnakeParts()[19]->SiblingIndex(), 19);
+  EXPECT_EQ(PartsNear(m.Nodes()[19].Position), 1);
+  EXPECT_EQ(m.Colliders()[19]->Size(), m.Colliders()[0]->Size());
+  EXPECT_TRUE(m.Colliders()[19]->IsTrigger());
+
+  m.AddNodesFromEnd(SnakePartPool::CAPACITY_STEP - 20);  // exactly fills the first step
+  EXPECT_EQ(world.ObjectCount(), objectsAtStart);
+  m.AddNodesFromEnd(1);
+  EXPECT_EQ(world.ObjectCount(), objectsAtStart + SnakePartPool::CAPACITY_STEP);
+  EXPECT_EQ(ActiveChildren(), SnakePartPool::CAPACITY_STEP + 1);
 }
 
 TEST_F(SnakeModelGrowthTest, RemovalReportsDeathOnlyAtOrBelowTheMinimum) {
@@ -197,7 +252,7 @@ TEST_F(SnakeModelGrowthTest, ARemovalLongerThanTheBodyStopsAtTheTail) {
   EXPECT_EQ(Count(), 0u);
   EXPECT_EQ(log.deaths, std::vector<TriggerType>{TriggerType::Length});
   world.Step();
-  EXPECT_EQ(snake.ChildCount(), 0);
+  EXPECT_EQ(ActiveChildren(), 0);
 }
 
 TEST_F(SnakeModelGrowthTest, RemovalOutsideTheChainChangesNothing) {
@@ -208,7 +263,7 @@ TEST_F(SnakeModelGrowthTest, RemovalOutsideTheChainChangesNothing) {
   EXPECT_THROW(m.StartSlicing(25), std::out_of_range);
   EXPECT_EQ(Count(), 20u);
   world.Step();
-  EXPECT_EQ(snake.ChildCount(), 20);
+  EXPECT_EQ(ActiveChildren(), 20);
   EXPECT_TRUE(log.deaths.empty());
 }
 

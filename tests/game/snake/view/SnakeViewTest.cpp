@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
+#include "engine/render/MeshStreamTracker.h"
 #include "game/snake/view/SnakeHead.h"
 #include "game/snake/view/SnakeView.h"
 
@@ -86,6 +87,33 @@ TEST_F(ViewFixture, UpdateViewFillsTheBodyMeshAndAimsTheHead) {
   EXPECT_EQ(snake.GetComponent<engine::render::MeshHolder>()->GetMesh(), view->BodyMesh());
   EXPECT_NEAR(common::Angle(view->Head()->TargetLookRotation(), common::Quat::LookRotation(Vec3::Right())), 0.0f,
               0.05f);
+}
+
+// What a renderer's copy of the body would send each frame: a moving body changes its
+// positions and normals only; its texture coordinates and triangles change with its node count.
+TEST_F(ViewFixture, AMovingBodyChangesOnlyItsPositionsAndNormalsUntilItsNodeCountChanges) {
+  using engine::render::MeshStream;
+  using engine::render::MeshStreamTracker;
+  constexpr unsigned kMoved = MeshStreamTracker::Bit(MeshStream::Positions) | MeshStreamTracker::Bit(MeshStream::Normals);
+  std::vector<SnakeNode> nodes = Chain(6);
+  view->UpdateView(nodes, Vec3::Up());
+  MeshStreamTracker gpuCopy;
+  EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), MeshStreamTracker::kAllStreams);
+  EXPECT_TRUE(gpuCopy.IsCurrent(*view->BodyMesh()));
+
+  for (int frame = 0; frame < 3; ++frame) {
+    for (SnakeNode& node : nodes) node.Position += Vec3{0.25f, 0.0f, 0.5f};
+    nodes[0].Direction = Vec3::Right();
+    view->UpdateView(nodes, Vec3::Up());
+    EXPECT_FALSE(gpuCopy.IsCurrent(*view->BodyMesh()));
+    EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), kMoved) << frame;
+  }
+  nodes.push_back(SnakeNode(nodes.back().Position + Vec3{0.0f, 0.0f, -0.5f}));
+  view->UpdateView(nodes, Vec3::Up());
+  EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), MeshStreamTracker::kAllStreams);
+  view->UpdateView(nodes, Vec3::Up());
+  EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), kMoved);
+  EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), 0u) << "nothing changed since the last look";
 }
 
 // The body mesh as it would be made from scratch: the bounds worked out from its positions.
