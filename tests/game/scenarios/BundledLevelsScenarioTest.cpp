@@ -55,7 +55,7 @@ const LevelRun kLevelRuns[] = {
     {"Levels/Level20", "Level20.json"},
     {"Levels/Loop1", "Loop1.json"},   {"Levels/Loop2", "Loop2.json"},   {"Levels/Loop3", "Loop3.json"},
     {"Levels/Loop4", "Loop4.json"},   {"Levels/Loop5", "Loop5.json"},   {"Levels/Loop6", "Loop6.json"},
-    {"Levels/Loop7", "Loop7.json"},
+    {"Levels/Loop7", "Loop7.json"},   {"Levels/Loop8", "Loop8.json"},
     {"Levels/Debug", "Debug.json", true},
 };
 
