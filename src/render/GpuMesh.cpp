@@ -56,6 +56,21 @@ void GpuMesh::Write(Buffer& buffer, unsigned target, const void* data, std::size
   if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// An optional attribute: its array into its buffer and slot, or the slot switched off for a
+// mesh without one. True when the mesh has it.
+template <class T>
+bool GpuMesh::WriteAttribute(Buffer& buffer, unsigned slot, std::span<const T> values, MeshStream stream) {
+  if (values.empty()) {
+    glDisableVertexAttribArray(slot);
+    return false;
+  }
+  Write(buffer, GL_ARRAY_BUFFER, values.data(), values.size_bytes());
+  Sent(stream, values.size_bytes());
+  glEnableVertexAttribArray(slot);
+  glVertexAttribPointer(slot, static_cast<GLint>(sizeof(T) / sizeof(float)), GL_FLOAT, GL_FALSE, sizeof(T), nullptr);
+  return true;
+}
+
 void GpuMesh::Upload(const engine::render::Mesh& mesh, unsigned streams) {
   glBindVertexArray(_vertexArray);
 
@@ -67,31 +82,10 @@ void GpuMesh::Upload(const engine::render::Mesh& mesh, unsigned streams) {
     glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
   }
 
-  if ((streams & MeshStreamTracker::Bit(MeshStream::Normals)) != 0) {
-    const auto normals = mesh.Normals();
-    _hasNormals = !normals.empty();
-    if (_hasNormals) {
-      Write(_normals, GL_ARRAY_BUFFER, normals.data(), normals.size_bytes());
-      Sent(MeshStream::Normals, normals.size_bytes());
-      glEnableVertexAttribArray(kNormalSlot);
-      glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
-    } else {
-      glDisableVertexAttribArray(kNormalSlot);
-    }
-  }
-
-  if ((streams & MeshStreamTracker::Bit(MeshStream::UVs)) != 0) {
-    const auto uvs = mesh.UVs(0);
-    _hasUVs = !uvs.empty();
-    if (_hasUVs) {
-      Write(_uvs, GL_ARRAY_BUFFER, uvs.data(), uvs.size_bytes());
-      Sent(MeshStream::UVs, uvs.size_bytes());
-      glEnableVertexAttribArray(kUvSlot);
-      glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(common::Vec2), nullptr);
-    } else {
-      glDisableVertexAttribArray(kUvSlot);
-    }
-  }
+  if ((streams & MeshStreamTracker::Bit(MeshStream::Normals)) != 0)
+    _hasNormals = WriteAttribute(_normals, kNormalSlot, mesh.Normals(), MeshStream::Normals);
+  if ((streams & MeshStreamTracker::Bit(MeshStream::UVs)) != 0)
+    _hasUVs = WriteAttribute(_uvs, kUvSlot, mesh.UVs(0), MeshStream::UVs);
 
   if ((streams & MeshStreamTracker::Bit(MeshStream::Indices)) != 0) {
     const auto triangles = mesh.Triangles(0);

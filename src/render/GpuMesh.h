@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshStreamTracker.h"
@@ -46,6 +47,8 @@ class GpuMesh {
   void Write(Buffer& buffer, unsigned target, const void* data, std::size_t bytes);
   void Upload(const engine::render::Mesh& mesh, unsigned streams);
   void Sent(engine::render::MeshStream stream, std::size_t bytes);
+  template <class T>
+  bool WriteAttribute(Buffer& buffer, unsigned slot, std::span<const T> values, engine::render::MeshStream stream);
 
   unsigned _vertexArray = 0;
   Buffer _positions;

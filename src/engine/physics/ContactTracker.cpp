@@ -23,17 +23,6 @@ bool HasPenetratingPoint(const btPersistentManifold& manifold) {
   return false;
 }
 
-// Whether any contact point of Bullet's test reports penetration or touching.
-class TouchTest final : public btCollisionWorld::ContactResultCallback {
- public:
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (point.getDistance() <= 0.0f) touching = true;
-    return 0.0f;
-  }
-  bool touching = false;
-};
-
 bool IsPrimitive(const btCollisionShape& shape) {
   const int type = shape.getShapeType();
   return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
@@ -126,10 +115,8 @@ void ContactTracker::TestRunPair(PhysicsWorld::Impl& impl, const btCollisionObje
       if (IsPrimitive(*objectA.getCollisionShape()) && IsPrimitive(*objectB.getCollisionShape())) {
         touching = PrimitivesTouch(objectA, objectB);
       } else {
-        TouchTest touch;
-        impl.spaces[kContactSpace]->World().contactPairTest(const_cast<btCollisionObject*>(&objectA),
-                                                            const_cast<btCollisionObject*>(&objectB), touch);
-        touching = touch.touching;
+        touching = ShapesTouch(impl.spaces[kContactSpace]->World(), const_cast<btCollisionObject&>(objectA),
+                               const_cast<btCollisionObject&>(objectB));
       }
       if (touching) AddTouching(impl, objectA, objectB);
     }

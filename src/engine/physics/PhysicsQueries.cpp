@@ -114,17 +114,6 @@ class NearestRayHit final : public btBroadphaseRayCallback {
   ShapeRayHit _best;
 };
 
-// Whether any contact point reports penetration or touching.
-class TouchTest final : public btCollisionWorld::ContactResultCallback {
- public:
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (point.getDistance() <= 0.0f) touching = true;
-    return 0.0f;
-  }
-  bool touching = false;
-};
-
 // Collects the slots of the colliders behind the broadphase leaves that a box reaches. Of a
 // run, only the members of a layer in the mask whose own box reaches the query's are worth
 // the exact test: a shape lies inside its box.
@@ -169,11 +158,8 @@ bool Touches(PhysicsWorld::Impl& impl, const ColliderRecord& record) {
     case ColliderShape::Sphere:
       return BoxOverlapsSphere(queryPlacement, queryHalf, placement.getOrigin(),
                                static_cast<const btSphereShape&>(*record.shape).getRadius());
-    case ColliderShape::Mesh: {
-      TouchTest touch;
-      impl.spaces[kContactSpace]->World().contactPairTest(&impl.queryObject, record.object.get(), touch);
-      return touch.touching;
-    }
+    case ColliderShape::Mesh:
+      return ShapesTouch(impl.spaces[kContactSpace]->World(), impl.queryObject, *record.object);
   }
   return false;
 }

@@ -221,10 +221,13 @@ void PhysicsWorld::Impl::Place(int slot, const ColliderRecord::Placement& placem
     record.chainIndex = chainIndex;
     QueueSync(slot);  // it may belong to another run now
   }
-  // A part that kept its place, bit for bit, is left alone (most of a snake running straight
-  // on keeps its place from one step to the next, relative to a resting parent).
-  if (std::memcmp(&placement, &record.placement, sizeof placement) == 0) return;
-  if (record.run >= 0 && !layersChanged && record.queuedUnderLayer < 0 && MoveRunMember(record, placement)) return;
+  if (record.run >= 0 && !layersChanged && record.queuedUnderLayer < 0) {
+    if (MoveRunMember(record, placement)) return;
+  } else if (std::memcmp(&placement, &record.placement, sizeof placement) == 0) {
+    // A part that kept its place, bit for bit, is left alone (most of a snake running
+    // straight on keeps its place from one step to the next, relative to a resting parent).
+    return;
+  }
   record.placement = placement;
   record.placementPending = true;
   QueueSync(slot);
@@ -328,6 +331,7 @@ bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRec
       !(collider.Centre() == common::Vec3::Zero()) || collider.Object().Layer() != record.layer ||
       collider.Object().Parent() != record.parent)
     return false;
+  if (sameBits(placement.position, record.placement.position)) return true;
   // What SyncRecord would do for this move, without what it leaves as it was.
   record.placement = placement;
   const btVector3 origin = ToBullet(placement.position);
@@ -371,14 +375,17 @@ void PhysicsWorld::Impl::FlushRuns() {
     run.dirty = false;
     if (run.members.empty() || run.space < 0) continue;
     const ColliderRecord& first = records[static_cast<std::size_t>(run.members.front())];
-    btVector3 min = first.boxMin;
-    btVector3 max = first.boxMax;
+    float min[3] = {first.boxMin.x(), first.boxMin.y(), first.boxMin.z()};
+    float max[3] = {first.boxMax.x(), first.boxMax.y(), first.boxMax.z()};
     for (const int slot : run.members) {
       const ColliderRecord& member = records[static_cast<std::size_t>(slot)];
-      min.setMin(member.boxMin);
-      max.setMax(member.boxMax);
+      for (int axis = 0; axis < 3; ++axis) {
+        min[axis] = std::min(min[axis], member.boxMin[axis]);
+        max[axis] = std::max(max[axis], member.boxMax[axis]);
+      }
     }
-    spaces[static_cast<std::size_t>(run.space)]->SetProxyBox(*run.object, min, max);
+    spaces[static_cast<std::size_t>(run.space)]->SetProxyBox(*run.object, btVector3(min[0], min[1], min[2]),
+                                                             btVector3(max[0], max[1], max[2]));
   }
   dirtyRuns.clear();
 }

@@ -10,7 +10,24 @@ namespace {
 // Keeps the edge-edge axes of nearly parallel edges from reporting a false separation.
 constexpr btScalar kParallelSlack = 1e-6f;
 
+// Whether any contact point reports penetration or touching.
+class TouchTest final : public btCollisionWorld::ContactResultCallback {
+ public:
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= 0.0f) touching = true;
+    return 0.0f;
+  }
+  bool touching = false;
+};
+
 }  // namespace
+
+bool ShapesTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+  TouchTest touch;
+  world.contactPairTest(&a, &b, touch);
+  return touch.touching;
+}
 
 bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
   const btMatrix3x3& ra = a.getBasis();

@@ -13,4 +13,8 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
 // An oriented box and a sphere.
 bool BoxOverlapsSphere(const btTransform& box, const btVector3& half, const btVector3& centre, btScalar radius);
 
+// Any other pair (a mesh on either side), by Bullet's own pair test in `world`: whether a
+// contact point lies at or below zero distance.
+bool ShapesTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b);
+
 }  // namespace engine::physics
