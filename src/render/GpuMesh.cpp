@@ -56,8 +56,8 @@ void GpuMesh::Write(Buffer& buffer, unsigned target, const void* data, std::size
   if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// An optional attribute: its array into its buffer and slot, or the slot switched off for a
-// mesh without one. True when the mesh has it.
+// An attribute: its array into its buffer and slot, or the slot switched off for a mesh
+// without one. True when the mesh has it.
 template <class T>
 bool GpuMesh::WriteAttribute(Buffer& buffer, unsigned slot, std::span<const T> values, MeshStream stream) {
   if (values.empty()) {
@@ -74,14 +74,9 @@ bool GpuMesh::WriteAttribute(Buffer& buffer, unsigned slot, std::span<const T> v
 void GpuMesh::Upload(const engine::render::Mesh& mesh, unsigned streams) {
   glBindVertexArray(_vertexArray);
 
-  if ((streams & MeshStreamTracker::Bit(MeshStream::Positions)) != 0) {
-    const auto positions = mesh.Positions();
-    Write(_positions, GL_ARRAY_BUFFER, positions.data(), positions.size_bytes());
-    Sent(MeshStream::Positions, positions.size_bytes());
-    glEnableVertexAttribArray(kPositionSlot);
-    glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(common::Vec3), nullptr);
-  }
-
+  // A mesh without vertices has no triangles either, so its position slot may go off too.
+  if ((streams & MeshStreamTracker::Bit(MeshStream::Positions)) != 0)
+    WriteAttribute(_positions, kPositionSlot, mesh.Positions(), MeshStream::Positions);
   if ((streams & MeshStreamTracker::Bit(MeshStream::Normals)) != 0)
     _hasNormals = WriteAttribute(_normals, kNormalSlot, mesh.Normals(), MeshStream::Normals);
   if ((streams & MeshStreamTracker::Bit(MeshStream::UVs)) != 0)

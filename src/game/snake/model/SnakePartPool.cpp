@@ -1,5 +1,6 @@
 #include "game/snake/model/SnakePartPool.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/LayerType.h"
@@ -21,17 +22,16 @@ void SnakePartPool::Grow() {
   // Neither list ever holds more than every part, so giving back and taking never allocates.
   _waiting.reserve(static_cast<std::size_t>(_capacity + CAPACITY_STEP));
   _retiring.reserve(static_cast<std::size_t>(_capacity + CAPACITY_STEP));
-  // Made in reverse, so that the first taken is the first made.
-  std::vector<Part> made;
-  made.reserve(CAPACITY_STEP);
+  const auto firstMade = static_cast<std::ptrdiff_t>(_waiting.size());
   for (int i = 0; i < CAPACITY_STEP; ++i) {
     SceneObject& part = world.CreateObject(_name, &root);
     part.SetActive(false);
     part.SetLayer(static_cast<int>(common::LayerType::SnakePart));
     BoxCollider& collider = part.AddComponent<BoxCollider>();
-    made.push_back({&part, &collider});
+    _waiting.push_back({&part, &collider});
   }
-  for (auto it = made.rbegin(); it != made.rend(); ++it) _waiting.push_back(*it);
+  // Taken from the back: reversed, the first taken is the first made.
+  std::reverse(_waiting.begin() + firstMade, _waiting.end());
   _capacity += CAPACITY_STEP;
 }
 
