@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionSpace.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace engine::physics {
@@ -93,13 +94,30 @@ void CollisionSpace::SetProxyBox(btCollisionObject& object, const btVector3& min
 void CollisionSpace::Add(btCollisionObject& object, int layer) {
   _world.addCollisionObject(&object, -1, -1);
   if (layer < 0 || layer >= 32) return;
-  if (_layerCounts[static_cast<std::size_t>(layer)]++ == 0) _layers |= common::MaskOfLayer(layer);
+  std::vector<btCollisionObject*>& objects = _layerObjects[static_cast<std::size_t>(layer)];
+  object.setUserIndex3(static_cast<int>(objects.size()));  // where it is listed, for Remove
+  objects.push_back(&object);
+  _layers |= common::MaskOfLayer(layer);
 }
 
 void CollisionSpace::Remove(btCollisionObject& object, int layer) {
   _world.removeCollisionObject(&object);
   if (layer < 0 || layer >= 32) return;
-  if (--_layerCounts[static_cast<std::size_t>(layer)] == 0) _layers &= ~common::MaskOfLayer(layer);
+  std::vector<btCollisionObject*>& objects = _layerObjects[static_cast<std::size_t>(layer)];
+  const auto listed = static_cast<std::size_t>(object.getUserIndex3());
+  if (listed < objects.size() && objects[listed] == &object) {
+    objects[listed] = objects.back();
+    objects[listed]->setUserIndex3(static_cast<int>(listed));
+    objects.pop_back();
+  }
+  if (objects.empty()) _layers &= ~common::MaskOfLayer(layer);
+}
+
+int CollisionSpace::CountOf(common::LayerMask mask) const {
+  int count = 0;
+  for (common::LayerMask layers = mask & _layers; layers != 0; layers &= layers - 1)
+    count += static_cast<int>(_layerObjects[static_cast<std::size_t>(std::countr_zero(layers))].size());
+  return count;
 }
 
 }  // namespace engine::physics

@@ -5,6 +5,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "common/LayerType.h"
 
@@ -34,6 +36,11 @@ class CollisionSpace {
   void Remove(btCollisionObject& object, int layer);
 
   bool HasAnyOf(common::LayerMask mask) const { return (_layers & mask) != 0; }
+  // The objects added under `layer` (0 to 31), in no particular order: a box query over a
+  // layer with few colliders looks at them instead of walking the whole tree.
+  std::span<btCollisionObject* const> ObjectsOn(int layer) const { return _layerObjects[static_cast<std::size_t>(layer)]; }
+  // How many objects the layers of `mask` hold.
+  int CountOf(common::LayerMask mask) const;
 
   // The frame's pair update, then a rebuild of the tree of resting colliders when its leaf
   // count changed by much since it was last built: Bullet moves colliders that stopped moving
@@ -48,7 +55,7 @@ class CollisionSpace {
  private:
   btDbvtBroadphase _broadphase;
   btCollisionWorld _world;
-  std::array<int, 32> _layerCounts{};
+  std::array<std::vector<btCollisionObject*>, 32> _layerObjects;
   common::LayerMask _layers = 0;
   int _fixedLeavesWhenBuilt = 0;
 };

@@ -1,5 +1,6 @@
 // Ray casts and box overlaps of PhysicsWorld.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/Collider.h"
@@ -123,8 +124,11 @@ class LeafCollector final : public btDbvt::ICollide {
                 const btVector3& max)
       : _impl(impl), _out(out), _mask(mask), _min(min), _max(max) {}
   void Process(const btDbvtNode* leaf) override {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    const int index = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    Take(*static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject));
+  }
+
+  void Take(const btCollisionObject& object) {
+    const int index = object.getUserIndex();
     const int run = RunOfUserIndex(index);
     if (run < 0) {
       _out.push_back(index);
@@ -145,6 +149,26 @@ class LeafCollector final : public btDbvt::ICollide {
   btVector3 _min;
   btVector3 _max;
 };
+
+// Below this many objects on the query's layers, a space's lists of them are cheaper to look
+// through than its trees, which hold every layer.
+constexpr int kScanLayersBelow = 48;
+
+// Hands the collector every object of the space whose broadphase leaf the bounds reach: those
+// of the trees' walk, in another order (which the caller's sort by registration undoes).
+void CollectLeaves(CollisionSpace& space, common::LayerMask mask, const btDbvtVolume& bounds,
+                   btAlignedObjectArray<const btDbvtNode*>& stack, LeafCollector& collector) {
+  if (space.CountOf(mask) < kScanLayersBelow) {
+    for (common::LayerMask layers = mask; layers != 0; layers &= layers - 1)
+      for (const btCollisionObject* object : space.ObjectsOn(std::countr_zero(layers))) {
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf;
+        if (Intersect(leaf->volume, bounds)) collector.Take(*object);
+      }
+    return;
+  }
+  for (btDbvt& tree : space.Broadphase().m_sets)
+    if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collector);
+}
 
 // Whether the query box (impl.queryBox at impl.queryObject's placement) touches the collider.
 bool Touches(PhysicsWorld::Impl& impl, const ColliderRecord& record) {
@@ -216,11 +240,8 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
 
   impl.candidates.clear();
   LeafCollector collector(impl, impl.candidates, mask, aabbMin, aabbMax);
-  for (auto& space : impl.spaces) {
-    if (!space->HasAnyOf(mask)) continue;
-    for (btDbvt& tree : space->Broadphase().m_sets)
-      if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.treeStack, collector);
-  }
+  for (auto& space : impl.spaces)
+    if (space->HasAnyOf(mask)) CollectLeaves(*space, mask, bounds, impl.treeStack, collector);
 
   // Every touching collider is found before the first out.size() are chosen, in the order
   // they registered: the answer must not depend on how the broadphase trees happen to be

@@ -1,4 +1,7 @@
 #include <array>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,67 @@ TEST_F(OverlapBoxTest, BufferSlotsReadAsAbsentOnceTheirColliderIsDestroyed) {
   EXPECT_EQ(Overlap({0, 0, 0}, {1, 1, 1}, Quat::Identity(), buffer), 0);
   world.Step();
   EXPECT_EQ(buffer[0].Get(), nullptr);
+}
+
+// A query over layers with few colliders looks through their lists; over many, it walks the
+// broadphase trees. Both must find the same colliders in the same order: a sparse layer's
+// colliders are mixed in among a crowded layer's, and every answer of the sparse mask alone
+// must be the crowded mask's answer without the crowded layer, also after colliders changed
+// layer, were switched off, destroyed or moved.
+TEST_F(OverlapBoxTest, FewCollidersOfALayerAnswerAsTheTreesDo) {
+  constexpr int kSparse = 2;
+  constexpr int kCrowded = 3;
+  std::vector<engine::core::SceneObject*> objects;
+  for (int i = 0; i < 90; ++i) {
+    const float angle = 0.7f * static_cast<float>(i);
+    const Vec3 position{3.0f * std::sin(angle), 0.3f * static_cast<float>(i % 4), 0.25f * static_cast<float>(i)};
+    const int layer = i % 8 == 0 ? kSparse : kCrowded;
+    engine::core::SceneObject* object = nullptr;
+    if (i % 5 == 1) {
+      object = &world.CreateObject("Ball" + std::to_string(i));
+      object->SetLayer(layer);
+      object->GetTransform().SetPosition(position);
+      object->AddComponent<engine::physics::SphereCollider>(0.4f, i % 3 == 0);
+    } else {
+      object = &Box("Box" + std::to_string(i), position, {0.8f, 0.6f, 1.2f}, i % 3 == 0, layer);
+      object->GetTransform().SetRotation(Quat::AngleAxis(11.0f * static_cast<float>(i), Vec3::Up()));
+    }
+    objects.push_back(object);
+  }
+
+  const auto names = [&](LayerMask mask, const Vec3& centre, const Quat& orientation) {
+    std::array<Handle<Collider>, 100> buffer;
+    const int count = Overlap(centre, {1.5f, 0.5f, 2.0f}, orientation, buffer, mask, TriggerRule::Include);
+    std::vector<std::string> found;
+    for (int i = 0; i < count; ++i) {
+      const Collider& collider = *buffer[static_cast<std::size_t>(i)];
+      if (collider.Layer() == kSparse) found.push_back(collider.Object().Name());
+    }
+    return found;
+  };
+  int sparseHits = 0;
+  const auto compareAlongTheRow = [&] {
+    for (int probe = 0; probe < 48; ++probe) {
+      const Vec3 centre{2.0f * std::cos(0.5f * static_cast<float>(probe)), 0.2f, 0.5f * static_cast<float>(probe)};
+      const Quat orientation = Quat::AngleAxis(17.0f * static_cast<float>(probe), Vec3::Up());
+      SCOPED_TRACE("probe " + std::to_string(probe));
+      const std::vector<std::string> scanned = names(MaskOfLayer(kSparse), centre, orientation);
+      EXPECT_EQ(scanned, names(MaskOfLayer(kSparse) | MaskOfLayer(kCrowded), centre, orientation));
+      sparseHits += static_cast<int>(scanned.size());
+    }
+  };
+  compareAlongTheRow();
+  for (int i = 3; i < 90; i += 10) objects[static_cast<std::size_t>(i)]->SetLayer(kSparse);
+  compareAlongTheRow();
+  objects[16]->GetComponent<Collider>()->SetEnabled(false);
+  world.Destroy(*objects[24]);
+  world.Destroy(*objects[13]);
+  for (int i = 0; i < 90; i += 7) objects[static_cast<std::size_t>(i)]->GetTransform().SetPosition({0, 0, 11.0f});
+  compareAlongTheRow();
+  world.Step();
+  compareAlongTheRow();
+  // The probes meet the sparse layer often enough for the comparison to mean something.
+  EXPECT_GT(sparseHits, 40);
 }
 
 }  // namespace
