@@ -1,9 +1,11 @@
 // How much faster than real time the headless runner plays the bundled levels: each level is
 // booted as the first level of the bundled content and played to its end with the scripted
-// run that wins it (the timelines of the scenario tests). The counters time the frames only,
-// not the boot or the teardown. The counter sim_seconds_per_wall_second is the game time played per second of wall
-// clock; allocs_per_frame counts the heap allocations (operator new and Bullet's allocator)
-// of every frame after the level's first, in which the level is built.
+// run that wins it (the timelines of the scenario tests), then on for the result screen's
+// first seconds. Every play starts from an empty data folder, so each one plays the same
+// level. The counters time the frames only, not the boot or the teardown. The counter
+// sim_seconds_per_wall_second is the game time played per second of wall clock;
+// allocs_per_frame counts the heap allocations (operator new on the game's thread and
+// Bullet's allocator) of every frame after the level's first, in which the level is built.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +29,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kFrameBudget = 3600;
+// Frames played on after the level's end: the result screen is up and its button waits.
+constexpr int kResultScreenFrames = 120;
 
 json ReadJson(const fs::path& file) { return json::parse(std::ifstream(file), nullptr, true, true); }
 
@@ -44,31 +48,33 @@ void PrepareContent(const fs::path& content, const std::string& level, bool debu
   std::ofstream(configFile, std::ios::trunc) << config.dump(2);
 }
 
+// No data folder: each runner makes an empty one of its own, so the level won by the play
+// before is not stored as played and every play starts at the same level.
 app::sim::SimOptions OptionsFor(const engine::settings::TemporaryDataDirectory& scratch, const std::string& level) {
   app::sim::SimOptions options;
   options.contentDirectory = scratch.Path() / "content";
-  options.dataDirectory = scratch.Path() / "data";
   options.inputFile = fs::path(COIL_LEVEL_INPUTS_DIR) / (fs::path(level).filename().string() + ".json");
   return options;
 }
 
-// Frames until the level ends, found by a first untimed play.
-int FramesToTheEnd(const app::sim::SimOptions& options) {
+// Frames until the level ends and its result screen has been up a while, found by a first
+// untimed play.
+int FramesThroughTheEnd(const app::sim::SimOptions& options) {
   app::sim::SimRunner runner(options);
   if (!runner.Boot()) return -1;
   int frames = 0;
-  while (frames < kFrameBudget && runner.Summary().levelsCompleted.empty()) {
+  while (frames < kFrameBudget && runner.LevelsCompleted().empty()) {
     runner.StepFrame();
     ++frames;
   }
-  return frames;
+  return frames + kResultScreenFrames;
 }
 
 void BM_PlayBundledLevel(benchmark::State& state, const std::string& level, bool debugLevel) {
   const engine::settings::TemporaryDataDirectory scratch;
   PrepareContent(scratch.Path() / "content", level, debugLevel);
   const app::sim::SimOptions options = OptionsFor(scratch, level);
-  const int frames = FramesToTheEnd(options);
+  const int frames = FramesThroughTheEnd(options);
   if (frames <= 0) {
     state.SkipWithError(("cannot boot " + level).c_str());
     return;
@@ -85,7 +91,12 @@ void BM_PlayBundledLevel(benchmark::State& state, const std::string& level, bool
     const auto start = std::chrono::steady_clock::now();
     runner.StepFrame();
     const bench::AllocationScope afterFirstFrame;
-    for (int frame = 1; frame < frames; ++frame) runner.StepFrame();
+    bench::TraceAllocations(true);
+    for (int frame = 1; frame < frames; ++frame) {
+      bench::TraceMark("FRAME", frame);
+      runner.StepFrame();
+    }
+    bench::TraceAllocations(false);
     allocations += afterFirstFrame.Count();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulated += static_cast<double>(options.fixedStep) * frames;

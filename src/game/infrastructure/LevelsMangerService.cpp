@@ -11,6 +11,7 @@
 #include "game/infrastructure/GameConfig.h"
 #include "game/infrastructure/GameObjectsService.h"
 #include "game/infrastructure/ResourcesService.h"
+#include "game/level/LevelGrowth.h"
 
 namespace game::infrastructure {
 
@@ -53,6 +54,8 @@ void LevelsMangerService::RepairNegativeIndex() {
 void LevelsMangerService::LoadCurrentLevel() {
   if (engine::core::SceneObject* previous = _currentLevelGameObject.Get()) previous->GetWorld().Destroy(*previous);
   _currentLevelGameObject = _gameObjectsService.LoadLevel(_currentLevelIndex);
+  level::LevelGrowth::ReservePlayerBody(*_currentLevelGameObject,
+                                        _resourcesService.GameConfig().SnakeConfig().NodesDistance());
   engine::analytics::AnalyticsSdk::ReportLevelStart(_currentLevelIndex);
 }
 

@@ -30,6 +30,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/settings/TemporaryDataDirectory.h"
 #include "game/presentation/GamePresentation.h"
+#include "game/snake/control/SnakeController.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
     std::map<game::presentation::GamePresentation::Moment, int> bursts;  // out: by moment
     const ContentWithFirstLevel* content = nullptr;  // a content folder of the caller's
     app::sim::InputRecorder* recorder = nullptr;      // captures every frame's input and step
+    std::function<void(const engine::core::World&)> afterFrame;  // looks at the world after each frame
   };
 
   // Boots the level with the given input (its timeline file when none) and plays it until it
@@ -177,6 +179,7 @@ class BundledLevelTest : public ::testing::TestWithParam<LevelRun> {
     const auto step = [&] {
       runner.StepFrame();
       if (extras.recorder != nullptr) extras.recorder->Capture(runner.World());
+      if (extras.afterFrame) extras.afterFrame(runner.World());
     };
     for (int frame = 0; frame < kFrameBudget && runner.Summary().levelsCompleted.empty(); ++frame) step();
     for (int frame = 0; frame < 30; ++frame) step();
@@ -228,9 +231,39 @@ TEST_P(BundledLevelTest, ThePresentationChangesNothingInTheRun) {
   fs::remove(presented.traceFile);
 }
 
+// The player's body: the objects under its snake (head, sensors and the body parts, in play
+// or waiting in the pool), and its most nodes so far.
+struct PlayerBodyWatch {
+  int frames = 0;
+  int objectsAfterFirstFrame = -1;
+  int mostObjects = 0;
+  int mostNodes = 0;
+
+  void operator()(const engine::core::World& world) {
+    ++frames;
+    std::vector<game::snake::control::SnakeController*> snakes;
+    world.FindComponents(snakes);
+    for (const game::snake::control::SnakeController* snake : snakes) {
+      if (snake->Type() != common::SnakeType::Player || snake->Model() == nullptr) continue;
+      const int objects = snake->Object().ChildCount();
+      if (frames == 1) objectsAfterFirstFrame = objects;
+      mostObjects = std::max(mostObjects, objects);
+      mostNodes = std::max(mostNodes, static_cast<int>(snake->Model()->Nodes().size()));
+    }
+  }
+};
+
 TEST_P(BundledLevelTest, TheScriptedRunWinsTheLevelWithACleanLog) {
   const LevelRun& run = GetParam();
-  const nlohmann::json summary = PlayToTheEnd();
+  Extras watched;
+  PlayerBodyWatch body;
+  watched.afterFrame = [&body](const engine::core::World& world) { body(world); };
+  const nlohmann::json summary = PlayToTheEnd(nullptr, watched);
+  // The level's first frame makes the body room for all its food and gates can add: growing
+  // in play takes waiting parts and makes no objects.
+  EXPECT_GT(body.objectsAfterFirstFrame, 0) << "the level is built in its first frame";
+  EXPECT_EQ(body.mostObjects, body.objectsAfterFirstFrame) << run.level << ": body parts made in play";
+  EXPECT_LT(body.mostNodes, body.objectsAfterFirstFrame);
   ASSERT_EQ(summary["levelsStarted"].size(), 1u) << summary.dump(2);
   ASSERT_EQ(summary["levelsCompleted"].size(), 1u) << run.level << " did not end within " << kFrameBudget
                                                    << " frames:\n" << summary.dump(2);

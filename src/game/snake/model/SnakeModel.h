@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routines/Routine.h"
 #include "game/configs/SnakeConfig.h"
 #include "game/infrastructure/ICoroutineRunnerService.h"
@@ -97,6 +98,10 @@ class SnakeModel {
   // The first node, from the head, whose world z is not above `other`'s: the cut position
   // for an obstacle. The node count when every node is ahead of it; -1 for no object.
   int FindPartIndex(const engine::core::Transform* other) const;
+  // Makes room for `nodes` nodes: body parts in the pool (a step at a time) and every list
+  // indexed by node, as many as the pool has parts. A level reserves what its snakes can
+  // grow to while it is built, so that growing in play makes nothing.
+  void ReserveNodes(std::size_t nodes);
   // Changes the width multiplier within [0, MaxSnakeScale] and raises OnSnakeDeath(Width)
   // when it ends at or below MinSnakeScale.
   void AddScaleMultiplier(float amount);
@@ -128,7 +133,6 @@ class SnakeModel {
   void RefreshPartPositions();
 
   // Grows the pool and the per-node lists for `nodes` nodes.
-  void ReserveNodes(std::size_t nodes);
   void GenerateColliders();
   void AddSnakePartWithCollider(int i);
   void RefreshCollidersScale();
@@ -160,6 +164,8 @@ class SnakeModel {
   // chain (0 head, 1 tail) and the thickness the running effect gives it.
   std::vector<float> _relativePositions;
   std::vector<float> _effectScales;
+  // Scratch of RefreshPartPositions: the colliders it hands over together, and where to.
+  std::vector<engine::physics::PhysicsWorld::ChainPlacement> _placements;
 };
 
 }  // namespace game::snake::model
