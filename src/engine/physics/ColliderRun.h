@@ -31,6 +31,11 @@ struct ColliderRun {
   std::unique_ptr<btCollisionObject> object;
   int space = -1;
   bool dirty = false;  // a member moved, came or went: the proxy's box is out of date
+  // The union of every member's box, worked out while they were placed together
+  // (PhysicsWorld::PlaceChain); cleared by any other change to a member.
+  bool boxKnown = false;
+  btVector3 knownMin{0, 0, 0};
+  btVector3 knownMax{0, 0, 0};
 };
 
 // Bullet user indices: slots of records from 0 on, -1 for the query object, runs below.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -25,6 +26,77 @@ namespace {
 btVector3 ToBullet(const common::Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(const common::Quat& q) { return {q.x, q.y, q.z, q.w}; }
 common::Vec3 Abs(const common::Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What SyncRecord would do for a run member that only moved, without what it leaves as it
+// was: the Bullet object's origin and the member's box (the caller marks its run).
+void TakeRunMemberMove(ColliderRecord& record, const ColliderRecord::Placement& placement) {
+  record.placement = placement;
+  const btVector3 origin = ToBullet(placement.position);
+  record.object->getWorldTransform().setOrigin(origin);
+  record.boxMin = origin - record.boxReach;
+  record.boxMax = origin + record.boxReach;
+}
+
+// v == Vec3::Zero(), +0 and -0 alike, from the bits.
+bool IsZero(const common::Vec3& v) {
+  std::uint32_t bits[3];
+  std::memcpy(bits, &v, sizeof bits);
+  return ((bits[0] | bits[1] | bits[2]) & 0x7fffffffu) == 0;
+}
+
+// Whether a run member placed so may only move its box (MoveRunMember). Changes of the shape
+// and the trigger flag queue the record for the whole sync, so with nothing queued they are as
+// last mirrored; the object's layer and parent are not watched.
+bool PlacedAsItsBoxWasMade(const ColliderRecord& record, const common::Quat& rotation, const common::Vec3& scale) {
+  const Collider& collider = *record.collider;
+  const core::SceneObject& object = collider.Object();
+  return SameBits(rotation, record.boxRotation) && SameBits(scale, record.shapeScale) && IsZero(collider.Centre()) &&
+         object.Layer() == record.layer && object.Parent() == record.parent;
+}
+
+// The members of one run met in a row by PlaceChain, and the union of their boxes.
+struct RunStretch {
+  int run = -1;
+  bool moved = false;
+  std::size_t members = 0;
+  float minX = 0, minY = 0, minZ = 0;
+  float maxX = 0, maxY = 0, maxZ = 0;
+
+  void Open(int index) {
+    run = index;
+    moved = false;
+    members = 0;
+  }
+
+  void Add(const btVector3& min, const btVector3& max) {
+    if (members++ == 0) {
+      minX = min.x(), minY = min.y(), minZ = min.z();
+      maxX = max.x(), maxY = max.y(), maxZ = max.z();
+      return;
+    }
+    minX = std::min(minX, min.x()), minY = std::min(minY, min.y()), minZ = std::min(minZ, min.z());
+    maxX = std::max(maxX, max.x()), maxY = std::max(maxY, max.y()), maxZ = std::max(maxZ, max.z());
+  }
+
+  // Marks the run as its members' moves would, and hands it its box when every member was
+  // met: the union of theirs, what FlushRuns would work out from them.
+  void Close(PhysicsWorld::Impl& impl) {
+    if (run < 0) return;
+    if (moved) impl.MarkRunDirty(run);
+    ColliderRun& shared = impl.runs[static_cast<std::size_t>(run)];
+    if (shared.dirty && members == shared.members.size()) {
+      shared.boxKnown = true;
+      shared.knownMin.setValue(minX, minY, minZ);
+      shared.knownMax.setValue(maxX, maxY, maxZ);
+    }
+    run = -1;
+  }
+};
 
 // Kinematic and contact-free: the game places everything, Bullet only finds overlaps.
 constexpr int kMovingFlags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -323,21 +395,9 @@ void PhysicsWorld::Impl::RefreshRunBox(ColliderRecord& record) {
 }
 
 bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRecord::Placement& placement) {
-  // Changes of the shape and the trigger flag queue the record for the whole sync, so with
-  // nothing queued they are as last mirrored; the object's layer and parent are not watched.
-  const Collider& collider = *record.collider;
-  const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  if (!sameBits(placement.rotation, record.boxRotation) || !sameBits(placement.lossyScale, record.shapeScale) ||
-      !(collider.Centre() == common::Vec3::Zero()) || collider.Object().Layer() != record.layer ||
-      collider.Object().Parent() != record.parent)
-    return false;
-  if (sameBits(placement.position, record.placement.position)) return true;
-  // What SyncRecord would do for this move, without what it leaves as it was.
-  record.placement = placement;
-  const btVector3 origin = ToBullet(placement.position);
-  record.object->getWorldTransform().setOrigin(origin);
-  record.boxMin = origin - record.boxReach;
-  record.boxMax = origin + record.boxReach;
+  if (!PlacedAsItsBoxWasMade(record, placement.rotation, placement.lossyScale)) return false;
+  if (SameBits(placement.position, record.placement.position)) return true;
+  TakeRunMemberMove(record, placement);
   MarkRunDirty(record.run);
   return true;
 }
@@ -364,6 +424,7 @@ void PhysicsWorld::Impl::LeaveRun(ColliderRecord& record) {
 
 void PhysicsWorld::Impl::MarkRunDirty(int index) {
   ColliderRun& run = runs[static_cast<std::size_t>(index)];
+  run.boxKnown = false;
   if (run.dirty) return;
   run.dirty = true;
   dirtyRuns.push_back(index);
@@ -374,6 +435,11 @@ void PhysicsWorld::Impl::FlushRuns() {
     ColliderRun& run = runs[static_cast<std::size_t>(index)];
     run.dirty = false;
     if (run.members.empty() || run.space < 0) continue;
+    if (run.boxKnown) {
+      run.boxKnown = false;
+      spaces[static_cast<std::size_t>(run.space)]->SetProxyBox(*run.object, run.knownMin, run.knownMax);
+      continue;
+    }
     const ColliderRecord& first = records[static_cast<std::size_t>(run.members.front())];
     float min[3] = {first.boxMin.x(), first.boxMin.y(), first.boxMin.z()};
     float max[3] = {first.boxMax.x(), first.boxMax.y(), first.boxMax.z()};
@@ -563,6 +629,53 @@ void PhysicsWorld::PlacementOwnerChanged(Collider& collider) {
 void PhysicsWorld::ColliderPlaced(int slot, const common::Vec3& position, const common::Quat& rotation,
                                   const common::Vec3& lossyScale, int indexInChain) {
   _impl->Place(slot, {position, rotation, lossyScale}, indexInChain);
+}
+
+void PhysicsWorld::PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
+                              const common::Vec3& lossyScale) {
+  Impl& impl = *_impl;
+  // Local copies: the records written below cannot alias them, so they stay in registers.
+  const common::Quat turn = rotation;
+  const common::Vec3 scale = lossyScale;
+  ColliderRecord::Placement placement{common::Vec3::Zero(), turn, scale};
+  // A member takes the short way of MoveRunMember when nothing waits for the whole sync and
+  // it is placed as its box was worked out; the others go the way of PlaceAt. Members of one
+  // run come in a row (a stretch of its chain); the union of their boxes is gathered on the
+  // way and calls nothing, so it stays in registers.
+  const bool shortWayOpen = !impl.layersChanged;
+  RunStretch stretch;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    Collider* collider = members[i].collider;
+    if (collider == nullptr || !collider->_placedByOwner || collider->_registeredWith == nullptr) continue;
+    const int chainIndex = firstIndex + static_cast<int>(i);
+    const common::Vec3 position = members[i].position;
+    if (collider->_registeredWith != this) {
+      collider->PlaceAt(position, turn, scale, chainIndex);
+      continue;
+    }
+    const int slot = collider->_slot;
+    ColliderRecord& record = impl.records[static_cast<std::size_t>(slot)];
+    if (!shortWayOpen || chainIndex != record.chainIndex || record.run < 0 || record.queuedUnderLayer >= 0 ||
+        !PlacedAsItsBoxWasMade(record, turn, scale)) {
+      impl.Place(slot, {position, turn, scale}, chainIndex);
+      continue;
+    }
+    if (record.run != stretch.run) {
+      stretch.Close(impl);
+      stretch.Open(record.run);
+    }
+    if (!SameBits(position, record.placement.position)) {
+      placement.position = position;
+      record.placement = placement;
+      const btVector3 origin = ToBullet(position);
+      record.object->getWorldTransform().setOrigin(origin);
+      record.boxMin = origin - record.boxReach;
+      record.boxMax = origin + record.boxReach;
+      stretch.moved = true;
+    }
+    stretch.Add(record.boxMin, record.boxMax);
+  }
+  stretch.Close(impl);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {

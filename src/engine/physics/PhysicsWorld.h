@@ -79,6 +79,21 @@ class PhysicsWorld final : public core::WorldSystem {
   // Appends the outlines of all registered colliders, in world space.
   void CollectOutlines(std::vector<DebugLine>& out);
 
+  // One collider of a chain that its owner places in one pass (PlaceChain), and the world
+  // position of its object.
+  struct ChainPlacement {
+    Collider* collider = nullptr;
+    common::Vec3 position;
+  };
+  // Collider::PlaceAt for every collider of `members` that is placed by its owner (null
+  // entries are skipped), each at its position, all with the same rotation and overall scale,
+  // and with chain index `firstIndex` plus its place in `members`. The result is that of the
+  // calls one by one; a body of a thousand parts that only moved costs a short pass over
+  // their records instead of a call chain per part, and each shared proxy's box comes out
+  // of the same pass.
+  void PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
+                  const common::Vec3& lossyScale);
+
   int ColliderCount() const;
   // Brings every collider to its object's current placement and shape. Queries and the
   // contact pass call it; nobody else needs to.

@@ -1,8 +1,11 @@
 // Colliders placed by their owner (Collider::PlaceAt) instead of following their transform.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,14 +105,18 @@ TEST_F(OwnerPlacedColliderTest, ContactsFollowThePlacementsOfTheFrame) {
   EXPECT_EQ(all, (Log{"gate+Part", "part+Gate", "gate-Part", "part-Gate"}));
 }
 
+// How the chain's parts are handed their placements: one by one without chain indices (a
+// proxy each), one by one with them (neighbours share proxies), or together in two passes
+// (PhysicsWorld::PlaceChain) split inside a run of shared proxies.
+enum class Placing { Alone, Chained, Together };
+
 // A snake-like chain of owner-placed parts winding through triggers, solids and spheres,
-// with the game's layers (parts never pair with parts). Played once with chain indices, so
-// that neighbours share broadphase proxies, and once without: every contact, box overlap and
-// ray must come out the same, also while parts are inserted, cut away, switched off and
-// moved to another layer.
+// with the game's layers (parts never pair with parts). Played with each way of placing:
+// every contact, box overlap and ray must come out the same, also while parts are inserted,
+// cut away, switched off and moved to another layer.
 class ChainScene {
  public:
-  explicit ChainScene(bool chained) : _chained(chained) {
+  explicit ChainScene(Placing placing) : _placing(placing) {
     Physics().SetLayers(PhysicsLayers::Load(COIL_CONTENT_DIR "/Configs/PhysicsLayers.json"));
     _snake = &_world.CreateObject("Snake");
     _snake->SetLayer(6);
@@ -141,11 +148,22 @@ class ChainScene {
     if (frame == 100) _parts[20]->SetEnabled(true);
     if (frame == 120) _parts[3]->Object().SetLayer(8);  // no longer a part: pairs with parts now
     const float head = 0.15f * static_cast<float>(frame);
+    std::vector<engine::physics::PhysicsWorld::ChainPlacement> placements;
     for (std::size_t i = 0; i < _parts.size(); ++i) {
       const float z = head - 0.5f * static_cast<float>(i);
       const Vec3 position{1.4f * std::sin(0.3f * z), 0, z};
       _parts[i]->Object().GetTransform().SetPosition(position);
-      _parts[i]->PlaceAt(position, Quat::Identity(), {1, 1, 1}, _chained ? static_cast<int>(i) : -1);
+      if (_placing == Placing::Together) {
+        placements.push_back({_parts[i], position});
+      } else {
+        _parts[i]->PlaceAt(position, Quat::Identity(), {1, 1, 1}, _placing == Placing::Chained ? static_cast<int>(i) : -1);
+      }
+    }
+    if (_placing == Placing::Together) {
+      const std::size_t split = std::min<std::size_t>(placements.size(), 21);
+      const std::span<const engine::physics::PhysicsWorld::ChainPlacement> all(placements);
+      Physics().PlaceChain(all.first(split), 0, Quat::Identity(), {1, 1, 1});
+      Physics().PlaceChain(all.subspan(split), static_cast<int>(split), Quat::Identity(), {1, 1, 1});
     }
     _world.Step();
     Query(frame);
@@ -193,7 +211,7 @@ class ChainScene {
       _log.push_back("ray: " + hit.collider->Object().Name() + " " + std::to_string(hit.distance));
   }
 
-  bool _chained;
+  Placing _placing;
   engine::core::World _world;
   Log _log;
   SceneObject* _snake = nullptr;
@@ -201,16 +219,19 @@ class ChainScene {
   int _made = 0;
 };
 
-TEST(ChainedPartsTest, SharingProxiesChangesNoContactAndNoQueryAnswer) {
-  ChainScene chained(true);
-  ChainScene alone(false);
+TEST(ChainedPartsTest, SharingProxiesAndPlacingTogetherChangeNoContactAndNoQueryAnswer) {
+  ChainScene chained(Placing::Chained);
+  ChainScene together(Placing::Together);
+  ChainScene alone(Placing::Alone);
   int contacts = 0;
   for (int frame = 0; frame < 260; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     chained.Step(frame);
+    together.Step(frame);
     alone.Step(frame);
     const Log expected = alone.TakeLog();
     ASSERT_EQ(chained.TakeLog(), expected);
+    ASSERT_EQ(together.TakeLog(), expected);
     for (const std::string& line : expected) contacts += line.find('+') != std::string::npos ? 1 : 0;
   }
   // The scene is no empty stage: the chain meets most of what it passes.

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "common/Mat4.h"
 #include "common/MathRules.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace game::snake::model {
 
@@ -33,6 +36,15 @@ bool SameBits(const Vec3& a, const Vec3& b) {
          std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
+
+// The float comparisons with the identity rotation and unit scale, answered by the bits in the
+// usual case.
+bool IsIdentity(const common::Quat& q) {
+  constexpr common::Quat identity = common::Quat::Identity();
+  return std::memcmp(&q, &identity, sizeof q) == 0 || q == identity;
+}
+
+bool IsOne(const Vec3& v) { return SameBits(v, Vec3::One()) || v == Vec3::One(); }
 
 // Below this the square of a float does not overflow.
 constexpr float kLargestExactSquare = 1.0e18f;
@@ -182,17 +194,24 @@ void SnakeModel::RefreshPartPositions() {
   if (root == nullptr) return;
   // The parts hang under the snake's object, so one inverse of its placement serves them all,
   // and their colliders are handed the world placement the part's transform would work out
-  // (a part is never turned or scaled itself: its parent's axes with its own origin).
+  // (a part is never turned or scaled itself: its parent's axes with its own origin). They are
+  // handed over together, in runs of parts placed alike.
   const engine::core::Transform& rootTransform = root->GetTransform();
   const common::Mat4 worldToRoot = rootTransform.WorldToLocal();
   const common::Mat4& rootToWorld = rootTransform.LocalToWorld();
   const common::Quat rootRotation = rootTransform.Rotation();
   const Vec3 rootScale = rootTransform.LossyScale();
+  engine::physics::PhysicsWorld* physics = root->GetWorld().FindSystem<engine::physics::PhysicsWorld>();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
+  // Entry i is node i's; a part placed apart ends the batch before it.
+  _placements.resize(count);
+  std::size_t batchStart = 0;
   for (std::size_t i = 0; i < count; ++i) {
     // A live collider's object is the live part.
     engine::physics::BoxCollider* collider = i < _partColliders.size() ? _partColliders[i].Get() : nullptr;
     SceneObject* part = collider != nullptr ? &collider->Object() : _snakeParts[i].Get();
+    engine::physics::PhysicsWorld::ChainPlacement& placement = _placements[i];
+    placement.collider = nullptr;
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
     if (part->Parent() == root) {
@@ -201,16 +220,24 @@ void SnakeModel::RefreshPartPositions() {
       const Vec3 local = worldToRoot.MultiplyPoint3x4(_nodes[i].Position);
       if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
       if (collider == nullptr) continue;
-      if (transform.LocalRotation() == common::Quat::Identity() && transform.LocalScale() == Vec3::One()) {
-        collider->PlaceAt(rootToWorld.MultiplyPoint3x4(local), rootRotation, rootScale, static_cast<int>(i));
+      if (IsIdentity(transform.LocalRotation()) && IsOne(transform.LocalScale())) {
+        placement = {collider, rootToWorld.MultiplyPoint3x4(local)};
         continue;
       }
     } else {
       transform.SetPosition(_nodes[i].Position);
     }
-    if (collider != nullptr)
-      collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale(), static_cast<int>(i));
+    if (collider == nullptr) continue;
+    // Placed apart, in its turn.
+    if (physics != nullptr && i > batchStart)
+      physics->PlaceChain(std::span(_placements).subspan(batchStart, i - batchStart), static_cast<int>(batchStart),
+                          rootRotation, rootScale);
+    collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale(), static_cast<int>(i));
+    batchStart = i + 1;
   }
+  if (physics != nullptr && count > batchStart)
+    physics->PlaceChain(std::span(_placements).subspan(batchStart), static_cast<int>(batchStart), rootRotation,
+                        rootScale);
 }
 
 // ---- head ----
@@ -362,6 +389,7 @@ void SnakeModel::ReserveNodes(std::size_t nodes) {
   _bodyShape.reserve(room);
   _relativePositions.reserve(room);
   _effectScales.reserve(room);
+  _placements.reserve(room);
 }
 
 void SnakeModel::GenerateColliders() {

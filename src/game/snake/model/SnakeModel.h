@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routines/Routine.h"
 #include "game/configs/SnakeConfig.h"
 #include "game/infrastructure/ICoroutineRunnerService.h"
@@ -163,6 +164,8 @@ class SnakeModel {
   // chain (0 head, 1 tail) and the thickness the running effect gives it.
   std::vector<float> _relativePositions;
   std::vector<float> _effectScales;
+  // Scratch of RefreshPartPositions: the colliders it hands over together, and where to.
+  std::vector<engine::physics::PhysicsWorld::ChainPlacement> _placements;
 };
 
 }  // namespace game::snake::model
