@@ -10,22 +10,41 @@ namespace app::sim {
 namespace {
 constexpr std::uint64_t kPrime = 1099511628211ull;
 constexpr double kResolution = 1e4;  // floats count to 1e-4
+
+// std::llround, without the library call for the values a frame holds: below 2^52 the cast
+// truncates exactly and the part it cut off is exact too, so halves round away from zero as
+// llround rounds them.
+std::int64_t RoundHalfAwayFromZero(double value) {
+  constexpr double kExactBelow = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(value) < kExactBelow)) return std::llround(value);
+  const auto whole = static_cast<std::int64_t>(value);
+  const double rest = value - static_cast<double>(whole);
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return whole;
+}
 }  // namespace
 
 void StateHash::AddBytes(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
+  std::uint64_t value = _value;
   for (std::size_t i = 0; i < size; ++i) {
-    _value ^= bytes[i];
-    _value *= kPrime;
+    value ^= bytes[i];
+    value *= kPrime;
   }
+  _value = value;
 }
 
 void StateHash::AddInt(std::int64_t value) {
   // Byte by byte from the lowest, so the hash does not depend on the machine's byte order.
+  auto bits = static_cast<std::uint64_t>(value);
+  std::uint64_t hash = _value;
   for (int i = 0; i < 8; ++i) {
-    const auto byte = static_cast<unsigned char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xffu);
-    AddBytes(&byte, 1);
+    hash ^= bits & 0xffu;
+    hash *= kPrime;
+    bits >>= 8;
   }
+  _value = hash;
 }
 
 void StateHash::AddFloat(double value) {
@@ -33,8 +52,10 @@ void StateHash::AddFloat(double value) {
     AddText(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
     return;
   }
-  AddInt(std::llround(value * kResolution));  // -0 and 0 both round to 0
+  AddInt(Quantize(value));  // -0 and 0 both round to 0
 }
+
+std::int64_t StateHash::Quantize(double value) { return RoundHalfAwayFromZero(value * kResolution); }
 
 void StateHash::AddText(std::string_view text) {
   AddInt(static_cast<std::int64_t>(text.size()));

@@ -19,6 +19,10 @@ class StateHash {
   // Any text or bytes, its length first so that consecutive pieces stay apart.
   void AddText(std::string_view text);
 
+  // The whole number a finite float goes in as: value * 1e4 rounded half away from zero,
+  // exactly as std::llround rounds it.
+  static std::int64_t Quantize(double value);
+
   std::uint64_t Value() const { return _value; }
   // Sixteen hex digits, as the summary prints it.
   std::string Text() const;

@@ -74,7 +74,10 @@ class Component : public Tracked {
   virtual void OnSwitchedOn() {}
   virtual void OnSwitchedOff() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
+  // The base does nothing and says so: a component whose class leaves it as it is drops out
+  // of the world's per-frame list after its first call, so a frame visits only components
+  // with work of their own. An override must not call it.
+  virtual void OnFrame() { _noFrameWork = true; }
   virtual void OnRemoved() {}
 
   // Makes a method callable by name (delayed calls, animation events).
@@ -99,6 +102,7 @@ class Component : public Tracked {
   bool _destroyRequested = false;
   bool _destroyedDuringFrame = false;  // asked inside a Step: that frame's callbacks still run
   bool _removed = false;  // destruction has taken effect; memory goes at the end of the flush
+  bool _noFrameWork = false;  // its OnFrame is the base's: the world stops calling it
 };
 
 }  // namespace engine::core

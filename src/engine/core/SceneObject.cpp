@@ -120,13 +120,17 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::WritePath(std::string& out) const {
-  if (_parent == nullptr) {
-    out.assign(_name);
-    return;
+  // Sized once, then filled from the end: no appending name by name.
+  std::size_t length = _name.size();
+  for (const SceneObject* o = _parent; o != nullptr; o = o->_parent) length += o->_name.size() + 1;
+  out.resize(length);
+  std::size_t end = length;
+  for (const SceneObject* o = this;; o = o->_parent) {
+    end -= o->_name.size();
+    o->_name.copy(out.data() + end, o->_name.size());
+    if (o->_parent == nullptr) break;
+    out[--end] = '/';
   }
-  _parent->WritePath(out);
-  out += '/';
-  out += _name;
 }
 
 }  // namespace engine::core

@@ -61,6 +61,7 @@ void World::CloseBatch(std::size_t start) {
 void World::RegisterComponent(Component& component) {
   component.SetInstanceId(++_nextInstanceId);
   _components.push_back(&component);
+  _frameComponents.push_back(&component);
   _firstFramePending.push_back(&component);
   if (_batchDepth > 0) {
     _batch.push_back(&component);
@@ -180,9 +181,11 @@ void World::RunFirstFrames() {
 }
 
 void World::RunFrames() {
-  const std::size_t count = _components.size();
+  // Components added by these callbacks wait for the next frame.
+  const std::size_t count = _frameComponents.size();
+  bool anyWithoutWork = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *_components[i];
+    Component& c = *_frameComponents[i];
     if (!c._switchedOn || !c._firstFrameDone || !c.ReceivesFrameCallbacks()) continue;
     try {
       c.OnFrame();
@@ -191,7 +194,9 @@ void World::RunFrames() {
     } catch (...) {
       Log::Error("OnFrame of a component on \"" + c._object->Name() + "\" failed");
     }
+    anyWithoutWork = anyWithoutWork || c._noFrameWork;
   }
+  if (anyWithoutWork) std::erase_if(_frameComponents, [](const Component* c) { return c->_noFrameWork; });
 }
 
 void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
@@ -299,6 +304,7 @@ void World::FlushDestruction() {
   if (!_needsCompaction) return;
   const auto removed = [](const Component* c) { return c->_removed; };
   std::erase_if(_components, removed);
+  std::erase_if(_frameComponents, removed);
   std::erase_if(_firstFramePending, removed);
   std::erase_if(_batch, removed);
   _componentGraveyard.clear();

@@ -145,6 +145,9 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
   std::vector<Component*> _components;        // creation order
+  // In creation order, the components whose OnFrame may do something: all of them until
+  // their first call shows that their class leaves it to the base.
+  std::vector<Component*> _frameComponents;
   std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
   std::vector<Component*> _batch;
   int _batchDepth = 0;

@@ -53,6 +53,17 @@ class MeshDrawer : public core::Component {
   }
   bool ScanForListeners() const;
 
+  // The inputs and the answer of the drawer's last visibility test: the same view volumes
+  // (by the system's serial), placement (by the transform's version) and mesh bounds give the
+  // same answer, so a drawer that stood still under still cameras is not tested again.
+  struct VisibilityMemo {
+    std::uint64_t volumes = 0;  // 0: nothing remembered
+    unsigned placement = 0;
+    bool hasMesh = false;
+    Bounds meshBounds;
+    bool seen = false;
+  };
+
   std::shared_ptr<const Material> _material;
   mutable core::Handle<MeshHolder> _holder;
   VisibilitySystem* _system = nullptr;  // while switched on
@@ -60,6 +71,7 @@ class MeshDrawer : public core::Component {
   mutable std::uint64_t _testedInPass = 0;  // the pass `_visible` is the result of
   mutable bool _hasListeners = false;
   mutable unsigned _listenersScannedAt = ~0u;  // the object's ComponentsVersion then
+  mutable VisibilityMemo _memo;
 };
 
 }  // namespace engine::render

@@ -77,6 +77,36 @@ TEST(Lifecycle, AComponentCreatedInactiveGetsItsFirstFrameWhenFirstSwitchedOn) {
   EXPECT_EQ(log, (Log{"r.created", "r.on", "r.first", "r.frame"}));
 }
 
+// Components that leave OnFrame to the base drop out of the frame after their first one; the
+// others, inherited overrides included, keep their creation order around them and around
+// components made later.
+TEST(Lifecycle, PerFrameCallbacksKeepCreationOrderWhileComponentsWithoutThemDropOut) {
+  class Plain : public engine::core::Component {};
+  class Inheriting : public Recorder {
+   public:
+    using Recorder::Recorder;
+  };
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& o = world.CreateObject("O");
+  Recorder& a = o.AddComponent<Recorder>(log, "a");
+  o.AddComponent<Plain>();
+  o.AddComponent<Inheriting>(log, "b");
+  o.AddComponent<Plain>();
+  world.Step();
+  world.Step();
+  log.clear();
+
+  o.AddComponent<Plain>();
+  o.AddComponent<Recorder>(log, "c");
+  a.SetEnabled(false);
+  world.Step();
+  a.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(log, (Log{"c.created", "c.on", "a.off", "c.first", "b.frame", "c.frame", "a.on", "a.frame", "b.frame",
+                      "c.frame"}));
+}
+
 TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbsent) {
   Log log;  // outlives the world, which still reports while tearing down
   World world;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/IVisibilityListener.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Primitives.h"
@@ -171,6 +174,88 @@ TEST_F(VisibilityTest, ScaledObjectsUseTheirWorldBounds) {
   box.GetTransform().SetLocalScale({16, 1, 1});  // now reaches from x = 2 to 18
   world.Step();
   EXPECT_EQ(record, (std::vector<std::string>{"Wide shown"}));
+}
+
+// The pass remembers each drawer's answer while its placement, its mesh's bounds and the
+// cameras stay as they were: each of these changes alone, after frames of standing still,
+// must still bring the hidden box into view.
+TEST_F(VisibilityTest, AnyChangeOfCameraPlacementLensOrBoundsIsSeenAfterStandingStill) {
+  struct Case {
+    const char* what;
+    Vec3 boxAt;
+    std::function<void(Camera& camera, World& world, SceneObject& box, SceneObject& parent)> change;
+  };
+  const Case cases[] = {
+      {"camera turns", {0, 0, -10},
+       [](Camera& camera, World&, SceneObject&, SceneObject&) {
+         camera.GetTransform().SetRotation(common::Quat::AngleAxis(180.0f, Vec3::Up()));
+       }},
+      {"camera moves", {20, 0, 10},
+       [](Camera& camera, World&, SceneObject&, SceneObject&) { camera.GetTransform().SetPosition({20, 0, 0}); }},
+      {"field of view widens", {5, 0, 10},
+       [](Camera& camera, World&, SceneObject&, SceneObject&) { camera.SetFieldOfView(120.0f); }},
+      {"aspect widens", {5, 0, 10},
+       [](Camera& camera, World&, SceneObject&, SceneObject&) { camera.SetAspect(2.0f); }},
+      {"far plane recedes", {0, 0, 2000},
+       [](Camera& camera, World&, SceneObject&, SceneObject&) { camera.SetClipPlanes(0.3f, 3000.0f); }},
+      {"parent moves", {20, 0, 10},
+       [](Camera&, World&, SceneObject&, SceneObject& parent) { parent.GetTransform().SetPosition({-20, 0, 0}); }},
+      {"mesh bounds grow", {20, 0, 10},
+       [](Camera&, World&, SceneObject& box, SceneObject&) {
+         auto mesh = std::make_shared<engine::render::Mesh>();
+         mesh->SetBounds({{0, 0, 0}, {20, 1, 1}});
+         box.GetComponent<MeshHolder>()->SetMesh(mesh);
+       }},
+      {"a second camera looks", {0, 0, -10},
+       [](Camera&, World& world, SceneObject&, SceneObject&) {
+         SceneObject& rear = world.CreateObject("Rear");
+         rear.GetTransform().SetRotation(common::Quat::AngleAxis(180.0f, Vec3::Up()));
+         rear.AddComponent<Camera>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.clear();
+    SceneObject& parent = world.CreateObject("Parent");
+    SceneObject& box = MakeBox("Box", c.boxAt);
+    box.SetParent(&parent);
+    for (int i = 0; i < 3; ++i) world.Step();
+    EXPECT_TRUE(record.empty());
+    c.change(camera, world, box, parent);
+    world.Step();
+    EXPECT_EQ(record, (std::vector<std::string>{"Box shown"}));
+    // Back to the fixture's camera for the next case.
+    for (SceneObject* root : world.RootObjects())
+      if (root->Name() == "Parent" || root->Name() == "Rear") world.Destroy(*root);
+    camera.GetTransform().SetPositionAndRotation(Vec3::Zero(), common::Quat::Identity());
+    camera.SetFieldOfView(60.0f);
+    camera.SetAspect(9.0f / 16.0f);
+    camera.SetClipPlanes(0.3f, 1000.0f);
+    world.Step();
+  }
+}
+
+// A listener may switch another listened drawer on during the pass: the same pass tests it.
+TEST_F(VisibilityTest, ADrawerSwitchedOnByAListenerIsTestedInTheSamePass) {
+  SceneObject& late = MakeBox("Late", {0, 0, 12});
+  late.SetActive(false);
+  SceneObject& first = MakeBox("First", {20, 0, 10});
+  world.Step();
+  class Switcher : public engine::core::Component, public engine::render::IVisibilityListener {
+   public:
+    explicit Switcher(SceneObject& target) : _target(target) {}
+
+   protected:
+    void OnShown() override { _target.SetActive(true); }
+    void OnHidden() override {}
+
+   private:
+    SceneObject& _target;
+  };
+  first.AddComponent<Switcher>(late);
+  first.GetTransform().SetPosition({0, 0, 10});
+  world.Step();
+  EXPECT_EQ(record, (std::vector<std::string>{"First shown", "Late shown"}));
 }
 
 TEST_F(VisibilityTest, MainCameraPrefersTheMarkedOne) {
