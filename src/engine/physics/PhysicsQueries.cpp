@@ -135,7 +135,8 @@ constexpr btScalar kSegmentBoxSlack = 1e-4f;
 // test could reach, and runs the test itself at the leaves.
 void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAlignedObjectArray<const btDbvtNode*>& stack,
              NearestRayHit& nearest) {
-  if (stack.size() < kMinimumStack) stack.resize(kMinimumStack);
+  // Only the slots below the walk's depth are read: growing need not fill the new ones.
+  if (stack.size() < kMinimumStack) stack.resizeNoInitialize(kMinimumStack);
   for (const btDbvt& tree : broadphase.m_sets) {
     if (tree.m_root == nullptr) continue;
     int depth = 0;
@@ -148,7 +149,7 @@ void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAli
           nearest.Visit(*static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject));
         continue;
       }
-      if (depth + 2 > stack.size()) stack.resize(2 * stack.size());
+      if (depth + 2 > stack.size()) stack.resizeNoInitialize(2 * stack.size());
       stack[depth++] = node->childs[0];
       stack[depth++] = node->childs[1];
     }
