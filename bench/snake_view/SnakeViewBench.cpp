@@ -1,5 +1,6 @@
-// The body mesh of a 500-node snake with 16 points per ring, rebuilt and uploaded as the view
-// does every frame, against a plain copy of the same number of bytes.
+// The body mesh of a 500-node snake with 16 points per ring, built and uploaded as the view
+// does in every frame that draws it (the reads below force the build), against a plain copy
+// of the same number of bytes; and what a frame that nobody draws costs the view.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -120,9 +121,26 @@ void BM_UpdateViewBody(benchmark::State& state) {
   state.counters["x_memcpy"] = SecondsPerCall(update, 500) / copySeconds;
 }
 
-// The view as the logic frame runs it: nothing reads the normals, so they stay pending. A
-// body that keeps its shape in the snake's space (running straight) keeps its rings.
+// The view as the headless runner runs it: a steering body (every ring moves) that nobody
+// looks at, so the tube is never built; what is left is taking the chain.
 void BM_UpdateViewHeadless(benchmark::State& state) {
+  Snake snake;
+  const std::vector<SnakeNode> shapes[] = {WindingBody(0.0f), WindingBody(0.3f)};
+  for (int i = 0; i < 3; ++i) snake.view->UpdateView(shapes[i % 2], Vec3::Up());  // warm-up
+  const bench::AllocationScope allocations;
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    snake.view->UpdateView(shapes[++frame % 2], Vec3::Up());
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+  state.counters["builds_per_frame"] =
+      static_cast<double>(snake.view->BodyMeshBuilds()) / static_cast<double>(state.iterations());
+}
+
+// A body that keeps its shape (a snake waiting at the start), read every frame: built once.
+void BM_UpdateViewStill(benchmark::State& state) {
   Snake snake;
   const std::vector<SnakeNode> nodes = WindingBody();
   for (int i = 0; i < 3; ++i) snake.view->UpdateView(nodes, Vec3::Up());  // warm-up
@@ -135,11 +153,15 @@ void BM_UpdateViewHeadless(benchmark::State& state) {
       static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
-// The same with a body that changes its shape every frame (steering): every ring moves.
-void BM_UpdateViewHeadlessMoving(benchmark::State& state) {
+// A steering body whose positions are read every frame (a reader of its bounds or vertices
+// that wants no normals): the tube is built every frame.
+void BM_UpdateViewMovingRead(benchmark::State& state) {
   Snake snake;
   const std::vector<SnakeNode> shapes[] = {WindingBody(0.0f), WindingBody(0.3f)};
-  for (int i = 0; i < 3; ++i) snake.view->UpdateView(shapes[i % 2], Vec3::Up());  // warm-up
+  for (int i = 0; i < 3; ++i) {  // warm-up
+    snake.view->UpdateView(shapes[i % 2], Vec3::Up());
+    benchmark::DoNotOptimize(snake.view->BodyMesh()->Positions().data());
+  }
   const bench::AllocationScope allocations;
   std::size_t frame = 0;
   for (auto _ : state) {
@@ -230,7 +252,8 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& state) {
 
 BENCHMARK(BM_UpdateViewBody)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateViewHeadless)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpdateViewHeadlessMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateViewStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateViewMovingRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildMeshOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NormalsOnly)->Unit(benchmark::kMicrosecond);

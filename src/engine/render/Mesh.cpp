@@ -39,6 +39,7 @@ Mesh::Mesh(std::string name) : _name(std::move(name)) { AddAttribute(kPosition);
 std::string Mesh::Describe() const { return "Mesh \"" + _name + "\": "; }
 
 bool Mesh::HasAttribute(VertexAttribute attribute) const {
+  Settle();
   return std::any_of(_layout.begin(), _layout.begin() + static_cast<std::ptrdiff_t>(_layoutSize),
                      [&](const VertexAttributeDescriptor& d) { return d.attribute == attribute; });
 }
@@ -83,6 +84,7 @@ void Mesh::ResizeVertexArrays(int vertexCount) {
 }
 
 void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttributeDescriptor> layout) {
+  Settle();
   if (vertexCount < 0) throw std::invalid_argument(Describe() + "negative vertex count " + std::to_string(vertexCount));
   if (layout.size() > kMaxAttributes) throw std::invalid_argument(Describe() + "too many vertex attributes");
   bool hasPosition = false;
@@ -109,6 +111,7 @@ void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttribut
 }
 
 void Mesh::SetVertexBufferData(std::span<const Vec3> data, int dataStart, int meshStart, int count, int stream) {
+  Settle();
   if (stream != 0) throw std::out_of_range(Describe() + "vertex stream " + std::to_string(stream) + " does not exist");
   const bool fits = dataStart >= 0 && meshStart >= 0 && count >= 0 &&
                     static_cast<std::size_t>(dataStart) + static_cast<std::size_t>(count) <= data.size() &&
@@ -124,12 +127,14 @@ void Mesh::SetVertexBufferData(std::span<const Vec3> data, int dataStart, int me
 }
 
 std::span<Vec3> Mesh::EditPositions() {
+  Settle();
   SettleNormals();
   Touch(MeshStream::Positions);
   return _positions;
 }
 
 void Mesh::SetVertices(std::span<const Vec3> positions) {
+  Settle();
   SettleNormals();
   if (positions.size() != _positions.size()) {
     RemoveAttribute(VertexAttribute::Normal);
@@ -141,6 +146,7 @@ void Mesh::SetVertices(std::span<const Vec3> positions) {
 }
 
 void Mesh::SetUVs(int channel, std::span<const Vec2> uvs) {
+  Settle();
   if (channel != 0) throw std::out_of_range(Describe() + "texture channel " + std::to_string(channel) + " does not exist");
   if (uvs.size() != _positions.size()) {
     throw std::invalid_argument(Describe() + std::to_string(uvs.size()) + " texture coordinates for " +
@@ -152,6 +158,7 @@ void Mesh::SetUVs(int channel, std::span<const Vec2> uvs) {
 }
 
 void Mesh::SetNormals(std::span<const Vec3> normals) {
+  Settle();
   if (normals.size() != _positions.size()) {
     throw std::invalid_argument(Describe() + std::to_string(normals.size()) + " normals for " +
                                 std::to_string(_positions.size()) + " vertices");
@@ -167,6 +174,7 @@ void Mesh::CheckSubMesh(int subMesh) const {
 }
 
 void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
+  Settle();
   CheckSubMesh(subMesh);
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument(Describe() + std::to_string(triangles.size()) + " triangle indices, not a multiple of 3");
@@ -191,7 +199,8 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
 
 void Mesh::RecalculateNormals() { RecalculateNormals({}, 0); }
 
-void Mesh::RecalculateNormals(std::weak_ptr<const IMeshNormalsSource> source, unsigned build) {
+void Mesh::RecalculateNormals(std::weak_ptr<const IMeshSource> source, unsigned build) {
+  Settle();
   AddAttribute(kNormal);
   // Nothing reads the array before it is worked out (and sized), so it is not filled here.
   _normalsPending = true;
@@ -201,13 +210,14 @@ void Mesh::RecalculateNormals(std::weak_ptr<const IMeshNormalsSource> source, un
 }
 
 std::span<const Vec3> Mesh::Normals() const {
+  Settle();
   SettleNormals();
   return _normals;
 }
 
 void Mesh::ComputeNormals() const {
   _normalsPending = false;
-  const std::shared_ptr<const IMeshNormalsSource> source = _normalsSource.lock();
+  const std::shared_ptr<const IMeshSource> source = _normalsSource.lock();
   _normalsSource.reset();
   _normals.resize(_positions.size());
   if (source != nullptr && source->WriteNormals(_normalsBuild, _normals)) return;
@@ -230,7 +240,23 @@ void Mesh::ComputeNormals() const {
   }
 }
 
+void Mesh::MarkStale(std::weak_ptr<IMeshSource> source) {
+  _fillSource = std::move(source);
+  _stale = true;
+}
+
+void Mesh::Refill() const {
+  // Current before the source runs: its own calls read and write the mesh.
+  _stale = false;
+  const std::shared_ptr<IMeshSource> source = _fillSource.lock();
+  _fillSource.reset();
+  // The mesh is only ever made as a shared, non-const object (its owner keeps a non-const
+  // pointer); readers see it through const, and the refill is what they are owed.
+  if (source != nullptr) source->FillMesh(const_cast<Mesh&>(*this));
+}
+
 void Mesh::RecalculateBounds() {
+  Settle();
   if (_positions.empty()) {
     _bounds = {};
   } else {
@@ -246,11 +272,13 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::SetBounds(const Bounds& bounds) {
+  Settle();
   _bounds = bounds;
   Touch();
 }
 
 void Mesh::Clear() {
+  Settle();
   _layoutSize = 0;
   AddAttribute(kPosition);
   _positions.clear();
@@ -263,11 +291,13 @@ void Mesh::Clear() {
 }
 
 std::span<const Vec2> Mesh::UVs(int channel) const {
+  Settle();
   if (channel != 0) return {};
   return _uv0;
 }
 
 std::span<const int> Mesh::Triangles(int subMesh) const {
+  Settle();
   CheckSubMesh(subMesh);
   return _triangles;
 }

@@ -9,7 +9,7 @@
 #include "common/Vec2.h"
 #include "common/Vec3.h"
 #include "engine/render/Bounds.h"
-#include "engine/render/IMeshNormalsSource.h"
+#include "engine/render/IMeshSource.h"
 #include "engine/render/VertexAttributeDescriptor.h"
 
 namespace engine::render {
@@ -23,7 +23,9 @@ inline constexpr int kMeshStreamCount = 4;
 //
 // A mesh is a plain object shared through std::shared_ptr between its owner (who fills it)
 // and the mesh holders that show it. Refilling it with the same sizes reuses its storage, so
-// a mesh rebuilt every frame allocates nothing after the first fill.
+// a mesh rebuilt every frame allocates nothing after the first fill. An owner whose shape
+// changes every frame may mark the mesh stale instead of refilling it (MarkStale): the mesh
+// asks the owner to refill it when it is next read, so a mesh nobody looks at is never made.
 //
 // Invariants: every attribute array present in the layout has VertexCount() entries, and
 // every triangle index is below VertexCount(). Calls that would break them throw and leave
@@ -66,7 +68,7 @@ class Mesh {
   void RecalculateNormals();
   // The same with the normals asked of `source` for its build `build` when first read; they
   // come from the faces as above when the source is gone or no longer holds that build.
-  void RecalculateNormals(std::weak_ptr<const IMeshNormalsSource> source, unsigned build);
+  void RecalculateNormals(std::weak_ptr<const IMeshSource> source, unsigned build);
   // Bounds of all vertex positions; zero-sized at the origin for an empty mesh.
   void RecalculateBounds();
   // Takes bounds its owner gathered while making the positions, in place of a second pass
@@ -74,26 +76,50 @@ class Mesh {
   void SetBounds(const Bounds& bounds);
   // Empties everything; the storage is kept for the next fill.
   void Clear();
+  // Says that the arrays no longer show `source`'s shape: the source refills the mesh
+  // (IMeshSource::FillMesh) just before anything of it is next read or changed, however
+  // often it was marked stale in between. Nothing is refilled once the source is gone.
+  void MarkStale(std::weak_ptr<IMeshSource> source);
+  // A refill is pending; asking reads nothing, so it does not refill.
+  bool IsStale() const { return _stale; }
 
-  int VertexCount() const { return static_cast<int>(_positions.size()); }
-  std::span<const VertexAttributeDescriptor> Layout() const { return {_layout.data(), _layoutSize}; }
+  int VertexCount() const {
+    Settle();
+    return static_cast<int>(_positions.size());
+  }
+  std::span<const VertexAttributeDescriptor> Layout() const {
+    Settle();
+    return {_layout.data(), _layoutSize};
+  }
   bool HasAttribute(VertexAttribute attribute) const;
 
-  std::span<const common::Vec3> Positions() const { return _positions; }
+  std::span<const common::Vec3> Positions() const {
+    Settle();
+    return _positions;
+  }
   // Empty unless the layout has normals.
   std::span<const common::Vec3> Normals() const;
   // Empty unless the layout has texture coordinates of the channel.
   std::span<const common::Vec2> UVs(int channel = 0) const;
   std::span<const int> Triangles(int subMesh = 0) const;
   int SubMeshCount() const { return 1; }
-  const Bounds& GetBounds() const { return _bounds; }
+  const Bounds& GetBounds() const {
+    Settle();
+    return _bounds;
+  }
 
   // Changes with every modification, so a renderer can tell when to upload again.
-  unsigned Version() const { return _version; }
+  unsigned Version() const {
+    Settle();
+    return _version;
+  }
   // Changes whenever that array is written, resized, dropped or added, so a renderer copies
   // only the arrays that changed: a body that moves rewrites its positions (and so its
   // normals) every frame, its texture coordinates and triangles only when it grows or shrinks.
-  unsigned StreamVersion(MeshStream stream) const { return _streamVersions[static_cast<std::size_t>(stream)]; }
+  unsigned StreamVersion(MeshStream stream) const {
+    Settle();
+    return _streamVersions[static_cast<std::size_t>(stream)];
+  }
 
  private:
   void CheckSubMesh(int subMesh) const;
@@ -105,6 +131,11 @@ class Mesh {
   void SettleNormals() const {
     if (_normalsPending) ComputeNormals();
   }
+  // Has the pending refill done before anything is read or changed.
+  void Settle() const {
+    if (_stale) Refill();
+  }
+  void Refill() const;
   void Touch() { ++_version; }
   void Touch(MeshStream stream) {
     ++_streamVersions[static_cast<std::size_t>(stream)];
@@ -122,8 +153,10 @@ class Mesh {
   std::vector<common::Vec3> _positions;
   mutable std::vector<common::Vec3> _normals;
   mutable bool _normalsPending = false;  // RecalculateNormals was asked for, not yet worked out
-  mutable std::weak_ptr<const IMeshNormalsSource> _normalsSource;  // who gives the pending normals, if anyone
+  mutable std::weak_ptr<const IMeshSource> _normalsSource;  // who gives the pending normals, if anyone
   unsigned _normalsBuild = 0;
+  mutable bool _stale = false;                     // MarkStale was called, the refill not yet done
+  mutable std::weak_ptr<IMeshSource> _fillSource;  // who refills the mesh then
   std::vector<common::Vec2> _uv0;
   std::vector<int> _triangles;
   Bounds _bounds;

@@ -123,7 +123,7 @@ TEST(MeshTest, NormalsAreThoseOfTheMeshAsItWasWhenTheyWereAskedFor) {
 }
 
 // Gives "up" for every vertex of the build it holds.
-class FixedNormals : public engine::render::IMeshNormalsSource {
+class FixedNormals : public engine::render::IMeshSource {
  public:
   unsigned holds = 1;
   bool WriteNormals(unsigned build, std::span<Vec3> out) const override {
@@ -146,6 +146,59 @@ TEST(MeshTest, NormalsComeFromTheirSourceWhileItHoldsTheBuildAndFromTheFacesOthe
   mesh.RecalculateNormals(source, 1);
   source.reset();  // the source went before the normals were read
   for (const Vec3& n : mesh.Normals()) ExpectNear(n, Vec3::Forward());
+}
+
+// Fills a mesh with one triangle at height `height` when asked, and counts the fills.
+class CountingFill : public engine::render::IMeshSource {
+ public:
+  float height = 0.0f;
+  int fills = 0;
+  void FillMesh(Mesh& mesh) override {
+    ++fills;
+    const Vec3 points[] = {{0, height, 0}, {1, height, 0}, {0, height, 1}};
+    mesh.SetVertices(points);  // the mesh's own calls, as any owner fills it
+    mesh.RecalculateBounds();
+  }
+};
+
+TEST(MeshTest, AStaleMeshIsRefilledOnceWhenNextReadOrChanged) {
+  auto source = std::make_shared<CountingFill>();
+  Mesh mesh;
+  mesh.MarkStale(source);
+  source->height = 2.0f;
+  mesh.MarkStale(source);
+  EXPECT_TRUE(mesh.IsStale());
+  EXPECT_EQ(source->fills, 0);
+  // Whatever is read first has the refill done, with the source as it is now.
+  const std::function<void(const Mesh&)> reads[] = {
+      [](const Mesh& m) { EXPECT_EQ(m.VertexCount(), 3); },
+      [](const Mesh& m) { EXPECT_EQ(m.Positions()[0].y, 2.0f); },
+      [](const Mesh& m) { EXPECT_EQ(m.GetBounds().Max().y, 2.0f); },
+      [](const Mesh& m) { EXPECT_NE(m.Version(), 0u); },
+      [](const Mesh& m) { EXPECT_NE(m.StreamVersion(engine::render::MeshStream::Positions), 0u); },
+  };
+  for (const auto& read : reads) {
+    Mesh each;
+    each.MarkStale(source);
+    const int before = source->fills;
+    read(each);
+    EXPECT_EQ(source->fills, before + 1);
+    read(each);
+    EXPECT_EQ(source->fills, before + 1) << "refilled once";
+    EXPECT_FALSE(each.IsStale());
+  }
+  // A change made while stale lands on the refilled arrays, not under a later refill.
+  source->fills = 0;
+  const Vec3 moved[] = {{5, 5, 5}};
+  mesh.SetVertexBufferData(moved, 0, 1, 1);
+  EXPECT_EQ(source->fills, 1);
+  EXPECT_EQ(mesh.Positions()[1], moved[0]);
+  EXPECT_EQ(mesh.Positions()[0].y, 2.0f);
+  // A source gone before the read leaves the arrays as they were.
+  mesh.MarkStale(source);
+  source.reset();
+  EXPECT_EQ(mesh.Positions()[1], moved[0]);
+  EXPECT_FALSE(mesh.IsStale());
 }
 
 TEST(MeshTest, TinyTrianglesStillGetUnitNormals) {

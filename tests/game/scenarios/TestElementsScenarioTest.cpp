@@ -24,6 +24,7 @@
 #include "game/level/TriggersSequence.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/view/SnakeHead.h"
+#include "game/snake/view/SnakeView.h"
 
 namespace {
 
@@ -157,6 +158,25 @@ TEST_F(ProvingGroundTest, AnObstacleCutsTheBodyAtTheFirstNodeNotAheadOfItAndLeav
   ASSERT_NE(tail, nullptr);
   EXPECT_EQ(tail->Parent(), Snake()->Object().Parent());
   EXPECT_TRUE(runner->Summary().ToJson()["errors"].empty());
+}
+
+// The headless runner never looks at the body: its frames build no mesh, through food, gates
+// and a cut. A reader then gets it built once, from the body as the last frame left it.
+TEST_F(ProvingGroundTest, HeadlessFramesBuildNoBodyMeshUntilSomethingReadsIt) {
+  input->Press(2, kHoldPoint);
+  Boot();
+  ASSERT_TRUE(RunToZ(26.0f));
+  const auto& nodes = Snake()->Model()->Nodes();
+  World().FindObject("Wall")->GetTransform().SetPosition({0.0f, 0.0f, (nodes[3].Position.z + nodes[4].Position.z) * 0.5f});
+  RunFrames(3);
+  ASSERT_NE(World().FindObject("SlicedPart"), nullptr);
+  const game::snake::view::SnakeView& view = *Snake()->View();
+  EXPECT_EQ(view.BodyMeshBuilds(), 0u);
+  EXPECT_GT(view.BodyMesh()->VertexCount(), 0);
+  EXPECT_EQ(view.BodyMeshBuilds(), 1u);
+  RunFrames(2);
+  EXPECT_EQ(view.BodyMeshBuilds(), 1u);
+  EXPECT_TRUE(view.BodyMesh()->IsStale()) << "the body moved on since it was read";
 }
 
 TEST_F(ProvingGroundTest, ACutOfTheWholeBodyKillsTheSnakeAndItsLastFrameIsHarmless) {

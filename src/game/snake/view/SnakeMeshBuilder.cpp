@@ -77,15 +77,15 @@ Lanes Higher(Lanes a, Lanes b) { return a < b ? b : a; }
 SnakeMeshBuilder::SnakeMeshBuilder(int verticesInNode, float textureRation, float diameter, float diameterMultiplier,
                                    engine::core::SceneObject& snake)
     : _snake(&snake) {
-  RefreshWorldToLocal();
+  UseWorldToLocal(snake.GetTransform().WorldToLocal());
   GenerateNodeBaseVertices(verticesInNode);
   _diameterMultiplier = diameterMultiplier;
   _nodeCircleLength = (diameter * kTwoPi) * 0.5f;
   _textureTailPeriod = _nodeCircleLength / textureRation;
 }
 
-void SnakeMeshBuilder::RefreshWorldToLocal() {
-  if (engine::core::SceneObject* snake = _snake.Get()) _worldToLocalMatrix = snake->GetTransform().WorldToLocal();
+void SnakeMeshBuilder::UseWorldToLocal(const common::Mat4& worldToLocal) {
+  _worldToLocalMatrix = worldToLocal;
   const float* m = _worldToLocalMatrix.m.data();
   for (int column = 0; column < 4; ++column)
     _toLocal[column] = Lanes{m[4 * column], m[4 * column + 1], m[4 * column + 2], 0.0f};
@@ -117,6 +117,15 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
 
 SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes,
                                                      std::span<Vec3> vertices, bool holdsLastBuild) {
+  // A snake object already gone leaves the placement of the build before.
+  const engine::core::SceneObject* snake = _snake.Get();
+  return BuildMesh(nodes, snake != nullptr ? snake->GetTransform().WorldToLocal() : _worldToLocalMatrix, vertices,
+                   holdsLastBuild);
+}
+
+SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::SnakeNode> nodes,
+                                                     const common::Mat4& worldToLocal, std::span<Vec3> vertices,
+                                                     bool holdsLastBuild) {
   const int vertexCount = VertexCount(nodes.size());
   if (vertices.size() != static_cast<std::size_t>(vertexCount)) {
     throw std::invalid_argument("A body of " + std::to_string(nodes.size()) + " nodes has " +
@@ -126,7 +135,7 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
                                 vertices.size() == _lastTargetSize && nodes.size() == _rings.size();
   _lastTarget = vertices.data();
   _lastTargetSize = vertices.size();
-  RefreshWorldToLocal();
+  UseWorldToLocal(worldToLocal);
   PlaceRings(nodes);
   GenerateVertices(vertices, keepUnmovedRings);
   GenerateUVs();

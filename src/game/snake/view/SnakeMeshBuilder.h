@@ -10,7 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Bounds.h"
-#include "engine/render/IMeshNormalsSource.h"
+#include "engine/render/IMeshSource.h"
 #include "game/snake/model/SnakeNode.h"
 
 namespace game::snake::view {
@@ -24,7 +24,7 @@ using PointLanes = float __attribute__((vector_size(16)));
 // quads, the tail ring closed by a fan and the head end left open for the head model.
 // Vertices are in the snake object's local space; the output lists are owned by the builder,
 // refilled by every build and never reallocated once they have reached their size.
-class SnakeMeshBuilder : public engine::render::IMeshNormalsSource {
+class SnakeMeshBuilder : public engine::render::IMeshSource {
  public:
   // What BuildMesh hands out: the builder's own lists (or the caller's vertices), valid
   // until the next build.
@@ -56,6 +56,10 @@ class SnakeMeshBuilder : public engine::render::IMeshNormalsSource {
   // its rings in its own space), provided the last build went to this very storage.
   Output BuildMesh(std::span<const model::SnakeNode> nodes, std::span<common::Vec3> vertices,
                    bool holdsLastBuild = false);
+  // The same in the space `worldToLocal` leads into, in place of the snake object's own
+  // (for a build made later from the placement the snake had when its nodes were taken).
+  Output BuildMesh(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal,
+                   std::span<common::Vec3> vertices, bool holdsLastBuild = false);
   // The tube's normals from each ring's own geometry: the ring's axes turn the outward
   // direction of each point, tilted along the body where the thickness changes (from the
   // neighbours' radii and the distance between their centres). What summing the faces gives,
@@ -108,7 +112,7 @@ class SnakeMeshBuilder : public engine::render::IMeshNormalsSource {
   void GenerateUVs();
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
   void CreateTriangles(int vertexCount);
-  void RefreshWorldToLocal();
+  void UseWorldToLocal(const common::Mat4& worldToLocal);
 
   std::vector<common::Vec3> _vertices;
   std::vector<common::Vec2> _uv0;

@@ -21,48 +21,18 @@ SnakeView::SnakeView(engine::core::SceneObject& snake)
 
 void SnakeView::Initialize(const configs::SnakeConfig& config) {
   _config = config;
-  _meshBuilder = std::make_shared<SnakeMeshBuilder>(_config.VerticesInNode(), _config.TextureRation(),
+  auto builder = std::make_shared<SnakeMeshBuilder>(_config.VerticesInNode(), _config.TextureRation(),
                                                     _config.Diameter(), _config.DiameterMultiplier(), Snake());
+  _body = std::make_shared<SnakeBodyMesh>(std::move(builder), "SnakeBody");
   _head->Initialize(_config.LookLerpSpeed());
   _headTargetScale = _head->GetTransform().LossyScale();
-  _mesh = std::make_shared<Mesh>("SnakeBody");
-  _meshFilter->SetMesh(_mesh);
-  _vertexLayout = {{{engine::render::VertexAttribute::Position, engine::render::VertexAttributeFormat::Float32, 3, 0},
-                    {engine::render::VertexAttribute::TexCoord0, engine::render::VertexAttributeFormat::Float32, 2, 0}}};
+  _meshFilter->SetMesh(_body->BodyMesh());
 }
 
 void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& upVector) {
-  UpdateMesh(nodes, *_mesh);
+  _body->Follow(nodes, Snake().GetTransform().WorldToLocal());
   if (nodes.empty()) throw std::out_of_range("The snake has no head node to aim the head with");
   UpdateHead(nodes.front(), upVector);
-}
-
-void SnakeView::UpdateMesh(std::span<const model::SnakeNode> nodes, Mesh& mesh) {
-  // The builder writes the positions straight into the mesh. The body's positions are still
-  // those of the last build unless someone else changed the mesh since, which its version
-  // tells; the builder then rewrites only the rings that moved.
-  const bool isBody = &mesh == _mesh.get();
-  const bool holdsLastBuild = isBody && mesh.Version() == _bodyMeshVersion;
-  mesh.SetVertexBufferParams(_meshBuilder->VertexCount(nodes.size()), _vertexLayout);
-  const SnakeMeshBuilder::Output built = _meshBuilder->BuildMesh(nodes, mesh.EditPositions(), holdsLastBuild);
-  // The body keeps its texture coordinates and its triangle list while the builder's stay
-  // the same (the mesh drops the triangles only when the vertex count changes): handing over
-  // the same lists again is skipped. A sliced part is a new mesh and takes everything.
-  const bool sameUVs = isBody && built.uvVersion == _bodyUvVersion && mesh.UVs(0).size() == built.uv.size();
-  if (!sameUVs) {
-    mesh.SetUVs(0, built.uv);
-    if (isBody) _bodyUvVersion = built.uvVersion;
-  }
-  const bool sameTriangles = isBody && built.trianglesVersion == _bodyTrianglesVersion &&
-                             mesh.Triangles().size() == built.triangles.size();
-  if (!sameTriangles) {
-    mesh.SetTriangles(built.triangles, 0);
-    if (isBody) _bodyTrianglesVersion = built.trianglesVersion;
-  }
-  // The builder gives the normals from its rings when the renderer reads them.
-  mesh.RecalculateNormals(_meshBuilder, built.build);
-  mesh.SetBounds(built.bounds);
-  if (isBody) _bodyMeshVersion = mesh.Version();
 }
 
 void SnakeView::UpdateHead(const model::SnakeNode& headNode, const Vec3& upVector) {
@@ -85,7 +55,9 @@ void SnakeView::Slice(std::span<const model::SnakeNode> nodes, int startSlicedNo
   auto mesh = std::make_shared<Mesh>(std::string(SlicedPartName));
   MeshHolder& holder = CreateSlicedPart();
   holder.SetMesh(mesh);
-  UpdateMesh(nodes.subspan(static_cast<std::size_t>(startSlicedNodeIndex)), *mesh);
+  // Built now, from the body as it is before the cut: nothing else keeps that shape.
+  _body->BuildInto(nodes.subspan(static_cast<std::size_t>(startSlicedNodeIndex)),
+                   Snake().GetTransform().WorldToLocal(), *mesh);
 }
 
 MeshHolder& SnakeView::CreateSlicedPart() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -17,12 +17,12 @@
 #include "game/configs/SnakeConfig.h"
 #include "game/snake/model/SnakeNode.h"
 #include "game/snake/view/SnakeHead.h"
-#include "game/snake/view/SnakeMeshBuilder.h"
+#include "game/snake/view/SnakeBodyMesh.h"
 
 namespace game::snake::view {
 
-// The visual side of one snake: it refills the body mesh from the node chain every frame,
-// aims the head, leaves a frozen copy of a cut-off tail behind, animates the head's size and
+// The visual side of one snake: it hands the node chain to the body mesh every frame (built
+// when something looks at it, see SnakeBodyMesh), aims the head, leaves a frozen copy of a cut-off tail behind, animates the head's size and
 // passes the fail and mouth commands to the head. The snake's object is expected to carry a
 // MeshHolder and a MeshDrawer, and the head among its children.
 class SnakeView {
@@ -34,8 +34,8 @@ class SnakeView {
   SnakeView& operator=(const SnakeView&) = delete;
 
   void Initialize(const configs::SnakeConfig& config);
-  // Rebuilds the body mesh, then aims the head along node 0. An empty chain leaves an empty
-  // mesh and throws std::out_of_range for the missing head node.
+  // Has the body mesh follow the chain, then aims the head along node 0. An empty chain
+  // leaves an empty mesh and throws std::out_of_range for the missing head node.
   void UpdateView(std::span<const model::SnakeNode> nodes, const common::Vec3& upVector);
   void StartFail();
   // Leaves a lifeless copy of nodes[startSlicedNodeIndex..] behind, under the snake's parent;
@@ -48,7 +48,9 @@ class SnakeView {
   // Kills, without completing them, the head-size tweens of this view.
   void Dispose();
 
-  const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _mesh; }
+  const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _body->BodyMesh(); }
+  // How many times the body mesh was built: only when something read it after it changed.
+  std::uint64_t BodyMeshBuilds() const { return _body->Builds(); }
   SnakeHead* Head() const { return _head.Get(); }
   // The head's size once its running size changes are done: its size at Initialize, then
   // the target of the last change asked for.
@@ -57,7 +59,6 @@ class SnakeView {
   std::weak_ptr<const int> LifeToken() const { return _alive; }
 
  private:
-  void UpdateMesh(std::span<const model::SnakeNode> nodes, engine::render::Mesh& mesh);
   void UpdateHead(const model::SnakeNode& headNode, const common::Vec3& upVector);
   engine::render::MeshHolder& CreateSlicedPart();
   engine::core::SceneObject& Snake() const { return *_snake; }
@@ -66,17 +67,10 @@ class SnakeView {
   engine::core::Handle<engine::render::MeshHolder> _meshFilter;
   engine::core::Handle<engine::render::MeshDrawer> _snakeMeshRenderer;
   engine::core::Handle<engine::core::SceneObject> _snake;
-  // Positions and texture coordinates: the mesh keeps its coordinates from one frame to the
-  // next, and drops its normals, which are asked for anew after every refill.
-  std::array<engine::render::VertexAttributeDescriptor, 2> _vertexLayout{};
   engine::tween::Sequence _scaleHeadSequence;
   common::Vec3 _headTargetScale = common::Vec3::One();
-  std::shared_ptr<SnakeMeshBuilder> _meshBuilder;  // shared: the body mesh asks it for its normals
   configs::SnakeConfig _config;
-  std::shared_ptr<engine::render::Mesh> _mesh;
-  unsigned _bodyTrianglesVersion = 0;  // the builder's triangle list the body mesh holds
-  unsigned _bodyUvVersion = 0;         // the builder's texture coordinates the body mesh holds
-  unsigned _bodyMeshVersion = 0;       // the body mesh's version when the view last filled it
+  std::shared_ptr<SnakeBodyMesh> _body;  // shared: the body mesh asks it for its arrays
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 

@@ -111,9 +111,119 @@ TEST_F(ViewFixture, AMovingBodyChangesOnlyItsPositionsAndNormalsUntilItsNodeCoun
   nodes.push_back(SnakeNode(nodes.back().Position + Vec3{0.0f, 0.0f, -0.5f}));
   view->UpdateView(nodes, Vec3::Up());
   EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), MeshStreamTracker::kAllStreams);
+  nodes[0].Position.x += 0.25f;
   view->UpdateView(nodes, Vec3::Up());
   EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), kMoved);
   EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), 0u) << "nothing changed since the last look";
+  // A body that stands still (a snake waiting at the start) is not built again.
+  const auto builds = view->BodyMeshBuilds();
+  for (int frame = 0; frame < 3; ++frame) view->UpdateView(nodes, Vec3::Up());
+  EXPECT_TRUE(gpuCopy.IsCurrent(*view->BodyMesh()));
+  EXPECT_EQ(view->BodyMeshBuilds(), builds);
+  // Nor does the snake's placement change it unless it moves the body in the snake's space.
+  snake.GetTransform().SetLocalPosition({0, 0, 1});
+  view->UpdateView(nodes, Vec3::Up());
+  EXPECT_EQ(gpuCopy.TakeChanged(*view->BodyMesh()), kMoved);
+}
+
+// The mesh is built only when read, from the chain and placement of the last UpdateView:
+// at each look it shows what a view read after every frame (as the body was built before)
+// shows. Between looks every array whose data changed has its version moved, and no array
+// moved that did not also move in the view read every frame.
+TEST_F(ViewFixture, TheBodyBuiltWhenReadIsTheBodyBuiltEveryFrame) {
+  using engine::render::MeshStream;
+  using engine::render::MeshStreamTracker;
+  engine::core::SceneObject& other = world.CreateObject("Other", &level);
+  engine::core::SceneObject& otherHead = world.CreateObject("Head", &other);
+  other.AddComponent<engine::render::MeshHolder>();
+  other.AddComponent<engine::render::MeshDrawer>(material);
+  auto& headComponent = otherHead.AddComponent<game::snake::view::SnakeHead>();
+  headComponent._animator = &otherHead.AddComponent<engine::animation::AnimationController>();
+  headComponent._animationsEvents = &otherHead.AddComponent<game::snake::view::SnakeHeadAnimationEvents>();
+  SnakeView everyFrame(other);
+  everyFrame.Initialize(ViewConfig());
+  MeshStreamTracker lazyCopy;
+  MeshStreamTracker eagerCopy;
+  unsigned eagerChanged = 0;
+  std::vector<Vec3> seenPositions;
+  std::vector<Vec3> seenNormals;
+  std::vector<common::Vec2> seenUVs;
+  std::vector<int> seenTriangles;
+
+  std::vector<SnakeNode> nodes = Chain(6);
+  const auto frame = [&](bool look) {
+    for (engine::core::SceneObject* root : {&snake, &other}) root->GetTransform().SetPosition(nodes[0].Position);
+    view->UpdateView(nodes, Vec3::Up());
+    everyFrame.UpdateView(nodes, Vec3::Up());
+    eagerChanged |= eagerCopy.TakeChanged(*everyFrame.BodyMesh());
+    (void)everyFrame.BodyMesh()->Normals();
+    if (!look) return;
+    const auto builds = view->BodyMeshBuilds();
+    const engine::render::Mesh& lazy = *view->BodyMesh();
+    const engine::render::Mesh& eager = *everyFrame.BodyMesh();
+    const unsigned lazyChanged = lazyCopy.TakeChanged(lazy);
+    EXPECT_EQ(lazyChanged & ~eagerChanged, 0u);
+    eagerChanged = 0;
+    const auto expectMovedIfChanged = [&](auto& seen, auto now, MeshStream stream) {
+      if (!std::ranges::equal(seen, now)) {
+        EXPECT_NE(lazyChanged & MeshStreamTracker::Bit(stream), 0u);
+      }
+      seen.assign(now.begin(), now.end());
+    };
+    expectMovedIfChanged(seenPositions, lazy.Positions(), MeshStream::Positions);
+    expectMovedIfChanged(seenNormals, lazy.Normals(), MeshStream::Normals);
+    expectMovedIfChanged(seenUVs, lazy.UVs(0), MeshStream::UVs);
+    expectMovedIfChanged(seenTriangles, lazy.Triangles(), MeshStream::Indices);
+    EXPECT_TRUE(std::ranges::equal(lazy.Positions(), eager.Positions()));
+    EXPECT_TRUE(std::ranges::equal(lazy.Normals(), eager.Normals()));
+    EXPECT_TRUE(std::ranges::equal(lazy.UVs(0), eager.UVs(0)));
+    EXPECT_TRUE(std::ranges::equal(lazy.Triangles(), eager.Triangles()));
+    EXPECT_TRUE(std::ranges::equal(lazy.Layout(), eager.Layout()));
+    EXPECT_EQ(lazy.GetBounds(), eager.GetBounds());
+    EXPECT_LE(view->BodyMeshBuilds(), builds + 1) << "one build for any number of frames in between";
+  };
+  const auto move = [&](const Vec3& by) {
+    for (SnakeNode& node : nodes) node.Position += by;
+  };
+  frame(true);
+  for (int i = 0; i < 4; ++i) {  // moving, turning its head, looked at every other frame
+    move({0.1f, 0.0f, 0.5f});
+    nodes[0].Direction = common::Normalize(Vec3{0.2f * static_cast<float>(i), 0.0f, 1.0f});
+    frame(i % 2 == 1);
+  }
+  for (int grown = 0; grown < 3; ++grown) {  // growing at the tail, one look after three frames
+    nodes.push_back(SnakeNode(nodes.back().Position + Vec3{0.0f, 0.0f, -0.5f}));
+    nodes.back().NodeLength = nodes[nodes.size() - 2].NodeLength + 0.5f;
+    nodes[3].EffectNodeScale = 1.0f + 0.2f * static_cast<float>(grown);
+    frame(grown == 2);
+  }
+  view->Slice(nodes, 4);  // cut: the frozen tail is built with the same builder in between
+  everyFrame.Slice(nodes, 4);
+  nodes.erase(nodes.begin() + 4, nodes.end());
+  frame(false);
+  move({0.0f, 0.0f, 0.5f});
+  frame(true);
+  frame(true);  // standing still: nothing changed in either
+  frame(false);
+  nodes.push_back(SnakeNode(nodes.back().Position + Vec3{0.0f, 0.0f, -0.5f}));  // grows and shrinks back unseen
+  frame(false);
+  nodes.pop_back();
+  frame(true);
+}
+
+// What a headless frame costs the view: a copy of the chain; the tube waits for a reader.
+TEST_F(ViewFixture, FramesNobodyLooksAtBuildNoMesh) {
+  std::vector<SnakeNode> nodes = Chain(8);
+  for (int frame = 0; frame < 5; ++frame) {
+    for (SnakeNode& node : nodes) node.Position.z += 0.5f;
+    view->UpdateView(nodes, Vec3::Up());
+  }
+  EXPECT_EQ(view->BodyMeshBuilds(), 0u);
+  EXPECT_EQ(view->BodyMesh()->VertexCount(), 8 * 9);
+  EXPECT_EQ(view->BodyMeshBuilds(), 1u);
+  (void)view->BodyMesh()->Positions();
+  (void)view->BodyMesh()->GetBounds();
+  EXPECT_EQ(view->BodyMeshBuilds(), 1u) << "read again without a change in between";
 }
 
 // The body mesh as it would be made from scratch: the bounds worked out from its positions.
