@@ -47,7 +47,24 @@ void Transform::MarkDirty() {
   // acts on the notice, and a transform is only clean once it was refreshed.
   if (_dirty) return;
   _dirty = true;
-  for (SceneObject* child : _owner.Children()) child->GetTransform().MarkDirty();
+  for (SceneObject* child : _owner.Children()) {
+    Transform& transform = child->GetTransform();
+    if (!transform.SkippedByParentMoves()) transform.MarkDirty();
+  }
+}
+
+bool Transform::SkippedByParentMoves() const {
+  return _followsParentLazily && _firstWatcher == nullptr && _owner.Children().empty();
+}
+
+void Transform::CatchUpWithParent() const {
+  if (_dirty || !_followsParentLazily) return;
+  const Transform* parent = Parent();
+  if (parent == nullptr || parent->Version() == _parentVersionSeen) return;
+  // What the parent's move would have done to it (it has no watchers or children to tell,
+  // or the move would have marked it).
+  ++_version;
+  _dirty = true;
 }
 
 void Transform::NotifyWatchers() const {
@@ -76,11 +93,12 @@ void Transform::RemoveWatcher(PlacementWatcher& watcher) {
 
 unsigned Transform::Version() const {
   // A parent's move changes the world placement too; Refresh brings the version up to date.
-  if (_dirty) Refresh();
+  Refresh();
   return _version;
 }
 
 void Transform::Refresh() const {
+  CatchUpWithParent();
   if (!_dirty) return;
   const Transform* parent = Parent();
   // Objects that are only ever placed (a snake's body parts: hundreds, moved every frame)
@@ -114,7 +132,9 @@ void Transform::MarkRefreshed() const {
   _dirty = false;
   _watchersTold = false;  // the next move is news again
   _worldToLocalKnown = false;
-  ++const_cast<Transform*>(this)->_version;
+  ++_version;
+  const Transform* parent = Parent();
+  _parentVersionSeen = parent != nullptr ? parent->_version : 0;
 }
 
 Vec3 Transform::Position() const { return LocalToWorld().GetTranslation(); }

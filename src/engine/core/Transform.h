@@ -70,9 +70,21 @@ class Transform {
   void AddWatcher(PlacementWatcher& watcher);
   void RemoveWatcher(PlacementWatcher& watcher);
 
+  // For an object whose owner places it and whose world placement is seldom read (a snake's
+  // body part; hundreds hang under one moving object): its parent's moves stop marking it
+  // one by one, and a read finds out from the parent's version instead. Every read answers
+  // exactly as before. While it has watchers or children of its own it is marked as usual,
+  // so that they hear of every move.
+  void SetFollowsParentLazily(bool lazy) { _followsParentLazily = lazy; }
+  bool FollowsParentLazily() const { return _followsParentLazily; }
+
  private:
   friend class SceneObject;
   void MarkDirty();
+  // Whether a move of the parent skips this transform (SetFollowsParentLazily).
+  bool SkippedByParentMoves() const;
+  // Marks a lazy follower dirty when its parent moved since it was last refreshed.
+  void CatchUpWithParent() const;
   void NotifyWatchers() const;
   void Refresh() const;
   void MarkRefreshed() const;
@@ -91,8 +103,11 @@ class Transform {
   // The watchers have heard of the move that made this transform dirty: until it is
   // refreshed, further moves of it or its ancestors need not tell them again.
   mutable bool _watchersTold = false;
-  unsigned _version = 0;
+  mutable unsigned _version = 0;
   PlacementWatcher* _firstWatcher = nullptr;
+  bool _followsParentLazily = false;
+  // The parent's version when this transform was last refreshed.
+  mutable unsigned _parentVersionSeen = 0;
 };
 
 }  // namespace engine::core

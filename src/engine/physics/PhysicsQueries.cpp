@@ -46,31 +46,36 @@ class NearestMeshHit final : public btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 0, 0};
 };
 
-// Walks a broadphase tree along the ray and keeps the nearest accepted hit: boxes and
-// spheres by the exact tests, meshes by Bullet's.
-class NearestRayHit final : public btBroadphaseRayCallback {
+// Keeps the nearest accepted hit of the broadphase leaves it is shown: boxes and spheres by
+// the exact tests, meshes by Bullet's. Of equally near hits the first shown wins.
+class NearestRayHit {
  public:
   NearestRayHit(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, common::LayerMask mask,
                 TriggerRule triggers)
       : _impl(impl), _from(from), _to(to), _mask(mask), _triggers(triggers) {
     const btVector3 direction = (to - from).normalized();
     for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+      _directionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      _signs[axis] = _directionInverse[axis] < 0;
     }
-    m_lambda_max = direction.dot(to - from);
+    _lambdaMax = direction.dot(to - from);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const int run = RunOfUserIndex(object->getUserIndex());
+  // Whether the segment meets the leaf's box, by Bullet's own test of a broadphase ray.
+  bool Reaches(const btDbvtNode& leaf) const {
+    const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+    btScalar enter = 1;
+    return btRayAabb2(_from, _directionInverse, _signs, bounds, enter, 0, _lambdaMax);
+  }
+
+  void Visit(const btCollisionObject& object) {
+    const int run = RunOfUserIndex(object.getUserIndex());
     if (run < 0) {
-      Test(object);
-      return true;
+      Test(&object);
+      return;
     }
     for (const int slot : _impl.runs[static_cast<std::size_t>(run)].members)
       Test(_impl.records[static_cast<std::size_t>(slot)].object.get());
-    return true;
   }
 
   const ShapeRayHit& Best() const { return _best; }
@@ -112,8 +117,57 @@ class NearestRayHit final : public btBroadphaseRayCallback {
   btVector3 _to;
   common::LayerMask _mask;
   TriggerRule _triggers;
+  btVector3 _directionInverse;
+  unsigned int _signs[3] = {0, 0, 0};
+  btScalar _lambdaMax = 0;
   ShapeRayHit _best;
 };
+
+constexpr int kMinimumStack = 64;  // deeper trees grow it once
+// Relative to the coordinates and length of a ray: a thousand times the rounding of its test.
+constexpr btScalar kSegmentBoxSlack = 1e-4f;
+
+// Shows `nearest` the leaves of a space's broadphase that Bullet's own ray walk would hand it,
+// in the same order: the tree of moving colliders first, in each tree a node's second child
+// before its first, and only leaves whose box passes Bullet's ray test. Bullet runs that test
+// on every node on the way; a node's test cannot pass where its parent's failed, so the walk
+// here only prunes with the segment's box, made a little larger than any rounding of that
+// test could reach, and runs the test itself at the leaves.
+void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAlignedObjectArray<const btDbvtNode*>& stack,
+             NearestRayHit& nearest) {
+  // Only the slots below the walk's depth are read: growing need not fill the new ones.
+  if (stack.size() < kMinimumStack) stack.resizeNoInitialize(kMinimumStack);
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (tree.m_root == nullptr) continue;
+    int depth = 0;
+    stack[depth++] = tree.m_root;
+    while (depth > 0) {
+      const btDbvtNode* node = stack[--depth];
+      if (!Intersect(node->volume, segmentBox)) continue;
+      if (node->isleaf()) {
+        if (nearest.Reaches(*node))
+          nearest.Visit(*static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject));
+        continue;
+      }
+      if (depth + 2 > stack.size()) stack.resizeNoInitialize(2 * stack.size());
+      stack[depth++] = node->childs[0];
+      stack[depth++] = node->childs[1];
+    }
+  }
+}
+
+// The segment's box, grown by far more than the rounding of a ray test over its length and at
+// its distance from the origin.
+btDbvtVolume SegmentBox(const btVector3& from, const btVector3& to) {
+  const btVector3 min(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+  const btVector3 max(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
+  btVector3 reach = max.absolute();
+  reach.setMax(min.absolute());
+  const btVector3 length = max - min;
+  const btScalar slack = kSegmentBoxSlack * (1 + reach[reach.maxAxis()] + length[length.maxAxis()]);
+  const btVector3 grow(slack, slack, slack);
+  return btDbvtVolume::FromMM(min - grow, max + grow);
+}
 
 // Collects the slots of the colliders behind the broadphase leaves that a box reaches. Of a
 // run, only the members of a layer in the mask whose own box reaches the query's are worth
@@ -170,19 +224,26 @@ void CollectLeaves(CollisionSpace& space, common::LayerMask mask, const btDbvtVo
     if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collector);
 }
 
-// Whether the query box (impl.queryBox at impl.queryObject's placement) touches the collider.
-bool Touches(PhysicsWorld::Impl& impl, const ColliderRecord& record) {
-  const btTransform& queryPlacement = impl.queryObject.getWorldTransform();
-  const btVector3 queryHalf = impl.queryBox.getImplicitShapeDimensions();
+// The box of a query, at its placement.
+struct QueryBox {
+  btTransform placement;
+  btVector3 half;
+};
+
+// Whether the query box touches the collider.
+bool Touches(PhysicsWorld::Impl& impl, const QueryBox& query, const ColliderRecord& record) {
   const btTransform& placement = record.object->getWorldTransform();
   switch (record.collider->Shape()) {
     case ColliderShape::Box:
-      return BoxesOverlap(queryPlacement, queryHalf, placement,
+      return BoxesOverlap(query.placement, query.half, placement,
                           static_cast<const btBoxShape&>(*record.shape).getImplicitShapeDimensions());
     case ColliderShape::Sphere:
-      return BoxOverlapsSphere(queryPlacement, queryHalf, placement.getOrigin(),
+      return BoxOverlapsSphere(query.placement, query.half, placement.getOrigin(),
                                static_cast<const btSphereShape&>(*record.shape).getRadius());
     case ColliderShape::Mesh:
+      // Bullet's pair test needs the query as one of its objects.
+      impl.queryBox.setImplicitShapeDimensions(query.half);
+      impl.queryObject.setWorldTransform(query.placement);
       return ShapesTouch(impl.spaces[kContactSpace]->World(), impl.queryObject, *record.object);
   }
   return false;
@@ -203,8 +264,9 @@ bool PhysicsWorld::CastRay(const common::Vec3& origin, const common::Vec3& direc
   const btVector3 to = ToBullet(origin + unit * length);
   // The callback keeps the nearest hit across both spaces.
   NearestRayHit nearest(impl, from, to, mask, triggers);
+  const btDbvtVolume segmentBox = SegmentBox(from, to);
   for (auto& space : impl.spaces)
-    if (space->HasAnyOf(mask)) space->Broadphase().rayTest(from, to, nearest);
+    if (space->HasAnyOf(mask)) WalkRay(space->Broadphase(), segmentBox, impl.treeStack, nearest);
   const ColliderRecord* record = nearest.hitRecord;
   if (record == nullptr) return false;
 
@@ -229,13 +291,13 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
   Impl& impl = *_impl;
   impl.SyncForQuery(mask);
 
-  const btVector3 half(std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z));
-  impl.queryBox.setImplicitShapeDimensions(half);
   const common::Quat q = orientation.Normalized();
-  impl.queryObject.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(centre)));
+  const QueryBox query{btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(centre)),
+                       btVector3(std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z))};
   btVector3 aabbMin;
   btVector3 aabbMax;
-  impl.queryBox.getAabb(impl.queryObject.getWorldTransform(), aabbMin, aabbMax);
+  // What the query box shape (without margin) reports as its bounds.
+  btTransformAabb(query.half, impl.queryBox.getMargin(), query.placement, aabbMin, aabbMax);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
 
   impl.candidates.clear();
@@ -252,7 +314,7 @@ int PhysicsWorld::OverlapBox(const common::Vec3& centre, const common::Vec3& hal
                                        ? &impl.records[static_cast<std::size_t>(slot)]
                                        : nullptr;
     if (record == nullptr || !impl.IsQueryable(*record, mask, triggers)) continue;
-    if (!Touches(impl, *record)) continue;
+    if (!Touches(impl, query, *record)) continue;
     impl.candidates[touching++] = slot;
   }
   const auto found = impl.candidates.begin() + static_cast<std::ptrdiff_t>(touching);

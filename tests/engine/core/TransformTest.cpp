@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/Quat.h"
@@ -92,6 +95,55 @@ TEST_F(TransformTest, WatchersHearOfEveryMoveOfTheirObjectOrItsAncestors) {
   watcher.Catch();
   grandchild.GetTransform().SetLocalPosition({0, 2, 0});
   EXPECT_EQ(watcher.notices, 5);
+}
+
+// A lazy follower and an ordinary sibling with the same placement, read after every step of
+// a script of moves: they must answer alike, bit for bit, and both versions must move exactly
+// when a read would see something new.
+TEST_F(TransformTest, ALazyFollowerAnswersEveryReadAsAnOrdinaryChild) {
+  SceneObject& grandparent = world.CreateObject("Grandparent");
+  parent.SetParent(&grandparent);
+  SceneObject& lazy = world.CreateObject("Lazy", &parent);
+  lazy.GetTransform().SetFollowsParentLazily(true);
+  lazy.GetTransform().SetLocalPosition({0, 0, 1});
+  engine::core::Transform& ordinary = child.GetTransform();
+  engine::core::Transform& follower = lazy.GetTransform();
+  CountingWatcher watcher(follower);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool read;  // whether the two are compared after this step
+  };
+  const std::vector<Step> steps = {
+      {"parent moves", [&] { parent.GetTransform().SetPosition({1, 2, 3}); }, true},
+      {"parent moves twice unread", [&] { parent.GetTransform().Translate({0, 1, 0}); }, false},
+      {"", [&] { parent.GetTransform().Rotate({0, 30, 0}); }, true},
+      {"grandparent moves", [&] { grandparent.GetTransform().SetLocalPlacement({5, 0, 0}, Quat::AngleAxis(20, Vec3::Right()), {1, 3, 1}); }, true},
+      {"nothing moves", [] {}, true},
+      {"both placed anew", [&] { ordinary.SetLocalPosition({2, 0, 0}); follower.SetLocalPosition({2, 0, 0}); }, true},
+      {"a watcher comes", [&] { follower.AddWatcher(watcher); watcher.Catch(); parent.GetTransform().SetPosition({0, 0, 9}); }, true},
+      {"the watcher goes", [&] { follower.RemoveWatcher(watcher); grandparent.GetTransform().SetPosition({0, 1, 0}); }, true},
+      {"a child comes", [&] { (void)world.CreateObject("Below", &lazy).GetTransform().Position(); parent.GetTransform().SetPosition({4, 4, 4}); }, true},
+      {"reparented", [&] { lazy.SetParent(&grandparent, false); child.SetParent(&grandparent, false); }, true},
+      {"the new parent moves", [&] { grandparent.GetTransform().SetPosition({-3, 0, 0}); }, true},
+  };
+  unsigned ordinaryVersion = ordinary.Version();
+  unsigned followerVersion = follower.Version();
+  for (const Step& step : steps) {
+    step.act();
+    if (!step.read) continue;
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(follower.LocalToWorld(), ordinary.LocalToWorld());
+    EXPECT_EQ(follower.Rotation(), ordinary.Rotation());
+    EXPECT_EQ(follower.LossyScale(), ordinary.LossyScale());
+    EXPECT_EQ(follower.WorldToLocal(), ordinary.WorldToLocal());
+    EXPECT_EQ(follower.Version() != followerVersion, ordinary.Version() != ordinaryVersion);
+    ordinaryVersion = ordinary.Version();
+    followerVersion = follower.Version();
+  }
+  // With a watcher it heard of the parent's move like any transform.
+  EXPECT_EQ(watcher.notices, 1);
 }
 
 TEST_F(TransformTest, SettingWorldValuesSolvesForTheLocalOnes) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace coiltest {
@@ -150,6 +151,27 @@ TEST_F(OverlapBoxTest, BufferSlotsReadAsAbsentOnceTheirColliderIsDestroyed) {
   EXPECT_EQ(Overlap({0, 0, 0}, {1, 1, 1}, Quat::Identity(), buffer), 0);
   world.Step();
   EXPECT_EQ(buffer[0].Get(), nullptr);
+}
+
+TEST_F(OverlapBoxTest, MeshCollidersCountWhereTheirTrianglesAre) {
+  // A wedge 2 wide and 4 long rising to 2 at its far end: its slope is 1 high over its middle.
+  auto& ramp = world.CreateObject("Ramp");
+  ramp.SetLayer(10);
+  ramp.AddComponent<engine::physics::MeshCollider>(engine::physics::CollisionMesh::Ramp(2.0f, 4.0f, 2.0f));
+  Box("Marker", {5, 0, 0}, {1, 1, 1}, false);
+  std::array<Handle<Collider>, 2> buffer;
+  const Vec3 half{0.2f, 0.2f, 0.2f};
+  // Through the slope, then within the ramp's bounds but above its slope, then through it
+  // again: each query is tested at its own placement, whatever the one before it was.
+  EXPECT_EQ(Overlap({0, 1.0f, 0}, half, Quat::Identity(), buffer), 1);
+  EXPECT_EQ(Overlap({0, 1.6f, 0}, half, Quat::Identity(), buffer), 0);
+  EXPECT_EQ(Overlap({5, 0, 0}, half, Quat::Identity(), buffer), 1);
+  EXPECT_EQ(Overlap({0, 1.6f, 1.0f}, half, Quat::Identity(), buffer), 1);
+  EXPECT_EQ(&buffer[0]->Object(), &ramp);
+  // A box long along z and tilted with the slope lies just above it; untilted, it cuts it.
+  const Quat alongSlope = Quat::AngleAxis(-26.565f, Vec3::Right());
+  EXPECT_EQ(Overlap({0, 1.35f, 0}, {0.2f, 0.1f, 1.5f}, alongSlope, buffer), 0);
+  EXPECT_EQ(Overlap({0, 1.35f, 0}, {0.2f, 0.1f, 1.5f}, Quat::Identity(), buffer), 1);
 }
 
 // A query over layers with few colliders looks through their lists; over many, it walks the

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,75 @@ TEST_F(RayCastTest, SphereHitAndDegenerateRays) {
   EXPECT_FALSE(Physics().CastRay({0, 0, 0}, {0, 0, 1}, 20.0f, 0, untouched));
   EXPECT_FALSE(untouched.hit);
   EXPECT_EQ(untouched.distance, 42.0f);
+}
+
+// Rays through a crowd of boxes, whose broadphase trees have many levels, find the nearest
+// box a ray meets, the same as looking at every box in turn: rays along the row from both
+// ends and from within it, at heights that miss some boxes, and down onto it from above,
+// before and after boxes moved, were switched off and destroyed.
+TEST_F(RayCastTest, RaysThroughACrowdMeetTheNearestBox) {
+  constexpr int kBoxes = 120;
+  constexpr float kHalf = 0.25f;
+  std::vector<engine::core::SceneObject*> boxes;
+  std::vector<Vec3> centres;
+  for (int i = 0; i < kBoxes; ++i) {
+    centres.push_back({1.3f * static_cast<float>(i), 0.3f * static_cast<float>(i % 3), 0.2f * static_cast<float>(i % 2)});
+    boxes.push_back(&Box("Box" + std::to_string(i), centres.back(), {2 * kHalf, 2 * kHalf, 2 * kHalf}, i % 4 == 0));
+  }
+  std::vector<bool> live(kBoxes, true);
+  // The nearest box along an axis-aligned ray, by looking at every live box.
+  const auto nearest = [&](const Vec3& origin, const Vec3& direction) {
+    float best = 1e9f;
+    int found = -1;
+    for (int i = 0; i < kBoxes; ++i) {
+      if (!live[static_cast<std::size_t>(i)]) continue;
+      const Vec3 offset = centres[static_cast<std::size_t>(i)] - origin;
+      const float along = common::Dot(offset, direction);
+      const Vec3 across = offset - direction * along;
+      if (std::abs(across.x) > kHalf || std::abs(across.y) > kHalf || std::abs(across.z) > kHalf) continue;
+      const float entry = along - kHalf;
+      if (entry <= 0.0f || entry >= best) continue;
+      best = entry;
+      found = i;
+    }
+    return found < 0 ? std::string("none") : "Box" + std::to_string(found);
+  };
+  int hits = 0;
+  const auto compare = [&] {
+    for (int start = -1; start < kBoxes; start += 7) {
+      for (const float y : {0.0f, 0.3f, 0.6f, 0.1f}) {
+        for (const Vec3& direction : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, -1, 0}}) {
+          const Vec3 origin = direction.y < 0 ? Vec3{1.3f * static_cast<float>(start), 5.0f, 0.1f}
+                                              : Vec3{1.3f * static_cast<float>(start) + 0.65f, y, 0.1f};
+          SCOPED_TRACE("from " + std::to_string(origin.x) + ", " + std::to_string(origin.y));
+          RayHit hit;
+          const std::string name =
+              Physics().CastRay(origin, direction, 500.0f, ~LayerMask{0}, hit, TriggerRule::Include)
+                  ? hit.collider->Object().Name()
+                  : "none";
+          EXPECT_EQ(name, nearest(origin, direction));
+          hits += name != "none" ? 1 : 0;
+        }
+      }
+    }
+  };
+  compare();
+  for (int i = 5; i < kBoxes; i += 9) {
+    centres[static_cast<std::size_t>(i)].y += 0.3f;
+    boxes[static_cast<std::size_t>(i)]->GetTransform().SetPosition(centres[static_cast<std::size_t>(i)]);
+  }
+  for (int i = 2; i < kBoxes; i += 11) {
+    boxes[static_cast<std::size_t>(i)]->GetComponent<engine::physics::BoxCollider>()->SetEnabled(false);
+    live[static_cast<std::size_t>(i)] = false;
+  }
+  for (int i = 8; i < kBoxes; i += 13) {
+    world.Destroy(*boxes[static_cast<std::size_t>(i)]);
+    live[static_cast<std::size_t>(i)] = false;
+  }
+  compare();
+  world.Step();
+  compare();
+  EXPECT_GT(hits, 200);
 }
 
 TEST_F(RayCastTest, SwitchedOffAndDestroyedCollidersAreNotHit) {

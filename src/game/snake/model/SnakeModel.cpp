@@ -405,6 +405,9 @@ void SnakeModel::AddSnakePartWithCollider(int i) {
   engine::physics::BoxCollider& collider = *part.collider;
   collider.SetTrigger(true);
   collider.SetPlacedByOwner(true);
+  // Nothing reads a part's world placement in most frames: the snake's moves need not mark
+  // every part.
+  part.object->GetTransform().SetFollowsParentLazily(true);
   _colliders.push_back(part.collider);
   _partColliders.insert(_partColliders.begin() + i, part.collider);
 }
