@@ -46,6 +46,35 @@ bool IsIdentity(const common::Quat& q) {
 
 bool IsOne(const Vec3& v) { return SameBits(v, Vec3::One()) || v == Vec3::One(); }
 
+// An affine matrix's columns as four-float vectors: a point is placed with three products and
+// three sums on all axes at once, in the order of common::Mat4::MultiplyPoint3x4 on each, so
+// bit for bit as it would place it.
+class AffineColumns {
+ public:
+  using Lanes = float __attribute__((vector_size(16)));
+
+  explicit AffineColumns(const common::Mat4& matrix) {
+    std::memcpy(&_x, &matrix.m[0], sizeof _x);
+    std::memcpy(&_y, &matrix.m[4], sizeof _y);
+    std::memcpy(&_z, &matrix.m[8], sizeof _z);
+    std::memcpy(&_origin, &matrix.m[12], sizeof _origin);
+  }
+
+  // The fourth lane holds nothing of use.
+  Lanes Place(const Lanes& point) const {
+    return _x * point[0] + _y * point[1] + _z * point[2] + _origin;
+  }
+
+  static Lanes Load(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+  static Vec3 Store(const Lanes& v) { return {v[0], v[1], v[2]}; }
+
+ private:
+  Lanes _x;
+  Lanes _y;
+  Lanes _z;
+  Lanes _origin;
+};
+
 // Below this the square of a float does not overflow.
 constexpr float kLargestExactSquare = 1.0e18f;
 
@@ -206,7 +235,8 @@ void SnakeModel::RefreshPartPositions() {
   // handed over together, in runs of parts placed alike.
   const engine::core::Transform& rootTransform = root->GetTransform();
   const common::Mat4 worldToRoot = rootTransform.WorldToLocal();
-  const common::Mat4 rootToWorld = rootTransform.LocalToWorld();
+  const AffineColumns toRoot(worldToRoot);
+  const AffineColumns toWorld(rootTransform.LocalToWorld());
   const common::Quat rootRotation = rootTransform.Rotation();
   const Vec3 rootScale = rootTransform.LossyScale();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
@@ -233,8 +263,9 @@ void SnakeModel::RefreshPartPositions() {
       anyChange = true;
       continue;
     }
-    const Vec3 local = worldToRoot.MultiplyPoint3x4(nodes[i].Position);
-    placements[i] = {collider, rootToWorld.MultiplyPoint3x4(local)};
+    const AffineColumns::Lanes localLanes = toRoot.Place(AffineColumns::Load(nodes[i].Position));
+    const Vec3 local = AffineColumns::Store(localLanes);
+    placements[i] = {collider, AffineColumns::Store(toWorld.Place(localLanes))};
     // Most parts of a snake running straight on keep their place under its object, bit for
     // bit, from one step to the next: their transforms are left alone.
     const bool moved = !SameBits(local, transform->LocalPosition());
@@ -254,7 +285,8 @@ void SnakeModel::RefreshPartPositions() {
   for (std::size_t i = 0; anyChange && i < count; ++i) {
     if (changes[i] == PartChange::None) continue;
     if (changes[i] == PartChange::Moved) {
-      placements[i].collider->GetTransform().SetLocalPosition(worldToRoot.MultiplyPoint3x4(nodes[i].Position));
+      placements[i].collider->GetTransform().SetLocalPosition(
+          AffineColumns::Store(toRoot.Place(AffineColumns::Load(nodes[i].Position))));
       continue;
     }
     engine::physics::BoxCollider* collider = i < withColliders ? colliders[i].Get() : nullptr;
