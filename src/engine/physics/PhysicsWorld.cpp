@@ -645,6 +645,17 @@ void PhysicsWorld::ColliderPlaced(int slot, const common::Vec3& position, const 
 
 void PhysicsWorld::PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
                               const common::Vec3& lossyScale) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Collider* collider = members[i].collider;
+    if (collider != nullptr && collider->_placedByOwner && collider->_registeredWith != nullptr) {
+      collider->_registeredWith->PlaceChainMembers(members, i, firstIndex, rotation, lossyScale);
+      return;
+    }
+  }
+}
+
+void PhysicsWorld::PlaceChainMembers(std::span<const ChainPlacement> members, std::size_t first, int firstIndex,
+                                     const common::Quat& rotation, const common::Vec3& lossyScale) {
   Impl& impl = *_impl;
   // Local copies: the records written below cannot alias them, so they stay in registers.
   const common::Quat turn = rotation;
@@ -656,7 +667,7 @@ void PhysicsWorld::PlaceChain(std::span<const ChainPlacement> members, int first
   // way and calls nothing, so it stays in registers.
   const bool shortWayOpen = !impl.layersChanged;
   RunStretch stretch;
-  for (std::size_t i = 0; i < members.size(); ++i) {
+  for (std::size_t i = first; i < members.size(); ++i) {
     Collider* collider = members[i].collider;
     if (collider == nullptr || !collider->_placedByOwner || collider->_registeredWith == nullptr) continue;
     const int chainIndex = firstIndex + static_cast<int>(i);

@@ -46,13 +46,34 @@ bool IsIdentity(const common::Quat& q) {
 
 bool IsOne(const Vec3& v) { return SameBits(v, Vec3::One()) || v == Vec3::One(); }
 
-// An affine matrix's columns as four-float vectors: a point is placed with three products and
+// Below this the square of a float does not overflow.
+constexpr float kLargestExactSquare = 1.0e18f;
+
+// A Vec3 on the first three of four float lanes, worked on all at once (each lane exactly as
+// the same operation on one float).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+void Store(const Lanes& lanes, Vec3& v) { v = {lanes[0], lanes[1], lanes[2]}; }
+
+// common::Normalize(offset), bit for bit, without its square root and divisions when the offset
+// lies along the z axis alone, as between the nodes of a body running straight up the road:
+// there the square root of z * z is |z| exactly, so the unit vector is (±0, ±0, ±1).
+Lanes DirectionAlongChain(const Lanes& offset) {
+  // offset.x == 0 && offset.y == 0, +0 and -0 alike, from the bits.
+  if (((std::bit_cast<std::uint32_t>(offset[0]) | std::bit_cast<std::uint32_t>(offset[1])) & 0x7fffffffu) == 0) {
+    const float length = std::fabs(offset[2]);
+    if (length > common::kNormalizeEpsilon && length < kLargestExactSquare)
+      return Lanes{offset[0], offset[1], offset[2] > 0.0f ? 1.0f : -1.0f, 0.0f};
+  }
+  return LanesOf(common::Normalize({offset[0], offset[1], offset[2]}));
+}
+
+// An affine matrix's columns on four float lanes: a point is placed with three products and
 // three sums on all axes at once, in the order of common::Mat4::MultiplyPoint3x4 on each, so
 // bit for bit as it would place it.
 class AffineColumns {
  public:
-  using Lanes = float __attribute__((vector_size(16)));
-
   explicit AffineColumns(const common::Mat4& matrix) {
     std::memcpy(&_x, &matrix.m[0], sizeof _x);
     std::memcpy(&_y, &matrix.m[4], sizeof _y);
@@ -61,12 +82,12 @@ class AffineColumns {
   }
 
   // The fourth lane holds nothing of use.
-  Lanes Place(const Lanes& point) const {
-    return _x * point[0] + _y * point[1] + _z * point[2] + _origin;
+  Lanes Place(const Lanes& point) const { return _x * point[0] + _y * point[1] + _z * point[2] + _origin; }
+  Vec3 Place(const Vec3& point) const {
+    Vec3 placed;
+    Store(Place(LanesOf(point)), placed);
+    return placed;
   }
-
-  static Lanes Load(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
-  static Vec3 Store(const Lanes& v) { return {v[0], v[1], v[2]}; }
 
  private:
   Lanes _x;
@@ -74,22 +95,6 @@ class AffineColumns {
   Lanes _z;
   Lanes _origin;
 };
-
-// Below this the square of a float does not overflow.
-constexpr float kLargestExactSquare = 1.0e18f;
-
-// common::Normalize(offset), bit for bit, without its square root and divisions when the offset
-// lies along the z axis alone, as between the nodes of a body running straight up the road:
-// there the square root of z * z is |z| exactly, so the unit vector is (±0, ±0, ±1).
-Vec3 DirectionAlongChain(const Vec3& offset) {
-  // offset.x == 0 && offset.y == 0, +0 and -0 alike, from the bits.
-  if (((std::bit_cast<std::uint32_t>(offset.x) | std::bit_cast<std::uint32_t>(offset.y)) & 0x7fffffffu) == 0) {
-    const float length = std::fabs(offset.z);
-    if (length > common::kNormalizeEpsilon && length < kLargestExactSquare)
-      return {offset.x, offset.y, offset.z > 0.0f ? 1.0f : -1.0f};
-  }
-  return common::Normalize(offset);
-}
 
 }  // namespace
 
@@ -142,12 +147,11 @@ void SnakeModel::ResolveDistance(float timeStep) {
   if (node->DistanceScale != 1.0f) node->DistanceScale = common::Clamp(node->DistanceScale + opening, 0.0f, 1.0f);
 
   // Each node hangs on its predecessor's new position, so the walk is one long chain of
-  // dependent steps: the predecessor stays in registers instead of going through memory, and
-  // straight stretches of the body skip the square root and division that make each step long.
+  // dependent steps: the predecessor stays in a register instead of going through memory, all
+  // axes are worked at once, and straight stretches of the body skip the square root and
+  // division that make each step long.
   const float distance = _config.NodesDistance();
-  float x = node->Position.x;
-  float y = node->Position.y;
-  float z = node->Position.z;
+  Lanes previous = LanesOf(node->Position);
   float sum = 0.0f;
   for (++node; node != end; ++node) {
     float share = node->DistanceScale;
@@ -155,13 +159,10 @@ void SnakeModel::ResolveDistance(float timeStep) {
       share = common::Clamp(share + opening, 0.0f, 1.0f);
       node->DistanceScale = share;
     }
-    const Vec3 direction = DirectionAlongChain({node->Position.x - x, node->Position.y - y, node->Position.z - z});
-    const float step = distance * share;
-    x = x + direction.x * step;
-    y = y + direction.y * step;
-    z = z + direction.z * step;
-    node->Position = {x, y, z};
-    node->Direction = -direction;
+    const Lanes direction = DirectionAlongChain(LanesOf(node->Position) - previous);
+    previous = previous + direction * (distance * share);
+    Store(previous, node->Position);
+    Store(-direction, node->Direction);
     sum += share * distance;
     node->NodeLength = sum;
   }
@@ -263,9 +264,11 @@ void SnakeModel::RefreshPartPositions() {
       anyChange = true;
       continue;
     }
-    const AffineColumns::Lanes localLanes = toRoot.Place(AffineColumns::Load(nodes[i].Position));
-    const Vec3 local = AffineColumns::Store(localLanes);
-    placements[i] = {collider, AffineColumns::Store(toWorld.Place(localLanes))};
+    const Lanes localLanes = toRoot.Place(LanesOf(nodes[i].Position));
+    Vec3 local;
+    Store(localLanes, local);
+    placements[i].collider = collider;
+    Store(toWorld.Place(localLanes), placements[i].position);
     // Most parts of a snake running straight on keep their place under its object, bit for
     // bit, from one step to the next: their transforms are left alone.
     const bool moved = !SameBits(local, transform->LocalPosition());
@@ -275,18 +278,16 @@ void SnakeModel::RefreshPartPositions() {
 
   // Then, in node order, the parts' transforms that changed, and the parts placed apart, each
   // in its turn between the batches of the others.
-  engine::physics::PhysicsWorld* physics = root->GetWorld().FindSystem<engine::physics::PhysicsWorld>();
   const auto placeBatch = [&](std::size_t from, std::size_t to) {
-    if (physics != nullptr && to > from)
-      physics->PlaceChain(std::span(_placements).subspan(from, to - from), static_cast<int>(from), rootRotation,
+    if (to > from)
+      engine::physics::PhysicsWorld::PlaceChain(std::span(_placements).subspan(from, to - from), static_cast<int>(from), rootRotation,
                           rootScale);
   };
   std::size_t batchStart = 0;
   for (std::size_t i = 0; anyChange && i < count; ++i) {
     if (changes[i] == PartChange::None) continue;
     if (changes[i] == PartChange::Moved) {
-      placements[i].collider->GetTransform().SetLocalPosition(
-          AffineColumns::Store(toRoot.Place(AffineColumns::Load(nodes[i].Position))));
+      placements[i].collider->GetTransform().SetLocalPosition(toRoot.Place(nodes[i].Position));
       continue;
     }
     engine::physics::BoxCollider* collider = i < withColliders ? colliders[i].Get() : nullptr;
@@ -294,7 +295,7 @@ void SnakeModel::RefreshPartPositions() {
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
     if (part->Parent() == root) {
-      const Vec3 local = worldToRoot.MultiplyPoint3x4(nodes[i].Position);
+      const Vec3 local = toRoot.Place(nodes[i].Position);
       if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
     } else {
       transform.SetPosition(nodes[i].Position);
