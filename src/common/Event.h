@@ -61,6 +61,9 @@ class Event {
     }
   }
 
+  // Room for `count` subscriptions, so that making them allocates nothing.
+  void Reserve(std::size_t count) { _entries.reserve(count); }
+
   std::size_t SubscriberCount() const {
     const auto live = [](const Entry& e) { return e.removedAt == 0; };
     return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), live) +

@@ -1,14 +1,15 @@
 #include "app/sim/StateHash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/sim/FrameRecord.h"
 
 namespace app::sim {
 
 namespace {
-constexpr std::uint64_t kPrime = 1099511628211ull;
 constexpr double kResolution = 1e4;  // floats count to 1e-4
 
 // std::llround, without the library call for the values a frame holds: below 2^52 the cast
@@ -25,85 +26,86 @@ std::int64_t RoundHalfAwayFromZero(double value) {
 }
 }  // namespace
 
-void StateHash::AddBytes(const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  std::uint64_t value = _value;
-  for (std::size_t i = 0; i < size; ++i) {
-    value ^= bytes[i];
-    value *= kPrime;
-  }
-  _value = value;
+void StateHash::Grow(std::size_t count) {
+  _frameBytes.resize(std::max(2 * _frameBytes.size(), _frameSize + count));
 }
 
-void StateHash::AddInt(std::int64_t value) {
+void StateHash::PutInt(std::int64_t value) {
   // Byte by byte from the lowest, so the hash does not depend on the machine's byte order.
-  auto bits = static_cast<std::uint64_t>(value);
-  std::uint64_t hash = _value;
-  for (int i = 0; i < 8; ++i) {
-    hash ^= bits & 0xffu;
-    hash *= kPrime;
-    bits >>= 8;
-  }
-  _value = hash;
+  const auto bits = static_cast<std::uint64_t>(value);
+  unsigned char* at = Room(8);
+  for (int i = 0; i < 8; ++i) at[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-void StateHash::AddFloat(double value) {
+void StateHash::PutFloat(double value) {
   if (!std::isfinite(value)) {
-    AddText(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
+    PutText(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
     return;
   }
-  AddInt(Quantize(value));  // -0 and 0 both round to 0
+  PutInt(Quantize(value));  // -0 and 0 both round to 0
+}
+
+void StateHash::PutText(std::string_view text) {
+  PutInt(static_cast<std::int64_t>(text.size()));
+  if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
+}
+
+void StateHash::AddText(std::string_view text) {
+  _frameSize = 0;
+  PutText(text);
+  _value = FnvFrameHasher::Steps(_value, _frameBytes.data(), _frameSize);
 }
 
 std::int64_t StateHash::Quantize(double value) { return RoundHalfAwayFromZero(value * kResolution); }
 
-void StateHash::AddText(std::string_view text) {
-  AddInt(static_cast<std::int64_t>(text.size()));
-  AddBytes(text.data(), text.size());
-}
-
 void StateHash::AddFrame(const FrameRecord& record) {
-  AddText("frame");
-  AddInt(record.frame);
-  AddFloat(record.time);
+  _frameSize = 0;
+  PutText("frame");
+  PutInt(record.frame);
+  PutFloat(record.time);
   if (record.camera) {
     const FrameRecord::Camera& camera = *record.camera;
-    AddText(camera.live ? *camera.live : std::string_view("-"));
+    PutText(camera.live ? *camera.live : std::string_view("-"));
     for (float v : {camera.position.x, camera.position.y, camera.position.z, camera.rotation.x, camera.rotation.y,
                     camera.rotation.z, camera.rotation.w, camera.fieldOfView})
-      AddFloat(v);
+      PutFloat(v);
   } else {
-    AddText("no camera");
+    PutText("no camera");
   }
-  AddInt(static_cast<std::int64_t>(record.snakes.size()));
+  PutInt(static_cast<std::int64_t>(record.snakes.size()));
   for (const FrameRecord::Snake& snake : record.snakes) {
-    AddText(snake.name);
-    AddInt(snake.isPlayer ? 1 : 0);
-    AddInt(snake.alive ? 1 : 0);
-    AddInt(snake.nodeCount);
-    for (float v : {snake.length, snake.nodeScaleMultiplier, snake.fallSpeed}) AddFloat(v);
+    PutText(snake.name);
+    PutInt(snake.isPlayer ? 1 : 0);
+    PutInt(snake.alive ? 1 : 0);
+    PutInt(snake.nodeCount);
+    for (float v : {snake.length, snake.nodeScaleMultiplier, snake.fallSpeed}) PutFloat(v);
     for (const common::Vec3* v : {&snake.headPosition, &snake.direction, &snake.headScale, &snake.headTargetScale})
-      for (float c : {v->x, v->y, v->z}) AddFloat(c);
-    AddText(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
-    AddInt(static_cast<std::int64_t>(snake.effects.size()));
+      for (float c : {v->x, v->y, v->z}) PutFloat(c);
+    PutText(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
+    PutInt(static_cast<std::int64_t>(snake.effects.size()));
     for (const FrameRecord::Bulge& bulge : snake.effects) {
-      AddText(bulge.kind);
-      AddFloat(bulge.place.value_or(-1.0f));
+      PutText(bulge.kind);
+      PutFloat(bulge.place.value_or(-1.0f));
     }
   }
+  _value = _frameHasher.HashFrame(_value, {_frameBytes.data(), _frameSize});
 }
 
 void StateHash::AddLevelStart(std::int64_t frame, std::int32_t levelIndex) {
-  AddText("level start");
-  AddInt(frame);
-  AddInt(levelIndex);
+  _frameSize = 0;
+  PutText("level start");
+  PutInt(frame);
+  PutInt(levelIndex);
+  _value = FnvFrameHasher::Steps(_value, _frameBytes.data(), _frameSize);
 }
 
 void StateHash::AddLevelCompletion(std::int64_t frame, std::int32_t levelIndex, bool won) {
-  AddText("level completed");
-  AddInt(frame);
-  AddInt(levelIndex);
-  AddInt(won ? 1 : 0);
+  _frameSize = 0;
+  PutText("level completed");
+  PutInt(frame);
+  PutInt(levelIndex);
+  PutInt(won ? 1 : 0);
+  _value = FnvFrameHasher::Steps(_value, _frameBytes.data(), _frameSize);
 }
 
 std::string StateHash::Text() const {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/sim/FnvFrameHasher.h"
 
 namespace app::sim {
 
@@ -28,11 +31,23 @@ class StateHash {
   std::string Text() const;
 
  private:
-  void AddBytes(const void* data, std::size_t size);
-  void AddInt(std::int64_t value);
-  void AddFloat(double value);
+  // A frame's bytes are written out first and then hashed in one go, so that the parts that
+  // stay the same from frame to frame are taken at once (FnvFrameHasher).
+  unsigned char* Room(std::size_t count) {
+    if (_frameSize + count > _frameBytes.size()) Grow(count);
+    unsigned char* at = _frameBytes.data() + _frameSize;
+    _frameSize += count;
+    return at;
+  }
+  void Grow(std::size_t count);
+  void PutText(std::string_view text);
+  void PutInt(std::int64_t value);
+  void PutFloat(double value);
 
   std::uint64_t _value = 14695981039346656037ull;
+  std::vector<unsigned char> _frameBytes;  // kept between frames: written every frame
+  std::size_t _frameSize = 0;              // of it, the bytes written
+  FnvFrameHasher _frameHasher;
 };
 
 }  // namespace app::sim

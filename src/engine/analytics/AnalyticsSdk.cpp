@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
-#include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -17,29 +20,39 @@ namespace engine::analytics {
 
 namespace {
 
-std::string UtcTime() {
+// A line of the report file, written into `out` without allocating: {"event":...,"level":
+// ...,["won":...,]"time":"..."} with the keys in that order, as the format above gives.
+std::string_view ToJsonLine(const AnalyticsReport& report, std::span<char> out) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
+  char time[32];
+  std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  const bool completed = report.kind == AnalyticsReport::Kind::LevelCompleted;
+  const int length =
+      completed ? std::snprintf(out.data(), out.size(), "{\"event\":\"level_completed\",\"level\":%d,\"won\":%s,\"time\":\"%s\"}\n",
+                                static_cast<int>(report.levelIndex), report.isWon ? "true" : "false", time)
+                : std::snprintf(out.data(), out.size(), "{\"event\":\"level_start\",\"level\":%d,\"time\":\"%s\"}\n",
+                                static_cast<int>(report.levelIndex), time);
+  return {out.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(out.size()) - 1))};
 }
 
-std::string ToJsonLine(const AnalyticsReport& report) {
-  nlohmann::ordered_json line;
-  const bool completed = report.kind == AnalyticsReport::Kind::LevelCompleted;
-  line["event"] = completed ? "level_completed" : "level_start";
-  line["level"] = report.levelIndex;
-  if (completed) line["won"] = report.isWon;
-  line["time"] = UtcTime();
-  return line.dump() + "\n";
+// The report file of the data directory in use, made again only when that changes.
+const std::filesystem::path& CurrentReportFile() {
+  static std::filesystem::path directory;
+  static std::filesystem::path file;
+  const std::filesystem::path& current = settings::DataDirectory::Current();
+  if (file.empty() || directory.native() != current.native()) {
+    directory = current;
+    file = current / AnalyticsSdk::kReportFileName;
+  }
+  return file;
 }
 
 // One write() per line with O_APPEND, so lines from two runs never interleave.
-bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& outError) {
+bool AppendLine(const std::filesystem::path& file, std::string_view line, std::string& outError) {
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::create_directories(settings::DataDirectory::Current(), ec);
   if (ec) {
     outError = "could not create the directory of \"" + file.string() + "\": " + ec.message();
     return false;
@@ -68,13 +81,19 @@ common::Event<>& AnalyticsSdk::Initialized() {
 }
 
 std::vector<AnalyticsReport>& AnalyticsSdk::MutableReports() {
-  static std::vector<AnalyticsReport> reports;
+  // Room for a long session's reports, so that reporting in a frame allocates nothing.
+  constexpr std::size_t kReportRoom = 1024;
+  static std::vector<AnalyticsReport> reports = [] {
+    std::vector<AnalyticsReport> room;
+    room.reserve(kReportRoom);
+    return room;
+  }();
   return reports;
 }
 
 const std::vector<AnalyticsReport>& AnalyticsSdk::Reports() { return MutableReports(); }
 
-std::filesystem::path AnalyticsSdk::ReportFile() { return settings::DataDirectory::Path() / kReportFileName; }
+std::filesystem::path AnalyticsSdk::ReportFile() { return CurrentReportFile(); }
 
 void AnalyticsSdk::Reset() { MutableReports().clear(); }
 
@@ -88,8 +107,10 @@ void AnalyticsSdk::ReportLevelCompleted(std::int32_t levelIndex, bool isWon) {
 
 void AnalyticsSdk::Record(const AnalyticsReport& report) {
   MutableReports().push_back(report);
+  char line[160];
   std::string error;
-  if (!AppendLine(ReportFile(), ToJsonLine(report), error)) core::Log::Error("Analytics report not written: " + error);
+  if (!AppendLine(CurrentReportFile(), ToJsonLine(report, line), error))
+    core::Log::Error("Analytics report not written: " + error);
 }
 
 }  // namespace engine::analytics

@@ -95,6 +95,7 @@ void World::UpdateSwitch(Component& c) {
   if (on == c._switchedOn) return;
   c._switchedOn = on;
   if (on) {
+    ++_switchOns;
     if (!Guarded(c, "OnSwitchedOn", [&] { c.OnSwitchedOn(); })) SwitchOffFailed(c);
   } else {
     Guarded(c, "OnSwitchedOff", [&] { c.OnSwitchedOff(); });
@@ -167,6 +168,9 @@ void World::RunStage(FrameStage stage) {
 }
 
 void World::RunFirstFrames() {
+  if (_switchOns == _switchOnsBeforeFirstFrames) return;
+  // What these callbacks switch on is looked at again next frame.
+  _switchOnsBeforeFirstFrames = _switchOns;
   // Components added by these callbacks wait for the next frame.
   const std::size_t count = _firstFramePending.size();
   bool anyDone = false;

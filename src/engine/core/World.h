@@ -149,6 +149,10 @@ class World {
   // their first call shows that their class leaves it to the base.
   std::vector<Component*> _frameComponents;
   std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
+  // Counts switch-ons. The pending ones that were switched on when the first-frame callbacks
+  // last ran had theirs then, so until something switches on again the rest are all off.
+  std::uint64_t _switchOns = 0;
+  std::uint64_t _switchOnsBeforeFirstFrames = ~0ull;
   std::vector<Component*> _batch;
   int _batchDepth = 0;
   bool _inFrame = false;  // between the time step and the destruction of a Step

@@ -162,6 +162,9 @@ void ScriptedInputSource::Attach(core::World& world, InputFrame& frame) {
   _frame = 0;
   _next = 0;
   _activeDrags.clear();
+  // Room for every drag at once, so that starting one in play allocates nothing.
+  _activeDrags.reserve(static_cast<std::size_t>(
+      std::count_if(_events.begin(), _events.end(), [](const ScriptedInputEvent& e) { return e.kind == Kind::Drag; })));
   if (_screenSize) frame.SetScreenSize(_screenSize->x, _screenSize->y);
 }
 

@@ -51,7 +51,12 @@ bool WriteAll(int fd, std::string_view content) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : _target(std::move(target)) {}
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
+    : _target(std::move(target)),
+      _directory(Directory()),
+      _temporaryPattern((_directory / (TemporaryPrefix() + "XXXXXX")).string()) {
+  _temporaryName.reserve(_temporaryPattern.size());
+}
 
 std::filesystem::path AtomicFileWriter::Directory() const {
   const auto parent = _target.parent_path();
@@ -77,28 +82,26 @@ int AtomicFileWriter::RemoveLeftoverTemporaries() const {
   return removed;
 }
 
-bool AtomicFileWriter::Write(std::string_view content, std::string& outError) const {
-  const std::string file = _target.string();
+bool AtomicFileWriter::Write(std::string_view content, std::string& outError) {
+  const auto quotedFile = [this] { return "\"" + _target.string() + "\""; };
   std::error_code ec;
-  std::filesystem::create_directories(Directory(), ec);
+  std::filesystem::create_directories(_directory, ec);
   if (ec) {
-    outError = "could not create the directory of \"" + file + "\": " + ec.message();
+    outError = "could not create the directory of " + quotedFile() + ": " + ec.message();
     return false;
   }
 
   // A unique temporary name, so two processes saving at once never write into one file.
-  const std::string pattern = (Directory() / (TemporaryPrefix() + "XXXXXX")).string();
-  std::vector<char> temporaryName(pattern.begin(), pattern.end());
-  temporaryName.push_back('\0');
-  FileDescriptor temporary(::mkstemp(temporaryName.data()));
+  _temporaryName.assign(_temporaryPattern);
+  FileDescriptor temporary(::mkstemp(_temporaryName.data()));
   if (temporary.Get() < 0) {
-    outError = "could not create a temporary file next to \"" + file + "\": " + LastErrorText();
+    outError = "could not create a temporary file next to " + quotedFile() + ": " + LastErrorText();
     return false;
   }
-  const std::filesystem::path temporaryPath(temporaryName.data());
+  const char* temporaryPath = _temporaryName.c_str();
   const auto fail = [&](const std::string& what) {
-    outError = what + " \"" + file + "\": " + LastErrorText();
-    std::filesystem::remove(temporaryPath, ec);
+    outError = what + " " + quotedFile() + ": " + LastErrorText();
+    ::unlink(temporaryPath);
     return false;
   };
 
@@ -106,13 +109,13 @@ bool AtomicFileWriter::Write(std::string_view content, std::string& outError) co
   if (::fsync(temporary.Get()) != 0) return fail("could not flush the new content of");
   if (!temporary.Close()) return fail("could not close the new content of");
 
-  if (_beforeReplace) _beforeReplace(temporaryPath);
+  if (_beforeReplace) _beforeReplace(std::filesystem::path(temporaryPath));
 
-  if (::rename(temporaryPath.c_str(), _target.c_str()) != 0) return fail("could not replace");
+  if (::rename(temporaryPath, _target.c_str()) != 0) return fail("could not replace");
 
-  FileDescriptor directory(::open(Directory().c_str(), O_RDONLY | O_DIRECTORY));
+  FileDescriptor directory(::open(_directory.c_str(), O_RDONLY | O_DIRECTORY));
   if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) {
-    outError = "wrote \"" + file + "\" but could not sync its directory: " + LastErrorText();
+    outError = "wrote " + quotedFile() + " but could not sync its directory: " + LastErrorText();
     return false;
   }
   return true;

@@ -21,8 +21,9 @@ class AtomicFileWriter {
   explicit AtomicFileWriter(std::filesystem::path target);
 
   // False, with the reason in outError (naming the file), when any step failed; the target
-  // then still holds its previous content. The directory is created when missing.
-  bool Write(std::string_view content, std::string& outError) const;
+  // then still holds its previous content. The directory is created when missing. A write
+  // that succeeds allocates nothing; one writer is used by one thread at a time.
+  bool Write(std::string_view content, std::string& outError);
 
   // Removes the temporary files that writes to this target left behind when the process died
   // before their rename (they never replaced anything, so nothing is lost). Returns how many
@@ -37,6 +38,9 @@ class AtomicFileWriter {
   std::string TemporaryPrefix() const;
 
   std::filesystem::path _target;
+  std::filesystem::path _directory;
+  std::string _temporaryPattern;  // the directory, the prefix and mkstemp's "XXXXXX"
+  std::string _temporaryName;     // mkstemp fills in its copy of the pattern here
   BeforeReplaceHook _beforeReplace;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/settings/DataDirectory.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine::settings {
@@ -14,9 +16,51 @@ std::filesystem::path& DataDirectory::OverridePath() {
   return path;
 }
 
-std::filesystem::path DataDirectory::Path() {
-  if (IsOverridden()) return OverridePath();
-  return FromEnvironment(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+namespace {
+
+// What Current() last worked out, and from what: the environment's values are compared as
+// text, so an unchanged environment costs two getenv calls and no allocation.
+struct CurrentDirectory {
+  std::filesystem::path path;
+  bool known = false;
+  bool overridden = false;
+  std::string xdgDataHome;
+  std::string home;
+};
+
+CurrentDirectory& Cache() {
+  static CurrentDirectory cache;
+  return cache;
+}
+
+bool SameText(const std::string& known, const char* value) {
+  return value == nullptr ? known.empty() : known == std::string_view(value);
+}
+
+}  // namespace
+
+std::filesystem::path DataDirectory::Path() { return Current(); }
+
+const std::filesystem::path& DataDirectory::Current() {
+  CurrentDirectory& cache = Cache();
+  if (IsOverridden()) {
+    if (!cache.known || !cache.overridden || cache.path.native() != OverridePath().native()) {
+      cache.path = OverridePath();
+      cache.overridden = true;
+      cache.known = true;
+    }
+    return cache.path;
+  }
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (!cache.known || cache.overridden || !SameText(cache.xdgDataHome, xdg) || !SameText(cache.home, home)) {
+    cache.path = FromEnvironment(xdg, home);
+    cache.xdgDataHome = xdg != nullptr ? xdg : "";
+    cache.home = home != nullptr ? home : "";
+    cache.overridden = false;
+    cache.known = true;
+  }
+  return cache.path;
 }
 
 void DataDirectory::Override(std::filesystem::path directory) { OverridePath() = std::move(directory); }

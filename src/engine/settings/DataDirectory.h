@@ -13,6 +13,10 @@ class DataDirectory {
 
   // The directory in use now. It is not created here; writers create it when they need it.
   static std::filesystem::path Path();
+  // The same, without a copy: worked out again only when the override or the environment
+  // changed since the last call, so that asking in a frame allocates nothing. Valid until
+  // the next call.
+  static const std::filesystem::path& Current();
 
   static void Override(std::filesystem::path directory);
   static void ClearOverride();

@@ -47,7 +47,13 @@ bool FitsInt32(const nlohmann::json& value) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file, SaveMode mode)
-    : _saver(std::move(file), mode), _requestedMode(mode) {
+    : _saver(std::move(file), mode),
+      _requestedMode(mode),
+      _directory(_saver.Writer().Target().parent_path()),
+      _serializer(std::make_unique<nlohmann::detail::serializer<nlohmann::json>>(
+          std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(_saveText), ' ')) {
+  _finished.reserve(8);  // swapped with the saver's outcomes: both keep their room
+  _saveText.reserve(1024);  // travels to the saver and back: every buffer starts with room
   RemoveLeftovers();
   Load();
 }
@@ -65,13 +71,14 @@ void SettingsStore::SetSharedSaveMode(SaveMode mode) { SharedSaveMode() = mode; 
 
 std::shared_ptr<SettingsStore> SettingsStore::Shared() {
   static std::shared_ptr<SettingsStore> shared;
-  const std::filesystem::path file = DataDirectory::Path() / kFileName;
-  if (!shared || shared->File() != file || shared->_requestedMode != SharedSaveMode()) {
+  // Compared as text, so that asking for the same store again allocates nothing.
+  const std::filesystem::path& directory = DataDirectory::Current();
+  if (!shared || shared->_directory.native() != directory.native() || shared->_requestedMode != SharedSaveMode()) {
     // The old store finishes its saves before the new one reads the file; whoever listens to
     // the game's saves goes on listening.
     SaveCompletedHandler listener = shared ? std::move(shared->_onSaveCompleted) : nullptr;
     shared.reset();
-    shared = std::make_shared<SettingsStore>(file, SharedSaveMode());
+    shared = std::make_shared<SettingsStore>(directory / kFileName, SharedSaveMode());
     shared->_onSaveCompleted = std::move(listener);
   }
   return shared;
@@ -98,8 +105,22 @@ std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultVal
 bool SettingsStore::HasKey(std::string_view key) const { return _values.contains(key); }
 
 bool SettingsStore::SetInt(std::string_view key, std::int32_t value) {
-  _values[std::string(key)] = value;
+  if (const auto it = _values.find(key); it != _values.end()) {
+    *it = value;
+  } else if (!_preparedEntry.empty() && _preparedEntry.key() == key) {
+    _preparedEntry.mapped() = value;
+    _values.get_ref<nlohmann::json::object_t&>().insert(std::move(_preparedEntry));
+  } else {
+    _values[std::string(key)] = value;
+  }
   return Save();
+}
+
+void SettingsStore::PrepareKey(std::string_view key) {
+  if (_values.contains(key) || (!_preparedEntry.empty() && _preparedEntry.key() == key)) return;
+  nlohmann::json::object_t scratch;
+  scratch.emplace(std::string(key), nullptr);
+  _preparedEntry = scratch.extract(scratch.begin());
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
@@ -111,7 +132,7 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 
 std::optional<std::int32_t> SettingsStore::StoredInt(std::string_view key) {
   Flush();
-  const nlohmann::json* entry = IntegerEntry(_stored, key);
+  const nlohmann::json* entry = IntegerEntry(Stored(), key);
   if (entry == nullptr) return std::nullopt;
   return entry->get<std::int32_t>();
 }
@@ -127,7 +148,7 @@ void SettingsStore::ReportFinishedSaves() {
   for (const FileSaver::Outcome& outcome : _finished) {
     _lastSaveFailed = !outcome.written;
     if (outcome.written) {
-      _stored = nlohmann::json::parse(outcome.content);
+      _storedChanged = true;  // read again when asked for, off the frame that saved
     } else {
       core::Log::Error("Settings were not saved: " + outcome.error);
     }
@@ -205,9 +226,20 @@ void SettingsStore::MoveAside(const std::string& jsonPath, const std::string& pr
 }
 
 bool SettingsStore::Save() {
-  _saver.Save(_values.dump(2) + "\n");
+  _saveText.clear();
+  _serializer->dump(_values, true, false, 2);
+  _saveText.push_back('\n');
+  _saver.Save(_saveText);
   ReportFinishedSaves();
   return _saver.SaveMode() == SaveMode::Background || !_lastSaveFailed;
+}
+
+const nlohmann::json& SettingsStore::Stored() {
+  if (_storedChanged) {
+    _storedChanged = false;
+    _stored = nlohmann::json::parse(_saver.LastWritten());
+  }
+  return _stored;
 }
 
 }  // namespace engine::settings

@@ -53,6 +53,9 @@ class SettingsStore {
   // file could not be written. Background: true once handed over; a failure is logged when
   // it is known (ReportFinishedSaves). Either way the value holds for the rest of this run.
   bool SetInt(std::string_view key, std::int32_t value);
+  // Makes the entry for a key the store may not hold yet ahead, so that its first SetInt
+  // (the game's first save, at the end of a level) allocates nothing. Changes nothing else.
+  void PrepareKey(std::string_view key);
   // Removes the key (and saves the file when there was one); false when the save failed.
   bool DeleteKey(std::string_view key);
 
@@ -81,11 +84,19 @@ class SettingsStore {
   void MoveAside(const std::string& jsonPath, const std::string& problem);
   const nlohmann::json* IntegerEntry(const nlohmann::json& object, std::string_view key) const;
   bool Save();
+  // What the file on disk holds, read again from the last content written when that changed.
+  const nlohmann::json& Stored();
 
   FileSaver _saver;
   SaveMode _requestedMode;  // the saver may run inline anyway (no threads in the build)
+  std::filesystem::path _directory;  // the file's, compared when the shared store is asked for
   nlohmann::json _values = nlohmann::json::object();
   nlohmann::json _stored = nlohmann::json::object();  // what the file on disk holds
+  bool _storedChanged = false;  // a save reached the disk since _stored was read
+  nlohmann::json::object_t::node_type _preparedEntry;
+  std::string _saveText;  // the next save's content, written in place
+  // Writes into _saveText as json::dump(2) would, keeping its own buffers from save to save.
+  std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> _serializer;
   SaveCompletedHandler _onSaveCompleted;
   std::vector<FileSaver::Outcome> _finished;
   bool _lastSaveFailed = false;

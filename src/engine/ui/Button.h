@@ -38,6 +38,8 @@ class Button : public core::Component {
     return _clicked.Unsubscribe<Method>(object);
   }
   std::size_t ClickListenerCount() const { return _clicked.SubscriberCount(); }
+  // Room for `count` listeners, for a button made ahead of the moment they are added.
+  void ReserveClickListeners(std::size_t count) { _clicked.Reserve(count); }
 
   // True when the button takes clicks now: switched on (enabled, object active) and interactable.
   bool AcceptsClicks() const { return IsSwitchedOn() && interactable; }

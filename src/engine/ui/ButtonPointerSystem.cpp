@@ -8,8 +8,14 @@
 namespace engine::ui {
 
 // Asking for the input system first makes it exist before this one, so it runs first.
+// Room for the buttons of a few screens: the first pointer edge of a level, with result
+// screens waiting switched off, then allocates nothing.
+constexpr std::size_t kButtonRoom = 16;
+
 ButtonPointerSystem::ButtonPointerSystem(core::World& world)
-    : _world(world), _input(world.System<input::InputSystem>()) {}
+    : _world(world), _input(world.System<input::InputSystem>()) {
+  _scratch.reserve(kButtonRoom);
+}
 
 void ButtonPointerSystem::RunStage(core::FrameStage) {
   const input::InputFrame& in = _input.Current();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "common/NullReferenceError.h"
 #include "engine/assets/Template.h"
@@ -25,21 +26,41 @@ class GameObjectsService : public IService {
 
   engine::core::Handle<engine::core::SceneObject> LoadLevel(int levelIndex);
 
-  // The screen of class TScreenType, instantiated and initialised (its button wired).
+  // The screen of class TScreenType, instantiated and initialised (its button wired). A
+  // screen of its template built ahead (PrepareScreens) is switched on and used instead of a
+  // new instance: it comes out as one would, last under the UI root, its components switched
+  // on, then initialised.
   template <class TScreenType>
   engine::core::Handle<TScreenType> LoadScreen() {
     const auto& screenTemplate = _resourcesService.ScreensConfig().template GetScreenByType<TScreenType>();
-    engine::core::SceneObject& instance = Instantiate(*screenTemplate, *GameSceneReferences::UiRoot());
-    auto* screen = instance.GetComponent<TScreenType>();
+    engine::core::SceneObject* instance = TakePreparedScreen(*screenTemplate);
+    if (instance == nullptr) instance = &Instantiate(*screenTemplate, *GameSceneReferences::UiRoot());
+    auto* screen = instance->GetComponent<TScreenType>();
     screen->Init();
     return engine::core::Handle<TScreenType>(screen);
   }
 
+  // Builds each screen of the screens configuration that has none waiting, switched off
+  // under the UI root, so that a level's end only switches one on. Called while a level is
+  // built. A configuration or template with problems is left to LoadScreen, which reports
+  // them when the screen is asked for, as before.
+  void PrepareScreens();
+
  private:
+  struct PreparedScreen {
+    const engine::assets::Template* source = nullptr;
+    engine::core::Handle<engine::core::SceneObject> object;
+  };
+
   static engine::core::SceneObject& Instantiate(const engine::assets::Template& source,
                                                 engine::core::SceneObject& parent);
+  bool HasPrepared(const engine::assets::Template& source) const;
+  void Prepare(const engine::assets::Template& source, engine::core::SceneObject& uiRoot);
+  // The waiting screen of that template, switched on; null when there is none.
+  engine::core::SceneObject* TakePreparedScreen(const engine::assets::Template& source);
 
   ResourcesService& _resourcesService;
+  std::vector<PreparedScreen> _preparedScreens;
 };
 
 }  // namespace game::infrastructure

@@ -37,7 +37,10 @@ LevelsMangerService::LevelsMangerService(GameObjectsService& gameObjectsService,
     : _gameObjectsService(gameObjectsService), _resourcesService(resourcesService) {}
 
 void LevelsMangerService::Init() {
-  _currentLevelIndex = engine::settings::SettingsStore::Shared()->GetInt(CURRENT_LEVEL_KEY, 0);
+  const auto settings = engine::settings::SettingsStore::Shared();
+  _currentLevelIndex = settings->GetInt(CURRENT_LEVEL_KEY, 0);
+  // The first win saves the key; its entry is made now rather than in that frame.
+  settings->PrepareKey(CURRENT_LEVEL_KEY);
   _isDebugMode = _resourcesService.GameConfig().IsDebugMode();
   if (_currentLevelIndex < 0) RepairNegativeIndex();
 }
@@ -54,8 +57,11 @@ void LevelsMangerService::RepairNegativeIndex() {
 void LevelsMangerService::LoadCurrentLevel() {
   if (engine::core::SceneObject* previous = _currentLevelGameObject.Get()) previous->GetWorld().Destroy(*previous);
   _currentLevelGameObject = _gameObjectsService.LoadLevel(_currentLevelIndex);
+  // What the level's frames would otherwise make in play: room for the player's body to
+  // grow, and the result screens its end shows.
   level::LevelGrowth::ReservePlayerBody(*_currentLevelGameObject,
                                         _resourcesService.GameConfig().SnakeConfig().NodesDistance());
+  _gameObjectsService.PrepareScreens();
   engine::analytics::AnalyticsSdk::ReportLevelStart(_currentLevelIndex);
 }
 

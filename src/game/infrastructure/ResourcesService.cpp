@@ -1,8 +1,10 @@
 #include "game/infrastructure/ResourcesService.h"
 
 #include <string>
+#include <vector>
 
 #include "common/NullReferenceError.h"
+#include "engine/core/Log.h"
 
 namespace game::infrastructure {
 
@@ -19,6 +21,19 @@ const T& ResourcesService::LoadCached(std::shared_ptr<const T>& cache, std::stri
 const GameConfig& ResourcesService::GameConfig() { return LoadCached(_gameConfig, GAME_CONFIG_PATH); }
 
 const ScreensConfig& ResourcesService::ScreensConfig() { return LoadCached(_screensConfig, SCREENS_CONFIG_PATH); }
+
+const ScreensConfig* ResourcesService::PreparedScreensConfig() {
+  if (_screensConfig) return _screensConfig.get();
+  if (!_store) return nullptr;
+  std::vector<engine::assets::AssetError> errors;
+  auto loaded = _store->TryLoad<infrastructure::ScreensConfig>(SCREENS_CONFIG_PATH, errors);
+  // A failure is remembered by the store, with its problems, for ScreensConfig() to report.
+  if (!loaded) return nullptr;
+  // Loaded all the same: the store keeps it and will not report these again.
+  for (const auto& error : errors) engine::core::Log::Error(error.Message());
+  _screensConfig = std::move(loaded);
+  return _screensConfig.get();
+}
 
 const GameConfig::LevelTemplate& ResourcesService::LoadLevelPrefab(int levelIndex) {
   return GameConfig().GetLevelByIndex(levelIndex);

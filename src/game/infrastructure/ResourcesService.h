@@ -26,6 +26,9 @@ class ResourcesService : public IService {
   // tries again, and this one fails with a NullReferenceError naming the file and the problem.
   const infrastructure::GameConfig& GameConfig();
   const infrastructure::ScreensConfig& ScreensConfig();
+  // The screens configuration when it loads, for building screens ahead; null when it does
+  // not, without reporting why: ScreensConfig() reports that when a screen is asked for.
+  const infrastructure::ScreensConfig* PreparedScreensConfig();
   // The same game configuration, shared: for holders that keep it (snakes).
   std::shared_ptr<const infrastructure::GameConfig> SharedGameConfig() {
     GameConfig();

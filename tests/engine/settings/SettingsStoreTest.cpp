@@ -65,6 +65,27 @@ TEST_F(SettingsStoreTest, ValuesPersistAcrossStoresAndAbsentKeysGiveTheDefault) 
   EXPECT_FALSE(SettingsStore(file).HasKey("Extremes"));
 }
 
+// A key prepared ahead is nothing until it is set: not held, not written, not in another
+// key's save; set, it is stored as any other, and the file keeps the order of a plain store.
+TEST_F(SettingsStoreTest, APreparedKeyIsStoredOnlyOnceSet) {
+  SettingsStore plain(data.Path() / "plain.json");
+  SettingsStore store(file);
+  store.PrepareKey("CurrenLevelIndex");
+  store.PrepareKey("CurrenLevelIndex");
+  EXPECT_FALSE(store.HasKey("CurrenLevelIndex"));
+  EXPECT_FALSE(fs::exists(file));
+  for (SettingsStore* s : {&plain, &store}) ASSERT_TRUE(s->SetInt("Volume", 5));
+  EXPECT_FALSE(nlohmann::json::parse(ReadFile(file)).contains("CurrenLevelIndex"));
+  for (SettingsStore* s : {&plain, &store}) ASSERT_TRUE(s->SetInt("CurrenLevelIndex", 2));
+  EXPECT_EQ(store.GetInt("CurrenLevelIndex"), 2);
+  EXPECT_EQ(store.StoredInt("CurrenLevelIndex"), 2);
+  EXPECT_EQ(ReadFile(file), ReadFile(data.Path() / "plain.json"));
+  // Preparing a key the store holds changes nothing.
+  store.PrepareKey("Volume");
+  ASSERT_TRUE(store.SetInt("Volume", 6));
+  EXPECT_EQ(SettingsStore(file).GetInt("Volume"), 6);
+}
+
 TEST_F(SettingsStoreTest, CrashBetweenTemporaryWriteAndRenameKeepsTheOldValueAndTheNextStartTidiesUp) {
   {
     SettingsStore store(file);

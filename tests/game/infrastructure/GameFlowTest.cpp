@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "common/NullReferenceError.h"
 #include "common/Vec3.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
@@ -155,6 +156,18 @@ TEST_F(GameFlow, AScreenMissingFromTheConfigurationFailsAndLeavesNoScreen) {
   }
   EXPECT_TRUE(ScreenNames().empty());
   EXPECT_FALSE(Screens().CurrentScreen().IsAlive());
+}
+
+// The screens are built ahead while the level is; a configuration that cannot be loaded is
+// still reported when a screen is first asked for, once, as before.
+TEST_F(GameFlow, AnUnloadableScreensConfigurationIsReportedAtTheLevelsEnd) {
+  WriteContent("Configs/ScreensConfig.json", R"({"_screens": [)");
+  StartPlaying();
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+  EXPECT_THROW(Game().EndLevel(false), common::NullReferenceError);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Configs/ScreensConfig"), std::string::npos) << log.Errors()[0];
+  EXPECT_TRUE(ScreenNames().empty());
 }
 
 // The stored settings as a player's device may hold them: whatever is there, the game starts

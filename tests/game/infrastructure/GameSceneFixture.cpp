@@ -90,16 +90,17 @@ game::infrastructure::ScreenService& GameSceneFixture::Screens() const {
   return Hub().Resolve<game::infrastructure::ScreenService>();
 }
 
-std::vector<std::string> GameSceneFixture::LiveChildNames(const char* rootName) const {
+std::vector<std::string> GameSceneFixture::LiveChildNames(const char* rootName, bool shownOnly) const {
   std::vector<std::string> names;
   for (const engine::core::SceneObject* child : world->FindObject(rootName)->Children())
-    if (!child->IsBeingDestroyed()) names.push_back(child->Name());
+    if (!child->IsBeingDestroyed() && (!shownOnly || child->ActiveSelf())) names.push_back(child->Name());
   return names;
 }
 
-std::vector<std::string> GameSceneFixture::LevelNames() const { return LiveChildNames("GameRoot"); }
+std::vector<std::string> GameSceneFixture::LevelNames() const { return LiveChildNames("GameRoot", false); }
 
-std::vector<std::string> GameSceneFixture::ScreenNames() const { return LiveChildNames("UI"); }
+// Screens built ahead wait switched off under the UI root until they are shown.
+std::vector<std::string> GameSceneFixture::ScreenNames() const { return LiveChildNames("UI", true); }
 
 int GameSceneFixture::StoredLevelIndex() const {
   // A store of its own reads what is on disk, not what the game's store remembers.

@@ -51,7 +51,8 @@ class GameSceneFixture : public ::testing::Test {
   game::infrastructure::InputService& Input() const;
   game::infrastructure::ScreenService& Screens() const;
 
-  // The names of the live (not being destroyed) children of the game root and the UI root.
+  // The names of the live (not being destroyed) children of the game root, and of the shown
+  // (also switched on) ones of the UI root.
   std::vector<std::string> LevelNames() const;
   std::vector<std::string> ScreenNames() const;
   // The stored level index, read back from the data directory's file; -1 when absent.
@@ -72,7 +73,7 @@ class GameSceneFixture : public ::testing::Test {
   std::unique_ptr<engine::core::World> world;
 
  private:
-  std::vector<std::string> LiveChildNames(const char* rootName) const;
+  std::vector<std::string> LiveChildNames(const char* rootName, bool shownOnly) const;
 };
 
 }  // namespace coiltest

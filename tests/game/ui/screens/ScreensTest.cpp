@@ -42,6 +42,38 @@ TEST_F(ResultScreens, EachResultScreenWiresItsButtonWhileShownAndUnwiresItWhenHi
   }
 }
 
+// Each result screen is built while the level is, and waits switched off: its button takes
+// no clicks and has no listener. The level's end then makes nothing: the waiting screen comes
+// out as a new one would, last under the UI root, switched on and wired.
+TEST_F(ResultScreens, AScreenBuiltAheadWaitsSwitchedOffAndOpensAsANewOneWould) {
+  for (const bool won : {true, false, true}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    const char* name = won ? "VictoryScreen" : "LoseScreen";
+    engine::core::SceneObject* ui = world->FindObject("UI");
+    engine::core::SceneObject* waiting = ui->FindChild(name);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->ActiveSelf());
+    engine::ui::Button& button = *waiting->GetComponentInChildren<engine::ui::Button>(true);
+    EXPECT_FALSE(button.AcceptsClicks());
+    EXPECT_FALSE(ClickButton(won ? "NextButton" : "RestartButton"));
+    EXPECT_EQ(button.ClickListenerCount(), 0u);
+    EXPECT_TRUE(ScreenNames().empty());
+
+    const int made = world->CreationCount();
+    Game().EndLevel(won);
+    EXPECT_EQ(world->CreationCount(), made) << "no object made at the level's end";
+    EXPECT_EQ(&Screens().CurrentScreen()->Object(), waiting);
+    EXPECT_EQ(ui->Child(ui->ChildCount() - 1), waiting);
+    EXPECT_EQ(ScreenNames(), (Names{name}));
+    EXPECT_TRUE(button.AcceptsClicks());
+    EXPECT_EQ(button.ClickListenerCount(), 1u);
+    // The next attempt builds the shown one again for the level after.
+    ASSERT_TRUE(button.Click());
+    Step();
+    EXPECT_TRUE(ScreenNames().empty());
+  }
+}
+
 TEST_F(ResultScreens, TheButtonsStartTheNextAttempt) {
   Game().EndLevel(false);
   ASSERT_TRUE(ButtonAt("LoseScreen/RestartButton").Click());

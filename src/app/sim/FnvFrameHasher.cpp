@@ -1,0 +1,45 @@
+#include "app/sim/FnvFrameHasher.h"
+
+#include <cstring>
+
+namespace app::sim {
+
+std::uint64_t FnvFrameHasher::Steps(std::uint64_t state, const unsigned char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    state ^= bytes[i];
+    state *= kPrime;
+  }
+  return state;
+}
+
+void FnvFrameHasher::LearnJump(Block& block) {
+  block.factor = 1;
+  for (std::size_t i = 0; i < kBlockBytes; ++i) block.factor *= kPrime;
+  // 256 independent chains: these multiplies overlap, unlike a frame's.
+  for (std::uint64_t low = 0; low < 256; ++low) block.ends[low] = Steps(low, block.bytes.data(), kBlockBytes);
+  block.jumps = true;
+}
+
+std::uint64_t FnvFrameHasher::HashFrame(std::uint64_t state, std::span<const unsigned char> bytes) {
+  const std::size_t whole = bytes.size() / kBlockBytes;
+  if (_blocks.size() < whole) _blocks.resize(whole);
+  for (std::size_t b = 0; b < whole; ++b) {
+    const unsigned char* data = bytes.data() + b * kBlockBytes;
+    Block& block = _blocks[b];
+    if (std::memcmp(data, block.bytes.data(), kBlockBytes) == 0 && block.steadyFrames >= 0) {
+      if (!block.jumps && ++block.steadyFrames >= kSteadyFrames) LearnJump(block);
+      if (block.jumps) {
+        state = Jump(block, state);
+        continue;
+      }
+    } else {
+      std::memcpy(block.bytes.data(), data, kBlockBytes);
+      block.steadyFrames = 0;
+      block.jumps = false;
+    }
+    state = Steps(state, data, kBlockBytes);
+  }
+  return Steps(state, bytes.data() + whole * kBlockBytes, bytes.size() - whole * kBlockBytes);
+}
+
+}  // namespace app::sim
