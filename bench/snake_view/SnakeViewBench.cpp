@@ -143,7 +143,8 @@ void BM_UpdateViewHeadless(benchmark::State& state) {
 void BM_UpdateViewStill(benchmark::State& state) {
   Snake snake;
   const std::vector<SnakeNode> nodes = WindingBody();
-  for (int i = 0; i < 3; ++i) snake.view->UpdateView(nodes, Vec3::Up());  // warm-up
+  snake.view->UpdateView(nodes, Vec3::Up());
+  benchmark::DoNotOptimize(snake.view->BodyMesh()->Positions().data());  // the one build
   const bench::AllocationScope allocations;
   for (auto _ : state) {
     snake.view->UpdateView(nodes, Vec3::Up());

@@ -127,14 +127,12 @@ constexpr int kMinimumStack = 64;  // deeper trees grow it once
 // Relative to the coordinates and length of a ray: a thousand times the rounding of its test.
 constexpr btScalar kSegmentBoxSlack = 1e-4f;
 
-// Shows `nearest` the leaves of a space's broadphase that Bullet's own ray walk would hand it,
-// in the same order: the tree of moving colliders first, in each tree a node's second child
-// before its first, and only leaves whose box passes Bullet's ray test. Bullet runs that test
-// on every node on the way; a node's test cannot pass where its parent's failed, so the walk
-// here only prunes with the segment's box, made a little larger than any rounding of that
-// test could reach, and runs the test itself at the leaves.
-void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAlignedObjectArray<const btDbvtNode*>& stack,
-             NearestRayHit& nearest) {
+// Shows `visit` the leaves of a space's broadphase whose box reaches `box`, in the order of
+// Bullet's own tree walks: the tree of moving colliders first, in each tree a node's second
+// child before its first.
+template <typename Visit>
+void WalkLeavesReaching(btDbvtBroadphase& broadphase, const btDbvtVolume& box,
+                        btAlignedObjectArray<const btDbvtNode*>& stack, Visit&& visit) {
   // Only the slots below the walk's depth are read: growing need not fill the new ones.
   if (stack.size() < kMinimumStack) stack.resizeNoInitialize(kMinimumStack);
   for (const btDbvt& tree : broadphase.m_sets) {
@@ -143,10 +141,9 @@ void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAli
     stack[depth++] = tree.m_root;
     while (depth > 0) {
       const btDbvtNode* node = stack[--depth];
-      if (!Intersect(node->volume, segmentBox)) continue;
+      if (!Intersect(node->volume, box)) continue;
       if (node->isleaf()) {
-        if (nearest.Reaches(*node))
-          nearest.Visit(*static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject));
+        visit(*node);
         continue;
       }
       if (depth + 2 > stack.size()) stack.resizeNoInitialize(2 * stack.size());
@@ -154,6 +151,22 @@ void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAli
       stack[depth++] = node->childs[1];
     }
   }
+}
+
+const btCollisionObject& ObjectOf(const btDbvtNode& leaf) {
+  return *static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf.data)->m_clientObject);
+}
+
+// Shows `nearest` the leaves that Bullet's own ray walk would hand it, in the same order, and
+// only those whose box passes Bullet's ray test. Bullet runs that test on every node on the
+// way; a node's test cannot pass where its parent's failed, so the walk here only prunes with
+// the segment's box, made a little larger than any rounding of that test could reach, and
+// runs the test itself at the leaves.
+void WalkRay(btDbvtBroadphase& broadphase, const btDbvtVolume& segmentBox, btAlignedObjectArray<const btDbvtNode*>& stack,
+             NearestRayHit& nearest) {
+  WalkLeavesReaching(broadphase, segmentBox, stack, [&nearest](const btDbvtNode& leaf) {
+    if (nearest.Reaches(leaf)) nearest.Visit(ObjectOf(leaf));
+  });
 }
 
 // The segment's box, grown by far more than the rounding of a ray test over its length and at
@@ -172,14 +185,11 @@ btDbvtVolume SegmentBox(const btVector3& from, const btVector3& to) {
 // Collects the slots of the colliders behind the broadphase leaves that a box reaches. Of a
 // run, only the members of a layer in the mask whose own box reaches the query's are worth
 // the exact test: a shape lies inside its box.
-class LeafCollector final : public btDbvt::ICollide {
+class LeafCollector {
  public:
   LeafCollector(const PhysicsWorld::Impl& impl, std::vector<int>& out, common::LayerMask mask, const btVector3& min,
                 const btVector3& max)
       : _impl(impl), _out(out), _mask(mask), _min(min), _max(max) {}
-  void Process(const btDbvtNode* leaf) override {
-    Take(*static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject));
-  }
 
   void Take(const btCollisionObject& object) {
     const int index = object.getUserIndex();
@@ -220,8 +230,7 @@ void CollectLeaves(CollisionSpace& space, common::LayerMask mask, const btDbvtVo
       }
     return;
   }
-  for (btDbvt& tree : space.Broadphase().m_sets)
-    if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collector);
+  WalkLeavesReaching(space.Broadphase(), bounds, stack, [&collector](const btDbvtNode& leaf) { collector.Take(ObjectOf(leaf)); });
 }
 
 // The box of a query, at its placement.

@@ -59,13 +59,24 @@ bool PlacedAsItsBoxWasMade(const ColliderRecord& record, const common::Quat& rot
          object.Layer() == record.layer && object.Parent() == record.parent;
 }
 
+// Four floats in the layout of a btVector3, computed on all lanes at once.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const btVector3& v) {
+  Lanes lanes;
+  std::memcpy(&lanes, v.m_floats, sizeof lanes);
+  return lanes;
+}
+
+void Store(const Lanes& lanes, btVector3& v) { std::memcpy(v.m_floats, &lanes, sizeof lanes); }
+
 // The members of one run met in a row by PlaceChain, and the union of their boxes.
 struct RunStretch {
   int run = -1;
   bool moved = false;
   std::size_t members = 0;
-  float minX = 0, minY = 0, minZ = 0;
-  float maxX = 0, maxY = 0, maxZ = 0;
+  Lanes min{};
+  Lanes max{};
 
   void Open(int index) {
     run = index;
@@ -73,14 +84,15 @@ struct RunStretch {
     members = 0;
   }
 
-  void Add(const btVector3& min, const btVector3& max) {
+  // std::min and std::max on each axis.
+  void Add(const Lanes& boxMin, const Lanes& boxMax) {
     if (members++ == 0) {
-      minX = min.x(), minY = min.y(), minZ = min.z();
-      maxX = max.x(), maxY = max.y(), maxZ = max.z();
+      min = boxMin;
+      max = boxMax;
       return;
     }
-    minX = std::min(minX, min.x()), minY = std::min(minY, min.y()), minZ = std::min(minZ, min.z());
-    maxX = std::max(maxX, max.x()), maxY = std::max(maxY, max.y()), maxZ = std::max(maxZ, max.z());
+    min = boxMin < min ? boxMin : min;
+    max = max < boxMax ? boxMax : max;
   }
 
   // Marks the run as its members' moves would, and hands it its box when every member was
@@ -91,8 +103,8 @@ struct RunStretch {
     ColliderRun& shared = impl.runs[static_cast<std::size_t>(run)];
     if (shared.dirty && members == shared.members.size()) {
       shared.boxKnown = true;
-      shared.knownMin.setValue(minX, minY, minZ);
-      shared.knownMax.setValue(maxX, maxY, maxZ);
+      shared.knownMin.setValue(min[0], min[1], min[2]);
+      shared.knownMax.setValue(max[0], max[1], max[2]);
     }
     run = -1;
   }
@@ -633,6 +645,17 @@ void PhysicsWorld::ColliderPlaced(int slot, const common::Vec3& position, const 
 
 void PhysicsWorld::PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
                               const common::Vec3& lossyScale) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Collider* collider = members[i].collider;
+    if (collider != nullptr && collider->_placedByOwner && collider->_registeredWith != nullptr) {
+      collider->_registeredWith->PlaceChainMembers(members, i, firstIndex, rotation, lossyScale);
+      return;
+    }
+  }
+}
+
+void PhysicsWorld::PlaceChainMembers(std::span<const ChainPlacement> members, std::size_t first, int firstIndex,
+                                     const common::Quat& rotation, const common::Vec3& lossyScale) {
   Impl& impl = *_impl;
   // Local copies: the records written below cannot alias them, so they stay in registers.
   const common::Quat turn = rotation;
@@ -644,7 +667,7 @@ void PhysicsWorld::PlaceChain(std::span<const ChainPlacement> members, int first
   // way and calls nothing, so it stays in registers.
   const bool shortWayOpen = !impl.layersChanged;
   RunStretch stretch;
-  for (std::size_t i = 0; i < members.size(); ++i) {
+  for (std::size_t i = first; i < members.size(); ++i) {
     Collider* collider = members[i].collider;
     if (collider == nullptr || !collider->_placedByOwner || collider->_registeredWith == nullptr) continue;
     const int chainIndex = firstIndex + static_cast<int>(i);
@@ -664,16 +687,22 @@ void PhysicsWorld::PlaceChain(std::span<const ChainPlacement> members, int first
       stretch.Close(impl);
       stretch.Open(record.run);
     }
-    if (!SameBits(position, record.placement.position)) {
-      placement.position = position;
-      record.placement = placement;
-      const btVector3 origin = ToBullet(position);
-      record.object->getWorldTransform().setOrigin(origin);
-      record.boxMin = origin - record.boxReach;
-      record.boxMax = origin + record.boxReach;
-      stretch.moved = true;
+    if (SameBits(position, record.placement.position)) {
+      stretch.Add(LanesOf(record.boxMin), LanesOf(record.boxMax));
+      continue;
     }
-    stretch.Add(record.boxMin, record.boxMax);
+    // TakeRunMemberMove, on all axes at once.
+    placement.position = position;
+    record.placement = placement;
+    const Lanes origin{position.x, position.y, position.z, 0.0f};
+    const Lanes reach = LanesOf(record.boxReach);
+    const Lanes boxMin = origin - reach;
+    const Lanes boxMax = origin + reach;
+    Store(origin, record.object->getWorldTransform().getOrigin());
+    Store(boxMin, record.boxMin);
+    Store(boxMax, record.boxMax);
+    stretch.moved = true;
+    stretch.Add(boxMin, boxMax);
   }
   stretch.Close(impl);
 }

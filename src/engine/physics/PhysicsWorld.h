@@ -90,9 +90,9 @@ class PhysicsWorld final : public core::WorldSystem {
   // and with chain index `firstIndex` plus its place in `members`. The result is that of the
   // calls one by one; a body of a thousand parts that only moved costs a short pass over
   // their records instead of a call chain per part, and each shared proxy's box comes out
-  // of the same pass.
-  void PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
-                  const common::Vec3& lossyScale);
+  // of the same pass. Each collider is placed in the world it is registered with.
+  static void PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
+                         const common::Vec3& lossyScale);
 
   int ColliderCount() const;
   // Brings every collider to its object's current placement and shape. Queries and the
@@ -117,6 +117,9 @@ class PhysicsWorld final : public core::WorldSystem {
   // A body was switched on or off: the colliders below it pair differently now.
   void BodyChanged(PhysicsBody& body);
   void LoadLayersOfTheContent();
+  // PlaceChain for the members registered with this world, from `first` on.
+  void PlaceChainMembers(std::span<const ChainPlacement> members, std::size_t first, int firstIndex,
+                         const common::Quat& rotation, const common::Vec3& lossyScale);
 
   std::unique_ptr<Impl> _impl;
 };

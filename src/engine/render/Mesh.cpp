@@ -240,6 +240,14 @@ void Mesh::ComputeNormals() const {
   }
 }
 
+void Mesh::Reserve(int vertexCount, std::size_t indexCount) {
+  const auto count = static_cast<std::size_t>(std::max(vertexCount, 0));
+  _positions.reserve(count);
+  _normals.reserve(count);
+  _uv0.reserve(count);
+  _triangles.reserve(indexCount);
+}
+
 void Mesh::MarkStale(std::weak_ptr<IMeshSource> source) {
   _fillSource = std::move(source);
   _stale = true;

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/routines/RoutineFrames.h"
+
 namespace engine::routines {
 
 // A routine: a coroutine that runs across frames. Inside it,
@@ -17,6 +19,10 @@ class Routine {
   struct promise_type {
     float pendingWait = 0.0f;
     std::exception_ptr error;
+
+    // Frames come from pools kept by size, so starting a routine in a frame allocates nothing.
+    static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

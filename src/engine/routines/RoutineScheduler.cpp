@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/routines/RoutineFrames.h"
 
 namespace engine::routines {
 
@@ -13,6 +14,17 @@ namespace {
 // 0.02 s count as the 0.1 s they stand for.
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
+
+// Room for the routines and delayed calls a level runs at once, so that starting one in a
+// frame allocates nothing.
+constexpr std::size_t kRoutineRoom = 64;
+
+RoutineScheduler::RoutineScheduler() {
+  RoutineFrames::Warm();
+  _entries.reserve(kRoutineRoom);
+  _startedWhileTicking.reserve(kRoutineRoom);
+  _calls.reserve(kRoutineRoom);
+}
 
 bool RoutineScheduler::IsDue(double dueAt, std::int64_t madeFrame, double now, std::int64_t frame) {
   return frame > madeFrame && now + kTimeTolerance >= dueAt;

@@ -19,7 +19,7 @@ namespace engine::routines {
 // on the next frame. Steps that throw are logged and end their routine.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 

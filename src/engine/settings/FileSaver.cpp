@@ -22,8 +22,12 @@ FileSaver::Mode Supported(FileSaver::Mode wanted) {
 // Outcomes wait a frame at most in the game; room for a few keeps recording them free.
 constexpr std::size_t kOutcomeRoom = 8;
 
+// A settings file is a few lines; its buffers start with room for many more.
+constexpr std::size_t kContentRoom = 1024;
+
 FileSaver::FileSaver(std::filesystem::path target, Mode mode) : _writer(std::move(target)), _mode(Supported(mode)) {
   _outcomes.reserve(kOutcomeRoom);
+  for (std::string* buffer : {&_pending, &_inWriting, &_lastWritten}) buffer->reserve(kContentRoom);
 }
 
 FileSaver::~FileSaver() {

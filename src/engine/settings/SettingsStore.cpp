@@ -53,6 +53,7 @@ SettingsStore::SettingsStore(std::filesystem::path file, SaveMode mode)
       _serializer(std::make_unique<nlohmann::detail::serializer<nlohmann::json>>(
           std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(_saveText), ' ')) {
   _finished.reserve(8);  // swapped with the saver's outcomes: both keep their room
+  _saveText.reserve(1024);  // travels to the saver and back: every buffer starts with room
   RemoveLeftovers();
   Load();
 }

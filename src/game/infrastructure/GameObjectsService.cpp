@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/ui/screens/ScreenBase.h"
 
 namespace game::infrastructure {
 
@@ -28,8 +29,12 @@ void GameObjectsService::PrepareScreens() {
   engine::core::SceneObject* uiRoot = GameSceneReferences::UiRoot().Get();
   const infrastructure::ScreensConfig* screens = _resourcesService.PreparedScreensConfig();
   if (uiRoot == nullptr || screens == nullptr) return;
-  for (const ScreensConfig::ScreenTemplate& screen : screens->Screens())
-    if (screen && !HasPrepared(*screen)) Prepare(*screen, *uiRoot);
+  for (const ScreensConfig::ScreenTemplate& screen : screens->Screens()) {
+    if (!screen) continue;
+    // Makes the class tests' prototypes that finding a screen by its class uses.
+    screen->HasComponent<ui::screens::ScreenBase>();
+    if (!HasPrepared(*screen)) Prepare(*screen, *uiRoot);
+  }
 }
 
 bool GameObjectsService::HasPrepared(const engine::assets::Template& source) const {

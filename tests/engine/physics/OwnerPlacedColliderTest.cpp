@@ -162,8 +162,8 @@ class ChainScene {
     if (_placing == Placing::Together) {
       const std::size_t split = std::min<std::size_t>(placements.size(), 21);
       const std::span<const engine::physics::PhysicsWorld::ChainPlacement> all(placements);
-      Physics().PlaceChain(all.first(split), 0, Quat::Identity(), {1, 1, 1});
-      Physics().PlaceChain(all.subspan(split), static_cast<int>(split), Quat::Identity(), {1, 1, 1});
+      engine::physics::PhysicsWorld::PlaceChain(all.first(split), 0, Quat::Identity(), {1, 1, 1});
+      engine::physics::PhysicsWorld::PlaceChain(all.subspan(split), static_cast<int>(split), Quat::Identity(), {1, 1, 1});
     }
     _world.Step();
     Query(frame);

@@ -49,17 +49,52 @@ bool IsOne(const Vec3& v) { return SameBits(v, Vec3::One()) || v == Vec3::One();
 // Below this the square of a float does not overflow.
 constexpr float kLargestExactSquare = 1.0e18f;
 
+// A Vec3 on the first three of four float lanes, worked on all at once (each lane exactly as
+// the same operation on one float).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+void Store(const Lanes& lanes, Vec3& v) { v = {lanes[0], lanes[1], lanes[2]}; }
+
 // common::Normalize(offset), bit for bit, without its square root and divisions when the offset
 // lies along the z axis alone, as between the nodes of a body running straight up the road:
 // there the square root of z * z is |z| exactly, so the unit vector is (±0, ±0, ±1).
-Vec3 DirectionAlongChain(const Vec3& offset) {
-  if (offset.x == 0.0f && offset.y == 0.0f) {
-    const float length = std::fabs(offset.z);
+Lanes DirectionAlongChain(const Lanes& offset) {
+  // offset.x == 0 && offset.y == 0, +0 and -0 alike, from the bits.
+  if (((std::bit_cast<std::uint32_t>(offset[0]) | std::bit_cast<std::uint32_t>(offset[1])) & 0x7fffffffu) == 0) {
+    const float length = std::fabs(offset[2]);
     if (length > common::kNormalizeEpsilon && length < kLargestExactSquare)
-      return {offset.x, offset.y, offset.z > 0.0f ? 1.0f : -1.0f};
+      return Lanes{offset[0], offset[1], offset[2] > 0.0f ? 1.0f : -1.0f, 0.0f};
   }
-  return common::Normalize(offset);
+  return LanesOf(common::Normalize({offset[0], offset[1], offset[2]}));
 }
+
+// An affine matrix's columns on four float lanes: a point is placed with three products and
+// three sums on all axes at once, in the order of common::Mat4::MultiplyPoint3x4 on each, so
+// bit for bit as it would place it.
+class AffineColumns {
+ public:
+  explicit AffineColumns(const common::Mat4& matrix) {
+    std::memcpy(&_x, &matrix.m[0], sizeof _x);
+    std::memcpy(&_y, &matrix.m[4], sizeof _y);
+    std::memcpy(&_z, &matrix.m[8], sizeof _z);
+    std::memcpy(&_origin, &matrix.m[12], sizeof _origin);
+  }
+
+  // The fourth lane holds nothing of use.
+  Lanes Place(const Lanes& point) const { return _x * point[0] + _y * point[1] + _z * point[2] + _origin; }
+  Vec3 Place(const Vec3& point) const {
+    Vec3 placed;
+    Store(Place(LanesOf(point)), placed);
+    return placed;
+  }
+
+ private:
+  Lanes _x;
+  Lanes _y;
+  Lanes _z;
+  Lanes _origin;
+};
 
 }  // namespace
 
@@ -105,28 +140,31 @@ void SnakeModel::Simulate(float timeStep) {
 
 void SnakeModel::ResolveDistance(float timeStep) {
   const float opening = (1.0f / _config.NodeDistanceNormalizationDuration()) * timeStep;
-  const auto openSpacing = [opening](SnakeNode& node) {
-    if (node.DistanceScale != 1.0f) node.DistanceScale = common::Clamp(node.DistanceScale + opening, 0.0f, 1.0f);
-  };
   _length = 0.0f;
   if (_nodes.empty()) return;
-  openSpacing(_nodes[0]);
+  SnakeNode* node = _nodes.data();
+  SnakeNode* const end = node + _nodes.size();
+  if (node->DistanceScale != 1.0f) node->DistanceScale = common::Clamp(node->DistanceScale + opening, 0.0f, 1.0f);
 
   // Each node hangs on its predecessor's new position, so the walk is one long chain of
-  // dependent steps: the predecessor stays in registers instead of going through memory, and
-  // straight stretches of the body skip the square root and division that make each step long.
+  // dependent steps: the predecessor stays in a register instead of going through memory, all
+  // axes are worked at once, and straight stretches of the body skip the square root and
+  // division that make each step long.
   const float distance = _config.NodesDistance();
-  Vec3 previous = _nodes[0].Position;
+  Lanes previous = LanesOf(node->Position);
   float sum = 0.0f;
-  for (std::size_t i = 1; i < _nodes.size(); ++i) {
-    SnakeNode& node = _nodes[i];
-    openSpacing(node);
-    const Vec3 direction = DirectionAlongChain(node.Position - previous);
-    previous = previous + direction * (distance * node.DistanceScale);
-    node.Position = previous;
-    node.Direction = -direction;
-    sum += node.DistanceScale * distance;
-    node.NodeLength = sum;
+  for (++node; node != end; ++node) {
+    float share = node->DistanceScale;
+    if (share != 1.0f) {
+      share = common::Clamp(share + opening, 0.0f, 1.0f);
+      node->DistanceScale = share;
+    }
+    const Lanes direction = DirectionAlongChain(LanesOf(node->Position) - previous);
+    previous = previous + direction * (distance * share);
+    Store(previous, node->Position);
+    Store(-direction, node->Direction);
+    sum += share * distance;
+    node->NodeLength = sum;
   }
   _length = sum;
 }
@@ -198,46 +236,76 @@ void SnakeModel::RefreshPartPositions() {
   // handed over together, in runs of parts placed alike.
   const engine::core::Transform& rootTransform = root->GetTransform();
   const common::Mat4 worldToRoot = rootTransform.WorldToLocal();
-  const common::Mat4& rootToWorld = rootTransform.LocalToWorld();
+  const AffineColumns toRoot(worldToRoot);
+  const AffineColumns toWorld(rootTransform.LocalToWorld());
   const common::Quat rootRotation = rootTransform.Rotation();
   const Vec3 rootScale = rootTransform.LossyScale();
-  engine::physics::PhysicsWorld* physics = root->GetWorld().FindSystem<engine::physics::PhysicsWorld>();
   const std::size_t count = std::min(_snakeParts.size(), _nodes.size());
-  // Entry i is node i's; a part placed apart ends the batch before it.
   _placements.resize(count);
-  std::size_t batchStart = 0;
+  _partChanges.resize(count);
+
+  // First the arithmetic for every part, calling nothing, so that the two placements stay in
+  // registers: where each collider goes, and which parts need more than that.
+  const SnakeNode* nodes = _nodes.data();
+  const Handle<engine::physics::BoxCollider>* colliders = _partColliders.data();
+  const std::size_t withColliders = std::min(count, _partColliders.size());
+  engine::physics::PhysicsWorld::ChainPlacement* placements = _placements.data();
+  PartChange* changes = _partChanges.data();
+  bool anyChange = false;
   for (std::size_t i = 0; i < count; ++i) {
+    placements[i].collider = nullptr;
+    changes[i] = PartChange::Apart;
     // A live collider's object is the live part.
-    engine::physics::BoxCollider* collider = i < _partColliders.size() ? _partColliders[i].Get() : nullptr;
+    engine::physics::BoxCollider* collider = i < withColliders ? colliders[i].Get() : nullptr;
+    const SceneObject* part = collider != nullptr ? &collider->Object() : nullptr;
+    const engine::core::Transform* transform = part != nullptr ? &part->GetTransform() : nullptr;
+    if (transform == nullptr || part->Parent() != root || !IsIdentity(transform->LocalRotation()) ||
+        !IsOne(transform->LocalScale())) {
+      anyChange = true;
+      continue;
+    }
+    const Lanes localLanes = toRoot.Place(LanesOf(nodes[i].Position));
+    Vec3 local;
+    Store(localLanes, local);
+    placements[i].collider = collider;
+    Store(toWorld.Place(localLanes), placements[i].position);
+    // Most parts of a snake running straight on keep their place under its object, bit for
+    // bit, from one step to the next: their transforms are left alone.
+    const bool moved = !SameBits(local, transform->LocalPosition());
+    changes[i] = moved ? PartChange::Moved : PartChange::None;
+    anyChange = anyChange || moved;
+  }
+
+  // Then, in node order, the parts' transforms that changed, and the parts placed apart, each
+  // in its turn between the batches of the others.
+  const auto placeBatch = [&](std::size_t from, std::size_t to) {
+    if (to > from)
+      engine::physics::PhysicsWorld::PlaceChain(std::span(_placements).subspan(from, to - from), static_cast<int>(from), rootRotation,
+                          rootScale);
+  };
+  std::size_t batchStart = 0;
+  for (std::size_t i = 0; anyChange && i < count; ++i) {
+    if (changes[i] == PartChange::None) continue;
+    if (changes[i] == PartChange::Moved) {
+      placements[i].collider->GetTransform().SetLocalPosition(toRoot.Place(nodes[i].Position));
+      continue;
+    }
+    engine::physics::BoxCollider* collider = i < withColliders ? colliders[i].Get() : nullptr;
     SceneObject* part = collider != nullptr ? &collider->Object() : _snakeParts[i].Get();
-    engine::physics::PhysicsWorld::ChainPlacement& placement = _placements[i];
-    placement.collider = nullptr;
     if (part == nullptr) continue;
     engine::core::Transform& transform = part->GetTransform();
     if (part->Parent() == root) {
-      // A part that keeps its place under the snake's object is left alone: most parts of a
-      // snake running straight on keep their place, bit for bit, from one step to the next.
-      const Vec3 local = worldToRoot.MultiplyPoint3x4(_nodes[i].Position);
+      const Vec3 local = toRoot.Place(nodes[i].Position);
       if (!SameBits(local, transform.LocalPosition())) transform.SetLocalPosition(local);
-      if (collider == nullptr) continue;
-      if (IsIdentity(transform.LocalRotation()) && IsOne(transform.LocalScale())) {
-        placement = {collider, rootToWorld.MultiplyPoint3x4(local)};
-        continue;
-      }
     } else {
-      transform.SetPosition(_nodes[i].Position);
+      transform.SetPosition(nodes[i].Position);
     }
     if (collider == nullptr) continue;
-    // Placed apart, in its turn.
-    if (physics != nullptr && i > batchStart)
-      physics->PlaceChain(std::span(_placements).subspan(batchStart, i - batchStart), static_cast<int>(batchStart),
-                          rootRotation, rootScale);
+    placeBatch(batchStart, i);
     collider->PlaceAt(transform.Position(), transform.Rotation(), transform.LossyScale(), static_cast<int>(i));
     batchStart = i + 1;
   }
-  if (physics != nullptr && count > batchStart)
-    physics->PlaceChain(std::span(_placements).subspan(batchStart), static_cast<int>(batchStart), rootRotation,
-                        rootScale);
+  placeBatch(batchStart, count);
 }
 
 // ---- head ----
@@ -390,6 +458,7 @@ void SnakeModel::ReserveNodes(std::size_t nodes) {
   _relativePositions.reserve(room);
   _effectScales.reserve(room);
   _placements.reserve(room);
+  _partChanges.reserve(room);
 }
 
 void SnakeModel::GenerateColliders() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -164,8 +165,15 @@ class SnakeModel {
   // chain (0 head, 1 tail) and the thickness the running effect gives it.
   std::vector<float> _relativePositions;
   std::vector<float> _effectScales;
-  // Scratch of RefreshPartPositions: the colliders it hands over together, and where to.
+  // Scratch of RefreshPartPositions, index-aligned with the nodes: the colliders it hands over
+  // together and where to, and what else each part needs.
+  enum class PartChange : std::uint8_t {
+    None,   // only its collider's placement
+    Moved,  // its transform's local position too
+    Apart,  // the whole way, on its own (no collider, another parent, turned or scaled)
+  };
   std::vector<engine::physics::PhysicsWorld::ChainPlacement> _placements;
+  std::vector<PartChange> _partChanges;
 };
 
 }  // namespace game::snake::model

@@ -13,7 +13,10 @@ namespace {
 // Nodes are compared and copied as raw bytes: no padding may hide between them.
 static_assert(sizeof(model::SnakeNode) == 10 * sizeof(float));
 
-constexpr std::size_t kFirstNodeRoom = 64;  // a body's first step of parts
+// Room in the chain's copy from the start: a few kilobytes, as long as most bodies grow.
+constexpr std::size_t kChainRoom = 256;
+// Room in the builder's lists from the start, for a cut-off tail: a body's first step of parts.
+constexpr std::size_t kBuilderRoom = 64;
 
 // Copies `bytes` from `from` to `to` in 64-byte moves. A body's chain is a few kilobytes,
 // copied every frame, a size for which the library's copy takes a string move that costs
@@ -37,7 +40,12 @@ SnakeBodyMesh::SnakeBodyMesh(std::shared_ptr<SnakeMeshBuilder> builder, const ch
     : _builder(std::move(builder)), _mesh(std::make_shared<Mesh>(meshName)) {
   _vertexLayout = {{{engine::render::VertexAttribute::Position, engine::render::VertexAttributeFormat::Float32, 3, 0},
                     {engine::render::VertexAttribute::TexCoord0, engine::render::VertexAttributeFormat::Float32, 2, 0}}};
-  _nodes.reserve(kFirstNodeRoom);
+  _nodes.reserve(kChainRoom);
+  _builder->Reserve(kBuilderRoom);
+}
+
+void SnakeBodyMesh::Reserve(Mesh& mesh, std::size_t nodeCount) const {
+  mesh.Reserve(_builder->VertexCount(nodeCount), _builder->IndexCount(nodeCount));
 }
 
 void SnakeBodyMesh::Follow(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal) {
@@ -51,11 +59,9 @@ void SnakeBodyMesh::Follow(std::span<const model::SnakeNode> nodes, const common
     if (asBuilt) return;
     _mesh->MarkStale(weak_from_this());
   }
-  if (nodes.size() != _nodes.size()) {
-    // Room by doubling: a body growing a few nodes at a time seldom makes its copy anew.
-    if (nodes.size() > _nodes.capacity()) _nodes.reserve(std::max(nodes.size(), 2 * _nodes.capacity()));
-    _nodes.resize(nodes.size(), model::SnakeNode(common::Vec3::Zero()));
-  }
+  // Room by doubling: a body growing a few nodes at a time seldom makes its copy anew.
+  if (nodes.size() > _nodes.capacity()) _nodes.reserve(std::max(nodes.size(), 2 * _nodes.capacity()));
+  if (nodes.size() != _nodes.size()) _nodes.resize(nodes.size(), model::SnakeNode(common::Vec3::Zero()));
   if (!nodes.empty()) CopyBlocks(nodes.data(), _nodes.data(), nodes.size_bytes());
   _worldToLocal = worldToLocal;
 }
@@ -68,6 +74,8 @@ void SnakeBodyMesh::FillMesh(Mesh& mesh) {
 }
 
 void SnakeBodyMesh::BuildInto(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal, Mesh& mesh) {
+  _builder->Reserve(nodes.size());
+  Reserve(mesh, nodes.size());
   Build(nodes, worldToLocal, mesh);
 }
 

@@ -33,9 +33,15 @@ class SnakeBodyMesh : public engine::render::IMeshSource, public std::enable_sha
   // matrix) as they are now; the mesh is rebuilt from them when next read.
   void Follow(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal);
   // Builds `mesh` at once from `nodes` in the space `worldToLocal` leads into: a mesh of its
-  // own (a frozen copy of part of the body) made with the same builder.
+  // own (a frozen copy of part of the body) made with the same builder. The builder's lists
+  // have room for the first step of a body's parts from the start; a longer copy makes room
+  // for itself in one step.
   void BuildInto(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal,
                  engine::render::Mesh& mesh);
+
+  // Makes room in `mesh` for a copy of a body of `nodeCount` nodes (a mesh made ahead for a
+  // frozen copy, which BuildInto then fills without allocating).
+  void Reserve(engine::render::Mesh& mesh, std::size_t nodeCount) const;
 
   const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _mesh; }
   // How many times the tube was built for the mesh: what looking at it cost.

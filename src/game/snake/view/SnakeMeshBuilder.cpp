@@ -285,6 +285,20 @@ Vec2 SnakeMeshBuilder::GenerateVertexUV(float nodeLength, int k) const {
   return {u, v};
 }
 
+std::size_t SnakeMeshBuilder::IndexCount(std::size_t nodeCount) const {
+  const int n = PointsPerRing();
+  const int vertexCount = VertexCount(nodeCount);
+  const int quads = std::max(vertexCount - n - 1, 0);
+  const int fan = vertexCount < n ? 0 : std::max(n - 3, 0);
+  return static_cast<std::size_t>(6 * quads + 3 * fan);
+}
+
+void SnakeMeshBuilder::Reserve(std::size_t nodeCount) {
+  _rings.reserve(nodeCount);
+  _uv0.reserve(static_cast<std::size_t>(VertexCount(nodeCount)));
+  _triangles.reserve(IndexCount(nodeCount));
+}
+
 void SnakeMeshBuilder::CreateTriangles(int vertexCount) {
   const int n = PointsPerRing();
   // The triangles depend only on the vertex count: a body that kept its length keeps them.

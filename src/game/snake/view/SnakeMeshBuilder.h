@@ -68,6 +68,11 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   bool WriteNormals(unsigned build, std::span<common::Vec3> out) const override;
 
   int VertexCount(std::size_t nodeCount) const { return static_cast<int>(nodeCount) * PointsPerRing(); }
+  // Triangle indices of a body of `nodeCount` nodes: two triangles per quad, the tail's fan.
+  std::size_t IndexCount(std::size_t nodeCount) const;
+  // Makes room in the builder's own lists for a body of `nodeCount` nodes, so that building
+  // one up to that size allocates nothing.
+  void Reserve(std::size_t nodeCount);
 
   int PointsPerRing() const { return static_cast<int>(_nodeBaseVertices.size()); }
   float NodeCircleLength() const { return _nodeCircleLength; }

@@ -1,5 +1,6 @@
 #include "game/snake/view/SnakeView.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,10 @@ using common::Vec3;
 using engine::render::Mesh;
 using engine::render::MeshDrawer;
 using engine::render::MeshHolder;
+
+namespace {
+constexpr std::size_t kSparePartRoom = 64;  // nodes a cut-off tail can have without allocating
+}  // namespace
 
 SnakeView::SnakeView(engine::core::SceneObject& snake)
     : _head(snake.GetComponentInChildren<SnakeHead>(true)),
@@ -27,6 +32,32 @@ void SnakeView::Initialize(const configs::SnakeConfig& config) {
   _head->Initialize(_config.LookLerpSpeed());
   _headTargetScale = _head->GetTransform().LossyScale();
   _meshFilter->SetMesh(_body->BodyMesh());
+  MakeSpareParts();
+}
+
+bool SnakeView::SparePart::Waiting() const {
+  const engine::core::SceneObject* part = object.Get();
+  return part != nullptr && !part->IsBeingDestroyed() && mesh != nullptr;
+}
+
+void SnakeView::MakeSpareParts() {
+  // Kept under the snake's parent, they go with the level; a snake without one gets none.
+  if (Snake().Parent() == nullptr) return;
+  for (SparePart& spare : _spareParts) {
+    if (spare.Waiting()) continue;
+    spare = MakePart();
+    _body->Reserve(*spare.mesh, kSparePartRoom);
+  }
+}
+
+SnakeView::SparePart SnakeView::MakePart() {
+  engine::core::SceneObject& snake = Snake();
+  engine::core::SceneObject& part = snake.GetWorld().CreateObject(std::string(SparePartName), snake.Parent());
+  part.SetActive(false);
+  part.AddComponent<MeshDrawer>();
+  auto mesh = std::make_shared<Mesh>(std::string(SlicedPartName));
+  part.AddComponent<MeshHolder>().SetMesh(mesh);
+  return {engine::core::Handle<engine::core::SceneObject>(&part), std::move(mesh)};
 }
 
 void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& upVector) {
@@ -52,22 +83,27 @@ void SnakeView::Slice(std::span<const model::SnakeNode> nodes, int startSlicedNo
     throw std::out_of_range("Slice index " + std::to_string(startSlicedNodeIndex) + " is outside a chain of " +
                             std::to_string(count) + " nodes");
   }
-  auto mesh = std::make_shared<Mesh>(std::string(SlicedPartName));
-  MeshHolder& holder = CreateSlicedPart();
-  holder.SetMesh(mesh);
+  const std::shared_ptr<Mesh> mesh = PlaceSlicedPart();
   // Built now, from the body as it is before the cut: nothing else keeps that shape.
   _body->BuildInto(nodes.subspan(static_cast<std::size_t>(startSlicedNodeIndex)),
                    Snake().GetTransform().WorldToLocal(), *mesh);
 }
 
-MeshHolder& SnakeView::CreateSlicedPart() {
+std::shared_ptr<Mesh> SnakeView::PlaceSlicedPart() {
+  const auto spare = std::find_if(_spareParts.begin(), _spareParts.end(), [](const SparePart& p) { return p.Waiting(); });
+  SparePart taken = spare != _spareParts.end() ? std::move(*spare) : MakePart();
+  if (spare != _spareParts.end()) *spare = {};
+  // Placed the way a new object would be: from the root, at the snake's position, then under
+  // the snake's parent keeping that placement, last among its children.
   engine::core::SceneObject& snake = Snake();
-  engine::core::SceneObject& part = snake.GetWorld().CreateObject(std::string(SlicedPartName));
+  engine::core::SceneObject& part = *taken.object.Get();
+  part.SetParent(nullptr, false);
+  part.SetName(std::string(SlicedPartName));
   part.GetTransform().SetPosition(snake.GetTransform().Position());
   part.SetParent(snake.Parent(), true);
-  MeshDrawer& drawer = part.AddComponent<MeshDrawer>();
-  drawer.SetMaterial(_snakeMeshRenderer->GetMaterial());
-  return part.AddComponent<MeshHolder>();
+  part.GetComponent<MeshDrawer>()->SetMaterial(_snakeMeshRenderer->GetMaterial());
+  part.SetActive(true);
+  return std::move(taken.mesh);
 }
 
 void SnakeView::AddHeadScale(const Vec3& scaleVector) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,6 +29,10 @@ namespace game::snake::view {
 class SnakeView {
  public:
   static constexpr std::string_view SlicedPartName = "SlicedPart";
+  // The name of a part made ahead for a cut while it waits, inactive, beside the snake.
+  static constexpr std::string_view SparePartName = "SparePart";
+  // Parts made ahead with the snake: the cuts after them make their parts anew.
+  static constexpr std::size_t SparePartCount = 2;
 
   explicit SnakeView(engine::core::SceneObject& snake);
   SnakeView(const SnakeView&) = delete;
@@ -39,7 +44,9 @@ class SnakeView {
   void UpdateView(std::span<const model::SnakeNode> nodes, const common::Vec3& upVector);
   void StartFail();
   // Leaves a lifeless copy of nodes[startSlicedNodeIndex..] behind, under the snake's parent;
-  // nothing for -1 or for the node count.
+  // nothing for -1 or for the node count. The first cuts take the parts made ahead with the
+  // snake (when the snake has a parent to keep them under), so they allocate nothing for a
+  // tail of up to 64 nodes.
   void Slice(std::span<const model::SnakeNode> nodes, int startSlicedNodeIndex);
   // Animates the head's size by scaleVector (never below zero on any axis).
   void AddHeadScale(const common::Vec3& scaleVector);
@@ -60,7 +67,19 @@ class SnakeView {
 
  private:
   void UpdateHead(const model::SnakeNode& headNode, const common::Vec3& upVector);
-  engine::render::MeshHolder& CreateSlicedPart();
+  // A part made ahead for a cut, and its mesh.
+  struct SparePart {
+    engine::core::Handle<engine::core::SceneObject> object;
+    std::shared_ptr<engine::render::Mesh> mesh;
+    bool Waiting() const;
+  };
+
+  void MakeSpareParts();
+  // An inactive part under the snake's parent, with a drawer and a holder of its own mesh.
+  SparePart MakePart();
+  // The mesh of a cut-off part (a spare one while any waits), placed under the snake's
+  // parent at the snake's position and drawn like the snake.
+  std::shared_ptr<engine::render::Mesh> PlaceSlicedPart();
   engine::core::SceneObject& Snake() const { return *_snake; }
 
   engine::core::Handle<SnakeHead> _head;
@@ -71,6 +90,7 @@ class SnakeView {
   common::Vec3 _headTargetScale = common::Vec3::One();
   configs::SnakeConfig _config;
   std::shared_ptr<SnakeBodyMesh> _body;  // shared: the body mesh asks it for its arrays
+  std::array<SparePart, SparePartCount> _spareParts;  // taken in turn; a taken one is empty
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 

@@ -313,6 +313,53 @@ TEST_F(ViewFixture, SliceLeavesAFrozenTailUnderTheSnakesParent) {
   EXPECT_NE(mesh, view->BodyMesh());
 }
 
+// The first cuts take the parts made ahead with the snake (so a cut allocates nothing); each
+// ends up as a part made at the cut would: placed alike, bit for bit, under a turned and
+// scaled level, last among the level's children, drawn like the snake, with the same mesh.
+TEST_F(ViewFixture, CutsTakeThePartsMadeAheadAndLeaveWhatANewPartWouldBe) {
+  const auto spares = [&] {
+    std::vector<engine::core::SceneObject*> waiting;
+    for (auto* child : level.Children())
+      if (child->Name() == SnakeView::SparePartName) waiting.push_back(child);
+    return waiting;
+  };
+  const std::vector<engine::core::SceneObject*> madeAhead = spares();
+  ASSERT_EQ(madeAhead.size(), SnakeView::SparePartCount);
+  for (const auto* spare : madeAhead) EXPECT_FALSE(spare->ActiveSelf());
+
+  level.GetTransform().SetLocalRotation(common::Quat::Euler(10.0f, 30.0f, 0.0f));
+  level.GetTransform().SetLocalScale({2.0f, 0.5f, 1.5f});
+  snake.GetTransform().SetLocalPosition({0.25f, 1.0f, 2.0f});
+  const std::vector<SnakeNode> nodes = Chain(12);
+  for (std::size_t cut = 0; cut <= SnakeView::SparePartCount; ++cut) view->Slice(nodes, 5);
+  const auto parts = SlicedParts();
+  ASSERT_EQ(parts.size(), SnakeView::SparePartCount + 1);
+  EXPECT_TRUE(spares().empty());
+  for (std::size_t i = 0; i < SnakeView::SparePartCount; ++i) EXPECT_EQ(parts[i], madeAhead[i]);
+  const engine::core::SceneObject& made = *parts.back();  // no spare was left for it
+  const auto& madeMesh = *made.GetComponent<engine::render::MeshHolder>()->GetMesh();
+  // A new object at the snake's position, moved under the level keeping its placement.
+  engine::core::SceneObject& fresh = world.CreateObject("Fresh");
+  fresh.GetTransform().SetPosition(snake.GetTransform().Position());
+  fresh.SetParent(&level, true);
+  for (engine::core::SceneObject* part : parts) {
+    const engine::core::Transform& t = part->GetTransform();
+    EXPECT_EQ(t.LocalPosition(), fresh.GetTransform().LocalPosition());
+    EXPECT_EQ(t.LocalRotation(), fresh.GetTransform().LocalRotation());
+    EXPECT_EQ(t.LocalScale(), fresh.GetTransform().LocalScale());
+    EXPECT_TRUE(part->ActiveInHierarchy());
+    EXPECT_EQ(part->GetComponent<engine::render::MeshDrawer>()->GetMaterial(), material);
+    const auto& mesh = *part->GetComponent<engine::render::MeshHolder>()->GetMesh();
+    EXPECT_EQ(mesh.Name(), "SlicedPart");
+    EXPECT_EQ(mesh.VertexCount(), 7 * 9);
+    EXPECT_TRUE(std::ranges::equal(mesh.Positions(), madeMesh.Positions()));
+    EXPECT_TRUE(std::ranges::equal(mesh.UVs(0), madeMesh.UVs(0)));
+    EXPECT_TRUE(std::ranges::equal(mesh.Triangles(), madeMesh.Triangles()));
+  }
+  const auto& children = level.Children();
+  EXPECT_TRUE(std::equal(parts.begin(), parts.end(), children.end() - 1 - static_cast<std::ptrdiff_t>(parts.size())));
+}
+
 TEST_F(ViewFixture, HeadScaleNeverGoesBelowZero) {
   view->AddHeadScale({-2, -2, -2});
   Frames(40);

@@ -1,0 +1,93 @@
+#include "engine/routines/RoutineFrames.h"
+
+#include <array>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define COIL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define COIL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define COIL_POISON(address, size) ((void)(address), (void)(size))
+#define COIL_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace engine::routines {
+
+namespace {
+
+// Frames are kept in classes of 64 bytes up to this size (the game's routines take a few
+// hundred); larger ones go to the heap and back.
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kLargestPooled = 1024;
+constexpr std::size_t kClassCount = kLargestPooled / kGranule;
+// Frames of one class alive at once before the class takes another chunk.
+constexpr std::size_t kChunkBlocks = 16;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+struct Pools {
+  std::array<FreeFrame*, kClassCount> free{};
+  bool warm = false;
+};
+
+Pools& ThePools() {
+  // Never destroyed: routines of worlds with static lifetime may still end at exit.
+  static Pools* pools = new Pools;
+  return *pools;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size == 0 ? 0 : size - 1) / kGranule; }
+std::size_t BlockBytes(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
+
+// Chunks are never given back, as no frame of them ever is to the heap.
+void AddChunk(Pools& pools, std::size_t sizeClass) {
+  const std::size_t bytes = BlockBytes(sizeClass);
+  auto* chunk = static_cast<char*>(::operator new(bytes * kChunkBlocks));
+  for (std::size_t i = kChunkBlocks; i-- > 0;) {
+    auto* frame = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
+    frame->next = pools.free[sizeClass];
+    pools.free[sizeClass] = frame;
+    COIL_POISON(chunk + i * bytes + sizeof(FreeFrame), bytes - sizeof(FreeFrame));
+  }
+}
+
+}  // namespace
+
+void RoutineFrames::Warm() {
+  Pools& pools = ThePools();
+  if (pools.warm) return;
+  pools.warm = true;
+  for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+    if (pools.free[sizeClass] == nullptr) AddChunk(pools, sizeClass);
+}
+
+void* RoutineFrames::Allocate(std::size_t size) {
+  if (size > kLargestPooled) return ::operator new(size);
+  Pools& pools = ThePools();
+  const std::size_t sizeClass = ClassOf(size);
+  if (pools.free[sizeClass] == nullptr) AddChunk(pools, sizeClass);
+  FreeFrame* frame = pools.free[sizeClass];
+  COIL_UNPOISON(frame, BlockBytes(sizeClass));
+  pools.free[sizeClass] = frame->next;
+  return frame;
+}
+
+void RoutineFrames::Free(void* memory, std::size_t size) noexcept {
+  if (memory == nullptr) return;
+  if (size > kLargestPooled) {
+    ::operator delete(memory);
+    return;
+  }
+  Pools& pools = ThePools();
+  const std::size_t sizeClass = ClassOf(size);
+  auto* frame = static_cast<FreeFrame*>(memory);
+  frame->next = pools.free[sizeClass];
+  pools.free[sizeClass] = frame;
+  // A use of an ended routine's frame still shows under the address sanitizer.
+  COIL_POISON(static_cast<char*>(memory) + sizeof(FreeFrame), BlockBytes(sizeClass) - sizeof(FreeFrame));
+}
+
+}  // namespace engine::routines
