@@ -213,32 +213,57 @@ void SnakeMeshBuilder::WriteRing(Ring& ring, const RingPoint* points, std::size_
   const Lanes ringY = ring.y;
   const Lanes first = centre + ringX * points[0].x + ringY * points[0].y;
   StoreWide(out, first);
-  Lanes ringLow = first;
-  Lanes ringHigh = first;
-  for (std::size_t k = 1; k + 1 < n; ++k) {
-    const Lanes vertex = centre + ringX * points[k].x + ringY * points[k].y;
-    StoreWide(out + k, vertex);
-    ringLow = Lower(ringLow, vertex);
-    ringHigh = Higher(ringHigh, vertex);
+  // Two boxes, of the odd and the even points, so that each point's comparisons wait on
+  // those of the point two before it rather than the one just before.
+  Lanes ringLow[2] = {first, first};
+  Lanes ringHigh[2] = {first, first};
+  std::size_t k = 1;
+  for (; k + 2 < n; k += 2) {
+    const Lanes odd = centre + ringX * points[k].x + ringY * points[k].y;
+    const Lanes even = centre + ringX * points[k + 1].x + ringY * points[k + 1].y;
+    StoreWide(out + k, odd);
+    StoreWide(out + k + 1, even);
+    ringLow[0] = Lower(ringLow[0], odd);
+    ringHigh[0] = Higher(ringHigh[0], odd);
+    ringLow[1] = Lower(ringLow[1], even);
+    ringHigh[1] = Higher(ringHigh[1], even);
+  }
+  if (k + 1 < n) {
+    const Lanes odd = centre + ringX * points[k].x + ringY * points[k].y;
+    StoreWide(out + k, odd);
+    ringLow[0] = Lower(ringLow[0], odd);
+    ringHigh[0] = Higher(ringHigh[0], odd);
   }
   // The seam point is the first point again; written last and exactly, it also overwrites
   // the spare lane the point before it spilled, and nothing is written past the ring.
   out[n - 1] = ToVec3(first);
-  ring.low = ringLow;
-  ring.high = ringHigh;
+  ring.low = Lower(ringLow[0], ringLow[1]);
+  ring.high = Higher(ringHigh[0], ringHigh[1]);
 }
 
-float SnakeMeshBuilder::RadiusSlope(std::size_t i) const {
-  const std::size_t before = i > 0 ? i - 1 : i;
-  const std::size_t after = i + 1 < _rings.size() ? i + 1 : i;
-  if (before == after) return 0.0f;
-  const Ring& head = _rings[before];
-  const Ring& tail = _rings[after];
-  const float grown = (tail.thickness - head.thickness) * _diameterMultiplier;
-  if (grown == 0.0f) return 0.0f;
-  const Lanes apart = tail.centre - head.centre;
-  const float distance = std::sqrt(apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2]);
-  return distance > common::kNormalizeEpsilon ? grown / distance : 0.0f;
+void SnakeMeshBuilder::RadiusSlopes() const {
+  // Two runs over the rings: the first gathers what each slope is made of, the second takes
+  // every ring's square root and division with none waiting on another (the compiler does
+  // them four at a time), where working out one ring's slope just before its normals left
+  // the normals waiting on that ring's square root and division.
+  const std::size_t count = _rings.size();
+  _slopes.resize(count);
+  _slopeGrowth.resize(count);
+  float* const slopes = _slopes.data();
+  float* const growth = _slopeGrowth.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    // One ring alone has itself on both sides and so grows by nothing.
+    const Ring& head = _rings[i > 0 ? i - 1 : i];
+    const Ring& tail = _rings[i + 1 < count ? i + 1 : i];
+    growth[i] = (tail.thickness - head.thickness) * _diameterMultiplier;
+    const Lanes apart = tail.centre - head.centre;
+    slopes[i] = apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2];  // squared distance
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const float distance = std::sqrt(slopes[i]);
+    const float slope = growth[i] / distance;
+    slopes[i] = growth[i] != 0.0f && distance > common::kNormalizeEpsilon ? slope : 0.0f;
+  }
 }
 
 bool SnakeMeshBuilder::WriteNormals(unsigned build, std::span<Vec3> out) const {
@@ -246,10 +271,12 @@ bool SnakeMeshBuilder::WriteNormals(unsigned build, std::span<Vec3> out) const {
   if (build != _build || out.size() != _rings.size() * n) return false;
   const RingPoint* const points = _ringPoints.data();
   float* const shrink = _normalShrink.data();
+  RadiusSlopes();
+  const float* const slopes = _slopes.data();
   Vec3* normal = out.data();
   for (std::size_t i = 0; i < _rings.size(); ++i, normal += n) {
     const Ring& ring = _rings[i];
-    const float slope = RadiusSlope(i);
+    const float slope = slopes[i];
     if (slope == 0.0f) {
       WriteRingOutward(ring, points, n, normal);
     } else {
@@ -328,6 +355,8 @@ std::size_t SnakeMeshBuilder::IndexCount(std::size_t nodeCount) const {
 
 void SnakeMeshBuilder::Reserve(std::size_t nodeCount) {
   _rings.reserve(nodeCount);
+  _slopes.reserve(nodeCount);
+  _slopeGrowth.reserve(nodeCount);
   _uv0.reserve(static_cast<std::size_t>(VertexCount(nodeCount)));
   _triangles.reserve(IndexCount(nodeCount));
 }

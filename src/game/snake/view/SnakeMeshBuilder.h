@@ -107,8 +107,9 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
     Lanes y;
     Lanes cosine;  // y - 1
   };
-  // How fast the radius grows toward the tail at ring i (radius units per unit of length).
-  float RadiusSlope(std::size_t i) const;
+  // How fast the radius grows toward the tail at each ring (radius units per unit of
+  // length), into _slopes.
+  void RadiusSlopes() const;
 
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
@@ -135,7 +136,9 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   std::vector<float> _ringUs;          // u of each ring point
   std::vector<RingPoint> _ringPoints;  // the pattern, ready to be multiplied lane by lane
   std::vector<float> _ringHeights;     // the pattern's y, one float a point
-  mutable std::vector<float> _normalShrink;  // WriteNormals' room for a ring's TiltShrink
+  mutable std::vector<float> _normalShrink;
+  mutable std::vector<float> _slopes;       // RadiusSlopes' answer, one a ring
+  mutable std::vector<float> _slopeGrowth;  // and its room for each ring's growth  // WriteNormals' room for a ring's TiltShrink
   std::vector<Ring> _rings;            // one per node of the current build
   const common::Vec3* _lastTarget = nullptr;  // where the last build wrote its vertices
   std::size_t _lastTargetSize = 0;
