@@ -81,7 +81,9 @@ class Mesh {
   void Reserve(int vertexCount, std::size_t indexCount);
   // Says that the arrays no longer show `source`'s shape: the source refills the mesh
   // (IMeshSource::FillMesh) just before anything of it is next read or changed, however
-  // often it was marked stale in between. Nothing is refilled once the source is gone.
+  // often it was marked stale in between. Nothing is refilled once the source is gone. A copy
+  // made while stale is stale too and asks the same source; a stale mesh is never const
+  // itself (readers see it through const, and the refill writes it).
   void MarkStale(std::weak_ptr<IMeshSource> source);
   // A refill is pending; asking reads nothing, so it does not refill.
   bool IsStale() const { return _stale; }
