@@ -104,7 +104,13 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
   // The seam point repeats the first one so the texture's u can run from 0 to 1.
   _nodeBaseVertices.push_back(_nodeBaseVertices.front());
   _ringPoints.clear();
-  for (const Vec3& p : _nodeBaseVertices) _ringPoints.push_back({Lanes{} + p.x, Lanes{} + p.y});
+  _ringHeights.clear();
+  for (const Vec3& p : _nodeBaseVertices) {
+    const Lanes y = Lanes{} + p.y;
+    _ringPoints.push_back({Lanes{} + p.x, y, y - 1.0f});
+    _ringHeights.push_back(p.y);
+  }
+  _normalShrink.assign(_ringPoints.size(), 0.0f);
   _ringUs.clear();
   for (int k = 0; k <= verticesInNode; ++k) _ringUs.push_back(GenerateVertexUV(0.0f, k).x);
 }
@@ -238,25 +244,52 @@ float SnakeMeshBuilder::RadiusSlope(std::size_t i) const {
 bool SnakeMeshBuilder::WriteNormals(unsigned build, std::span<Vec3> out) const {
   const std::size_t n = _ringPoints.size();
   if (build != _build || out.size() != _rings.size() * n) return false;
+  const RingPoint* const points = _ringPoints.data();
+  float* const shrink = _normalShrink.data();
   Vec3* normal = out.data();
   for (std::size_t i = 0; i < _rings.size(); ++i, normal += n) {
     const Ring& ring = _rings[i];
     const float slope = RadiusSlope(i);
-    // With the radius r growing by r' along the body, the surface at angle a moves out by
-    // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much.
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-      const RingPoint& point = _ringPoints[k];
-      const Lanes outward = ring.unitX * point.x + ring.unitY * (point.y - 1.0f);
-      if (slope == 0.0f) {
-        StoreWide(normal + k, outward);
-        continue;
-      }
-      const float tilt = slope * point.y[0];
-      StoreWide(normal + k, (outward + ring.unitAlong * tilt) * (1.0f / std::sqrt(1.0f + tilt * tilt)));
+    if (slope == 0.0f) {
+      WriteRingOutward(ring, points, n, normal);
+    } else {
+      TiltShrink(slope, n - 1, shrink);
+      WriteRingTilted(ring, points, n, slope, shrink, normal);
     }
     normal[n - 1] = normal[0];  // the seam point
   }
   return true;
+}
+
+void SnakeMeshBuilder::TiltShrink(float slope, std::size_t count, float* shrink) const {
+  // One run of independent square roots and divisions, which the compiler does four at a
+  // time (each exactly as the single one would be), instead of one of each per point
+  // waiting behind that point's other work.
+  const float* const cosines = _ringHeights.data();
+  for (std::size_t k = 0; k < count; ++k) {
+    const float tilt = slope * cosines[k];
+    shrink[k] = 1.0f / std::sqrt(1.0f + tilt * tilt);
+  }
+}
+
+void SnakeMeshBuilder::WriteRingOutward(const Ring& ring, const RingPoint* points, std::size_t n, Vec3* normal) {
+  const Lanes unitX = ring.unitX;
+  const Lanes unitY = ring.unitY;
+  for (std::size_t k = 0; k + 1 < n; ++k) StoreWide(normal + k, unitX * points[k].x + unitY * points[k].cosine);
+}
+
+void SnakeMeshBuilder::WriteRingTilted(const Ring& ring, const RingPoint* points, std::size_t n, float slope,
+                                       const float* shrink, Vec3* normal) {
+  // With the radius r growing by r' along the body, the surface at angle a moves out by
+  // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much.
+  const Lanes unitX = ring.unitX;
+  const Lanes unitY = ring.unitY;
+  const Lanes unitAlong = ring.unitAlong;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const Lanes outward = unitX * points[k].x + unitY * points[k].cosine;
+    const float tilt = slope * points[k].y[0];
+    StoreWide(normal + k, (outward + unitAlong * tilt) * shrink[k]);
+  }
 }
 
 void SnakeMeshBuilder::GenerateUVs() {
