@@ -1,6 +1,7 @@
 #include "engine/tween/Sequence.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
@@ -13,14 +14,24 @@ SequenceState* Sequence::State() const {
   return state != nullptr && state->IsActive() ? state : nullptr;
 }
 
+namespace {
+// Composed on the stack: levels with head-scale triggers log this mid-level, every few frames.
+void WarnRefused(const char* why, const char* refused) {
+  char text[256];
+  const int length = std::snprintf(text, sizeof text, "%s%s", why, refused);
+  if (length < 0) return;
+  core::Log::Warning(std::string_view(text, std::min(static_cast<std::size_t>(length), sizeof text - 1)));
+}
+}  // namespace
+
 SequenceState* Sequence::OpenState(const char* refused) const {
   SequenceState* state = State();
   if (state == nullptr) {
-    core::Log::Warning(std::string("The tween sequence has ended or was killed: ") + refused);
+    WarnRefused("The tween sequence has ended or was killed: ", refused);
     return nullptr;
   }
   if (state->phase != PlayPhase::Pending) {
-    core::Log::Warning(std::string("The tween sequence has already started: ") + refused);
+    WarnRefused("The tween sequence has already started: ", refused);
     return nullptr;
   }
   return state;
