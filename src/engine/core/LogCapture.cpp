@@ -2,7 +2,13 @@
 
 namespace engine::core {
 
+namespace {
+// Room for the lines of a whole headless run, so that a line logged mid-level does not grow the list.
+constexpr std::size_t kReservedLines = 1024;
+}  // namespace
+
 LogCapture::LogCapture(bool quiet) : _quiet(quiet) {
+  _lines.reserve(kReservedLines);
   Log::AddSink(this);
   if (_quiet) Log::PushQuiet();
 }
@@ -12,12 +18,23 @@ LogCapture::~LogCapture() {
   if (_quiet) Log::PopQuiet();
 }
 
-void LogCapture::Write(LogLevel level, std::string_view message) { _lines.push_back({level, std::string(message)}); }
+void LogCapture::Write(LogLevel level, std::string_view message) { _lines.push_back({level, Keep(message)}); }
+
+std::string_view LogCapture::Keep(std::string_view message) {
+  auto found = _texts.find(message);
+  if (found == _texts.end()) found = _texts.emplace(message).first;
+  return *found;
+}
+
+void LogCapture::Clear() {
+  _lines.clear();
+  _texts.clear();
+}
 
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {
   std::vector<std::string> out;
   for (const auto& line : _lines)
-    if (line.level == level) out.push_back(line.message);
+    if (line.level == level) out.emplace_back(line.message);
   return out;
 }
 

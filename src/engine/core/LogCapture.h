@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@ class LogCapture : public ILogSink {
  public:
   struct Line {
     LogLevel level;
-    std::string message;
+    // Points into the capture's kept texts: valid while the capture lives and is not cleared.
+    std::string_view message;
   };
 
   // With quiet set, warnings and errors are not echoed to standard error meanwhile.
@@ -30,10 +32,15 @@ class LogCapture : public ILogSink {
   std::vector<std::string> Warnings() const { return Messages(LogLevel::Warning); }
   // How many lines of the level contain `text`.
   int Count(LogLevel level, std::string_view text) const;
-  void Clear() { _lines.clear(); }
+  void Clear();
 
  private:
+  std::string_view Keep(std::string_view message);
+
   std::vector<Line> _lines;
+  // Each distinct text once: a level that logs the same warning every few frames stores it
+  // once and allocates nothing for the repeats (std::set's nodes keep their address).
+  std::set<std::string, std::less<>> _texts;
   bool _quiet;
 };
 

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+
+namespace {
+
+using engine::core::Log;
+using engine::core::LogCapture;
+using engine::core::LogLevel;
+
+// The capture keeps each distinct text once; repeated lines must still read back one by one,
+// in order, with their own level, and survive the caller's buffer going away.
+TEST(LogCapture, RepeatedTextsStayOneLineEachInOrder) {
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    std::string text = "The sequence has already started: try " + std::to_string(i % 2);
+    Log::Warning(text);
+    text.assign(text.size(), 'x');
+  }
+  Log::Error("The sequence has already started: try 0");
+  ASSERT_EQ(log.Lines().size(), 4u);
+  EXPECT_EQ(log.Lines()[0].message, "The sequence has already started: try 0");
+  EXPECT_EQ(log.Lines()[1].message, "The sequence has already started: try 1");
+  EXPECT_EQ(log.Lines()[2].message, "The sequence has already started: try 0");
+  EXPECT_EQ(log.Lines()[3].level, LogLevel::Error);
+  EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"The sequence has already started: try 0",
+                                                      "The sequence has already started: try 1",
+                                                      "The sequence has already started: try 0"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "try 0"), 2);
+}
+
+TEST(LogCapture, ClearStartsEmptyAndKeepsRecording) {
+  LogCapture log;
+  Log::Warning("a warning long enough to live on the heap, not in the string itself");
+  log.Clear();
+  EXPECT_TRUE(log.Lines().empty());
+  Log::Warning("a warning long enough to live on the heap, not in the string itself");
+  Log::Info("short");
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[0].message, "a warning long enough to live on the heap, not in the string itself");
+  EXPECT_EQ(log.Lines()[1].message, "short");
+}
+
+}  // namespace
