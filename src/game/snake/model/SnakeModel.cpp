@@ -37,6 +37,12 @@ bool SameBits(const Vec3& a, const Vec3& b) {
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// A node is plain floats with no padding: equal bytes are equal bits.
+static_assert(sizeof(SnakeNode) == 10 * sizeof(float));
+bool SameBits(const SnakeNode& a, const SnakeNode& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // The float comparisons with the identity rotation and unit scale, answered by the bits in the
 // usual case.
 bool IsIdentity(const common::Quat& q) {
@@ -140,8 +146,22 @@ void SnakeModel::Simulate(float timeStep) {
 
 void SnakeModel::ResolveDistance(float timeStep) {
   const float opening = (1.0f / _config.NodeDistanceNormalizationDuration()) * timeStep;
+  const float distance = _config.NodesDistance();
   _length = 0.0f;
-  if (_nodes.empty()) return;
+  if (_nodes.empty()) {
+    _rest = ChainRest::Unknown;
+    _headKnown = false;
+    return;
+  }
+  // The pass reads nothing but the nodes and the two step sizes: from the same bits it makes
+  // the same bits, so a chain it left unchanged stays as it is.
+  const bool headStill = _headKnown && SameBits(_nodes.front(), _lastHead) && SameBits(opening, _restOpening) &&
+                         SameBits(distance, _restDistance);
+  const bool inputWasLastOutput = headStill && ChainAtRest();
+  if (inputWasLastOutput && _rest == ChainRest::AtRest) {
+    _length = _restLength;
+    return;
+  }
   SnakeNode* node = _nodes.data();
   SnakeNode* const end = node + _nodes.size();
   if (node->DistanceScale != 1.0f) node->DistanceScale = common::Clamp(node->DistanceScale + opening, 0.0f, 1.0f);
@@ -150,7 +170,6 @@ void SnakeModel::ResolveDistance(float timeStep) {
   // dependent steps: the predecessor stays in a register instead of going through memory, all
   // axes are worked at once, and straight stretches of the body skip the square root and
   // division that make each step long.
-  const float distance = _config.NodesDistance();
   Lanes previous = LanesOf(node->Position);
   float sum = 0.0f;
   for (++node; node != end; ++node) {
@@ -167,6 +186,31 @@ void SnakeModel::ResolveDistance(float timeStep) {
     node->NodeLength = sum;
   }
   _length = sum;
+  NoteResolvedChain(opening, distance, headStill, inputWasLastOutput);
+}
+
+bool SnakeModel::ChainAtRest() const {
+  return _rest != ChainRest::Unknown && _restNodes.size() == _nodes.size() &&
+         std::memcmp(_restNodes.data(), _nodes.data(), _nodes.size() * sizeof(SnakeNode)) == 0;
+}
+
+void SnakeModel::NoteResolvedChain(float opening, float distance, bool headStill, bool inputWasLastOutput) {
+  _lastHead = _nodes.front();
+  _headKnown = true;
+  _restOpening = opening;
+  _restDistance = distance;
+  _restLength = _length;
+  // A moving head moves the whole chain: nothing is kept for it (no copy per frame).
+  if (!headStill) {
+    _rest = ChainRest::Unknown;
+    return;
+  }
+  if (inputWasLastOutput && ChainAtRest()) {
+    _rest = ChainRest::AtRest;
+    return;
+  }
+  _restNodes.assign(_nodes.begin(), _nodes.end());
+  _rest = ChainRest::LastOutput;
 }
 
 void SnakeModel::ResolveBodyScale(float timeStep) {
@@ -459,6 +503,7 @@ void SnakeModel::ReserveNodes(std::size_t nodes) {
   _effectScales.reserve(room);
   _placements.reserve(room);
   _partChanges.reserve(room);
+  _restNodes.reserve(room);
 }
 
 void SnakeModel::GenerateColliders() {
