@@ -116,6 +116,9 @@ void SnakeModel::Initialize(const configs::SnakeConfig& config) {
   _config = config;
   _bodyShape.clear();
   _bodyScaleSettled = false;
+  _rest = ChainRest::Unknown;
+  _headKnown = false;
+  _partsPlacedAtRest = false;
   GenerateInitNodes(_transform->GetTransform().Position());
   GenerateColliders();
 }
@@ -195,6 +198,7 @@ bool SnakeModel::ChainAtRest() const {
 }
 
 void SnakeModel::NoteResolvedChain(float opening, float distance, bool headStill, bool inputWasLastOutput) {
+  _partsPlacedAtRest = false;
   _lastHead = _nodes.front();
   _headKnown = true;
   _restOpening = opening;
@@ -274,6 +278,7 @@ void SnakeModel::RefreshRelativePositions() {
 void SnakeModel::RefreshPartPositions() {
   SceneObject* root = _transform.Get();
   if (root == nullptr) return;
+  if (PartsStandAsPlaced(*root)) return;
   // The parts hang under the snake's object, so one inverse of its placement serves them all,
   // and their colliders are handed the world placement the part's transform would work out
   // (a part is never turned or scaled itself: its parent's axes with its own origin). They are
@@ -350,6 +355,27 @@ void SnakeModel::RefreshPartPositions() {
     batchStart = i + 1;
   }
   placeBatch(batchStart, count);
+  NotePartsPlaced(*root);
+}
+
+// Placing the parts reads the nodes' positions, the snake object's placement and the parts,
+// which only this model places; what it hands a collider that holds it already, at the same
+// chain index, changes nothing. A collider that registered again, or whose owner placement
+// was switched, would have been handed its place anew: the registration version tells.
+bool SnakeModel::PartsStandAsPlaced(const SceneObject& root) const {
+  if (!_partsPlacedAtRest || _rest != ChainRest::AtRest || &root != _placedUnder) return false;
+  if (root.GetTransform().Version() != _placedUnderVersion) return false;
+  const auto* physics = root.GetWorld().FindSystem<engine::physics::PhysicsWorld>();
+  return physics != nullptr && physics->RegistrationVersion() == _placedWithRegistrations;
+}
+
+void SnakeModel::NotePartsPlaced(const SceneObject& root) {
+  const auto* physics = root.GetWorld().FindSystem<engine::physics::PhysicsWorld>();
+  _partsPlacedAtRest = _rest == ChainRest::AtRest && physics != nullptr;
+  if (!_partsPlacedAtRest) return;
+  _placedUnder = &root;
+  _placedUnderVersion = root.GetTransform().Version();
+  _placedWithRegistrations = physics->RegistrationVersion();
 }
 
 // ---- head ----
@@ -454,6 +480,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   }
   _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
   _bodyScaleSettled = false;
+  _partsPlacedAtRest = false;
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
   _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
   _partColliders.erase(_partColliders.begin() + startIndex, _partColliders.begin() + end);
@@ -514,6 +541,7 @@ void SnakeModel::GenerateColliders() {
 
 void SnakeModel::AddSnakePartWithCollider(int i) {
   ReserveNodes(_nodes.size());
+  _partsPlacedAtRest = false;
   const SnakePartPool::Part part = _partPool.Take(i, _nodes[static_cast<std::size_t>(i)].Position);
   _snakeParts.insert(_snakeParts.begin() + i, part.object);
   engine::physics::BoxCollider& collider = *part.collider;

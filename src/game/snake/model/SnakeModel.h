@@ -131,6 +131,11 @@ class SnakeModel {
   // Notes what the pass just made for ChainAtRest; `inputWasLastOutput` when it started from
   // the nodes the pass before it left.
   void NoteResolvedChain(float opening, float distance, bool headStill, bool inputWasLastOutput);
+  // Whether placing the parts again would hand every part and collider what it holds
+  // already: the chain, the snake's object and the colliders' registrations are as they were
+  // when the parts were last placed.
+  bool PartsStandAsPlaced(const engine::core::SceneObject& root) const;
+  void NotePartsPlaced(const engine::core::SceneObject& root);
   void ResolveBodyScale(float timeStep);
   // Brings the body curve's value for each node index up to date with the node count.
   void RefreshBodyShape();
@@ -172,6 +177,13 @@ class SnakeModel {
   float _restDistance = 0.0f;
   float _restLength = 0.0f;
   std::vector<SnakeNode> _restNodes;
+  // The parts were last placed from a chain at rest, under the snake's object at this
+  // version, with the physics world's registrations at this version (see
+  // PartsStandAsPlaced); cleared by every pass over the chain and every change of the parts.
+  bool _partsPlacedAtRest = false;
+  const engine::core::SceneObject* _placedUnder = nullptr;
+  unsigned _placedUnderVersion = 0;
+  std::uint64_t _placedWithRegistrations = 0;
   float _nodeScaleMultiplier = 1.0f;
   std::optional<common::TriggerType> _lastDeathTrigger;
   // The body curve at each node's share of the chain, for the node count it was made for.

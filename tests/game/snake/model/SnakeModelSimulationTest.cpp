@@ -12,6 +12,7 @@
 #include "common/LayerType.h"
 #include "common/MathRules.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/snake/model/NodesScaleEffect.h"
 #include "SnakeModelFixture.h"
 #include "support/ExpectVec.h"
@@ -106,6 +107,50 @@ TEST_F(SnakeModelSimulationTest, PartsFollowTheirNodesEveryStep) {
   m.Simulate(0.01f);
   for (std::size_t i = 0; i < Count(); ++i)
     ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position, 1e-4f);
+}
+
+// A snake standing still is placed once; its parts and their colliders must still follow
+// everything that moves them while it stands: its object moving or turning under the
+// nodes, a part's collider switched off and on, the head stepping away.
+TEST_F(SnakeModelSimulationTest, AStillSnakesPartsFollowEveryChangeWhileItStands) {
+  SnakeModel& m = Make();
+  auto& physics = world.System<engine::physics::PhysicsWorld>();
+  const auto colliderFoundAt = [&](const Vec3& centre, const engine::physics::Collider* wanted) {
+    std::array<engine::core::Handle<engine::physics::Collider>, 8> found;
+    const int count = physics.OverlapBox(centre, Vec3(0.05f, 0.05f, 0.05f), common::Quat::Identity(), found,
+                                         common::MaskOf(common::LayerType::SnakePart),
+                                         engine::physics::TriggerRule::Include);
+    for (int i = 0; i < count; ++i)
+      if (found[static_cast<std::size_t>(i)].Get() == wanted) return true;
+    return false;
+  };
+  const auto expectPlaced = [&](const char* when) {
+    for (std::size_t i = 0; i < Count(); ++i) {
+      SCOPED_TRACE(std::string(when) + ", part " + std::to_string(i));
+      ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position, 1e-4f);
+      EXPECT_TRUE(colliderFoundAt(m.Nodes()[i].Position, m.Colliders()[i].Get()));
+    }
+  };
+  for (int step = 0; step < 4; ++step) m.Simulate(0.01f);
+  expectPlaced("at rest");
+
+  snake.GetTransform().SetPosition(kStart + Vec3(3.0f, 0.0f, 1.0f));
+  snake.GetTransform().SetRotation(common::Quat::Euler(0.0f, 90.0f, 0.0f));
+  m.Simulate(0.01f);
+  m.Simulate(0.01f);
+  expectPlaced("its object moved and turned");
+
+  m.Colliders()[3]->SetEnabled(false);
+  m.Simulate(0.01f);
+  m.Colliders()[3]->SetEnabled(true);
+  m.Simulate(0.01f);
+  m.Simulate(0.01f);
+  expectPlaced("a collider switched off and on");
+
+  m.ApplyMovement(kStart + Vec3(0.0f, 0.0f, 0.3f));
+  m.Simulate(0.01f);
+  EXPECT_GT(m.Nodes()[1].Position.z, kStart.z - 0.5f + 0.1f);  // the chain was pulled after it
+  expectPlaced("the head stepped away");
 }
 
 TEST_F(SnakeModelSimulationTest, AnInsertedNodeOpensLinearlyToFullSpacing) {
