@@ -35,6 +35,8 @@ class Curve {
   const std::vector<CurveKey>& Keys() const { return _keys; }
   void AddKey(const CurveKey& key);  // keeps the keys sorted by time
   bool Empty() const { return _keys.empty(); }
+  // Room for `count` keys, so that copying a curve of that many into this one allocates nothing.
+  void ReserveKeys(std::size_t count) { _keys.reserve(count); }
 
   bool operator==(const Curve&) const = default;
 

@@ -60,6 +60,14 @@ SimRunner::~SimRunner() {
   }
 }
 
+bool SimRunner::EndForExit() {
+  if (_temporaryData == nullptr) return false;
+  engine::settings::SettingsStore::Shared()->Flush();
+  if (_trace.is_open()) _trace.close();
+  _temporaryData.reset();
+  return true;
+}
+
 void SimRunner::SetInput(std::shared_ptr<engine::input::ScriptedInputSource> input) { _input = std::move(input); }
 
 void SimRunner::SetInputSource(std::shared_ptr<engine::input::IInputSource> source) {

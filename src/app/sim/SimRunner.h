@@ -64,6 +64,13 @@ class SimRunner {
   const std::filesystem::path& ContentDirectory() const { return _contentDirectory; }
   const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
 
+  // For a process that ends as soon as the run is summarised. When nothing of the run can
+  // outlive the process (its data folder is a temporary one), finishes the pending saves,
+  // closes the trace, removes the folder and says true: the scene's teardown (every
+  // component switched off and removed, every object freed) can then be left to the
+  // process's end. False, doing nothing, when the run writes to a folder that stays.
+  bool EndForExit();
+
   // The content bundled with the game: the build's content folder.
   static std::filesystem::path BundledContentDirectory();
 

@@ -26,86 +26,121 @@ std::int64_t RoundHalfAwayFromZero(double value) {
 }
 }  // namespace
 
-void StateHash::Grow(std::size_t count) {
-  _frameBytes.resize(std::max(2 * _frameBytes.size(), _frameSize + count));
-}
-
-void StateHash::PutInt(std::int64_t value) {
-  // Byte by byte from the lowest, so the hash does not depend on the machine's byte order.
-  const auto bits = static_cast<std::uint64_t>(value);
-  unsigned char* at = Room(8);
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-void StateHash::PutFloat(double value) {
-  if (!std::isfinite(value)) {
-    PutText(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
-    return;
+// Writes a frame's bytes into room made beforehand (a float takes at most kMaxFloatBytes).
+class StateHash::Writer {
+ public:
+  static constexpr std::size_t kIntBytes = 8;
+  static constexpr std::size_t kMaxFloatBytes = kIntBytes + 4;  // "-inf" as a text
+  static constexpr std::size_t TextBytes(std::string_view text) { return kIntBytes + text.size(); }
+  // At least the bytes AddFrame writes of `record`.
+  static std::size_t MostBytesOf(const FrameRecord& record) {
+    std::size_t bytes = TextBytes("frame") + kIntBytes + kMaxFloatBytes + kIntBytes;  // frame, time, snakes
+    bytes += TextBytes("no camera") + 8 * kMaxFloatBytes;
+    if (record.camera && record.camera->live) bytes += record.camera->live->size();
+    for (const FrameRecord::Snake& snake : record.snakes) {
+      bytes += TextBytes(snake.name) + 4 * kIntBytes + 15 * kMaxFloatBytes;
+      bytes += TextBytes(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
+      for (const FrameRecord::Bulge& bulge : snake.effects) bytes += TextBytes(bulge.kind) + kMaxFloatBytes;
+    }
+    return bytes;
   }
-  PutInt(Quantize(value));  // -0 and 0 both round to 0
+
+  explicit Writer(unsigned char* at) : _start(at), _at(at) {}
+
+  void Int(std::int64_t value) {
+    // Byte by byte from the lowest, so the hash does not depend on the machine's byte order.
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < kIntBytes; ++i) _at[i] = static_cast<unsigned char>(bits >> (8 * i));
+    _at += kIntBytes;
+  }
+  void Float(double value) {
+    if (!std::isfinite(value)) {
+      Text(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
+      return;
+    }
+    Int(Quantize(value));  // -0 and 0 both round to 0
+  }
+  void Text(std::string_view text) {
+    Int(static_cast<std::int64_t>(text.size()));
+    if (!text.empty()) std::memcpy(_at, text.data(), text.size());
+    _at += text.size();
+  }
+  std::size_t Size() const { return static_cast<std::size_t>(_at - _start); }
+  const unsigned char* Start() const { return _start; }
+
+ private:
+  unsigned char* _start;
+  unsigned char* _at;
+};
+
+StateHash::Writer StateHash::StartBytes(std::size_t bytes) {
+  if (_frameBytes.size() < bytes) _frameBytes.resize(std::max(bytes, 2 * _frameBytes.size()));
+  return Writer(_frameBytes.data());
 }
 
-void StateHash::PutText(std::string_view text) {
-  PutInt(static_cast<std::int64_t>(text.size()));
-  if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
+std::span<const unsigned char> StateHash::WrittenBytes(const Writer& writer) const {
+  return {writer.Start(), writer.Size()};
 }
 
 void StateHash::AddText(std::string_view text) {
-  _frameSize = 0;
-  PutText(text);
-  _value = FnvFrameHasher::Steps(_value, _frameBytes.data(), _frameSize);
+  Writer out = StartBytes(Writer::TextBytes(text));
+  out.Text(text);
+  const auto bytes = WrittenBytes(out);
+  _value = FnvFrameHasher::Steps(_value, bytes.data(), bytes.size());
 }
 
 std::int64_t StateHash::Quantize(double value) { return RoundHalfAwayFromZero(value * kResolution); }
 
 void StateHash::AddFrame(const FrameRecord& record) {
-  _frameSize = 0;
-  PutText("frame");
-  PutInt(record.frame);
-  PutFloat(record.time);
+  Writer out = StartBytes(Writer::MostBytesOf(record));
+  out.Text("frame");
+  out.Int(record.frame);
+  out.Float(record.time);
   if (record.camera) {
     const FrameRecord::Camera& camera = *record.camera;
-    PutText(camera.live ? *camera.live : std::string_view("-"));
+    out.Text(camera.live ? *camera.live : std::string_view("-"));
     for (float v : {camera.position.x, camera.position.y, camera.position.z, camera.rotation.x, camera.rotation.y,
                     camera.rotation.z, camera.rotation.w, camera.fieldOfView})
-      PutFloat(v);
+      out.Float(v);
   } else {
-    PutText("no camera");
+    out.Text("no camera");
   }
-  PutInt(static_cast<std::int64_t>(record.snakes.size()));
+  out.Int(static_cast<std::int64_t>(record.snakes.size()));
   for (const FrameRecord::Snake& snake : record.snakes) {
-    PutText(snake.name);
-    PutInt(snake.isPlayer ? 1 : 0);
-    PutInt(snake.alive ? 1 : 0);
-    PutInt(snake.nodeCount);
-    for (float v : {snake.length, snake.nodeScaleMultiplier, snake.fallSpeed}) PutFloat(v);
+    out.Text(snake.name);
+    out.Int(snake.isPlayer ? 1 : 0);
+    out.Int(snake.alive ? 1 : 0);
+    out.Int(snake.nodeCount);
+    for (float v : {snake.length, snake.nodeScaleMultiplier, snake.fallSpeed}) out.Float(v);
     for (const common::Vec3* v : {&snake.headPosition, &snake.direction, &snake.headScale, &snake.headTargetScale})
-      for (float c : {v->x, v->y, v->z}) PutFloat(c);
-    PutText(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
-    PutInt(static_cast<std::int64_t>(snake.effects.size()));
+      for (float c : {v->x, v->y, v->z}) out.Float(c);
+    out.Text(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
+    out.Int(static_cast<std::int64_t>(snake.effects.size()));
     for (const FrameRecord::Bulge& bulge : snake.effects) {
-      PutText(bulge.kind);
-      PutFloat(bulge.place.value_or(-1.0f));
+      out.Text(bulge.kind);
+      out.Float(bulge.place.value_or(-1.0f));
     }
   }
-  _value = _frameHasher.HashFrame(_value, {_frameBytes.data(), _frameSize});
+  _value = _frameHasher.HashFrame(_value, WrittenBytes(out));
 }
 
 void StateHash::AddLevelStart(std::int64_t frame, std::int32_t levelIndex) {
-  _frameSize = 0;
-  PutText("level start");
-  PutInt(frame);
-  PutInt(levelIndex);
-  _value = FnvFrameHasher::Steps(_value, _frameBytes.data(), _frameSize);
+  Writer out = StartBytes(Writer::TextBytes("level start") + 2 * Writer::kIntBytes);
+  out.Text("level start");
+  out.Int(frame);
+  out.Int(levelIndex);
+  const auto bytes = WrittenBytes(out);
+  _value = FnvFrameHasher::Steps(_value, bytes.data(), bytes.size());
 }
 
 void StateHash::AddLevelCompletion(std::int64_t frame, std::int32_t levelIndex, bool won) {
-  _frameSize = 0;
-  PutText("level completed");
-  PutInt(frame);
-  PutInt(levelIndex);
-  PutInt(won ? 1 : 0);
-  _value = FnvFrameHasher::Steps(_value, _frameBytes.data(), _frameSize);
+  Writer out = StartBytes(Writer::TextBytes("level completed") + 3 * Writer::kIntBytes);
+  out.Text("level completed");
+  out.Int(frame);
+  out.Int(levelIndex);
+  out.Int(won ? 1 : 0);
+  const auto bytes = WrittenBytes(out);
+  _value = FnvFrameHasher::Steps(_value, bytes.data(), bytes.size());
 }
 
 std::string StateHash::Text() const {

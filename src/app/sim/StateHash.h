@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,20 +34,13 @@ class StateHash {
  private:
   // A frame's bytes are written out first and then hashed in one go, so that the parts that
   // stay the same from frame to frame are taken at once (FnvFrameHasher).
-  unsigned char* Room(std::size_t count) {
-    if (_frameSize + count > _frameBytes.size()) Grow(count);
-    unsigned char* at = _frameBytes.data() + _frameSize;
-    _frameSize += count;
-    return at;
-  }
-  void Grow(std::size_t count);
-  void PutText(std::string_view text);
-  void PutInt(std::int64_t value);
-  void PutFloat(double value);
+  class Writer;
+  // Room for at most `bytes`, then a writer at the start of the buffer.
+  Writer StartBytes(std::size_t bytes);
+  std::span<const unsigned char> WrittenBytes(const Writer& writer) const;
 
   std::uint64_t _value = 14695981039346656037ull;
   std::vector<unsigned char> _frameBytes;  // kept between frames: written every frame
-  std::size_t _frameSize = 0;              // of it, the bytes written
   FnvFrameHasher _frameHasher;
 };
 

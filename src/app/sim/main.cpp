@@ -1,4 +1,5 @@
 // coil-sim: runs the game headless and prints a JSON summary (docs/headless-runner.md).
+#include <cstdlib>
 #include <iostream>
 
 #include "app/sim/DifficultySurvey.h"
@@ -34,10 +35,17 @@ int main(int argc, char** argv) {
   const app::sim::SimSummary summary = runner.Run();
   std::cout << summary.ToJson().dump(2) << '\n';
   if (command.options->sayOutcome && runner.IsBooted()) std::cout << summary.OutcomeSentence() << ".\n";
+  int exitCode = summary.Clean() ? 0 : kExitRunHadErrors;
   if (!runner.IsBooted() || !runner.LoadError().empty()) {
     std::cerr << "coil-sim: the content cannot be loaded:\n";
     for (const std::string& error : summary.errors) std::cerr << "  " << error << '\n';
-    return kExitContentNotLoaded;
+    exitCode = kExitContentNotLoaded;
   }
-  return summary.Clean() ? 0 : kExitRunHadErrors;
+  if (runner.EndForExit()) {
+    // Nothing of the run outlives the process: tearing the scene down would only free memory
+    // the process is about to give back.
+    std::cout.flush();
+    std::_Exit(exitCode);
+  }
+  return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -147,7 +148,7 @@ void AnimationController::BindTracks() {
 }
 
 void AnimationController::ApplyPose(const AnimationClip& clip, int clipIndex, float clipTime) {
-  const std::vector<Binding>& bindings = _bindings[clipIndex];
+  std::vector<Binding>& bindings = _bindings[clipIndex];
   for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
     core::SceneObject* target = bindings[t].object.Get();
     if (target == nullptr) continue;
@@ -159,13 +160,30 @@ void AnimationController::ApplyPose(const AnimationClip& clip, int clipIndex, fl
         transform.SetLocalPosition(value);
         break;
       case ClipProperty::LocalRotation:
-        transform.SetLocalRotation(common::Quat::Euler(value));
+        ApplyRotation(bindings[t], transform, value);
         break;
       case ClipProperty::LocalScale:
         transform.SetLocalScale(value);
         break;
     }
   }
+}
+
+namespace {
+bool SameBits(const common::Vec3& a, const common::Vec3& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+bool SameBits(const common::Quat& a, const common::Quat& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+}  // namespace
+
+void AnimationController::ApplyRotation(Binding& binding, core::Transform& transform, const common::Vec3& degrees) {
+  if (!binding.hasRotation || !SameBits(binding.eulerValue, degrees)) {
+    binding.hasRotation = true;
+    binding.eulerValue = degrees;
+    binding.rotation = common::Quat::Euler(degrees);
+    binding.applied = binding.rotation.Normalized();
+  }
+  // Setting what the transform already holds would only mark it and its children moved.
+  if (SameBits(transform.LocalRotation(), binding.applied)) return;
+  transform.SetLocalRotation(binding.rotation);
 }
 
 // Calls the events whose times lie in (from, to] of the state's time, repetition by repetition

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Quat.h"
+#include "common/Vec3.h"
 #include "engine/animation/AnimationControllerAsset.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
@@ -75,7 +77,15 @@ class AnimationController : public core::Component {
  private:
   struct Binding {
     core::Handle<core::SceneObject> object;  // absent when the path found nothing
+    // The last rotation track value turned into a rotation: held poses (a closed jaw) sample
+    // the same angles frame after frame. `applied` is that rotation as the transform stores it.
+    bool hasRotation = false;
+    common::Vec3 eulerValue;
+    common::Quat rotation;
+    common::Quat applied;
   };
+
+  static void ApplyRotation(Binding& binding, core::Transform& transform, const common::Vec3& degrees);
 
   int ParameterIndex(int hash) const;
   void WarnUnknownParameter(int hash) const;

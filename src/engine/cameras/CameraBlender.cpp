@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/BitwiseEqual.h"
 #include "common/MathRules.h"
 #include "engine/assets/Reflection.h"
 #include "engine/cameras/VirtualCamera.h"
@@ -69,16 +70,33 @@ void CameraBlender::StartSwitch(VirtualCamera* live) {
   _hadLive = true;
 }
 
+render::Camera* CameraBlender::Lens() const {
+  const render::Camera* cached = _lens.Get();
+  if (_lensScannedAt != Object().ComponentsVersion() || (cached != nullptr && cached->IsBeingDestroyed())) {
+    _lens.Reset(GetComponent<render::Camera>());
+    _lensScannedAt = Object().ComponentsVersion();
+  }
+  return _lens.Get();
+}
+
 void CameraBlender::Apply(const CameraPose& pose) {
+  core::Transform& t = GetTransform();
+  render::Camera* camera = Lens();
+  const bool same = _applied && common::BitwiseEqual(pose, _output) && t.Version() == _appliedVersion &&
+                    (camera == nullptr || common::BitwiseEqual(camera->FieldOfView(), pose.fieldOfView));
   _output = pose;
-  GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
-  if (auto* camera = GetComponent<render::Camera>()) camera->SetFieldOfView(pose.fieldOfView);
+  if (same) return;
+  t.SetPositionAndRotation(pose.position, pose.rotation);
+  if (camera != nullptr) camera->SetFieldOfView(pose.fieldOfView);
+  _applied = true;
+  _appliedVersion = t.Version();
 }
 
 void CameraBlender::OnSwitchedOn() {
   const core::Transform& t = GetTransform();
   const render::Camera* camera = GetComponent<render::Camera>();
   _output = {t.Position(), t.Rotation(), camera != nullptr ? camera->FieldOfView() : _output.fieldOfView};
+  _applied = false;  // taken from the transform, never handed to it
   GetWorld().System<VirtualCameraSystem>().AddBlender(*this);
 }
 

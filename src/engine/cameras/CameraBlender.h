@@ -5,6 +5,7 @@
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/render/Camera.h"
 
 namespace engine::cameras {
 
@@ -50,6 +51,8 @@ class CameraBlender : public core::Component {
   void StartSwitch(VirtualCamera* live);
   void Apply(const CameraPose& pose);
   float Eased(float t) const;
+  // The camera on the same object, kept until the object's components change.
+  render::Camera* Lens() const;
 
   float _defaultBlendDuration = 2.0f;
   common::Curve _blendCurve;
@@ -58,6 +61,12 @@ class CameraBlender : public core::Component {
   bool _hadLive = false;
   CameraPose _from;
   CameraPose _output;
+  // The transform's version right after the last Apply: while it holds, nothing else moved
+  // the camera, and applying the same pose again would change nothing.
+  bool _applied = false;
+  unsigned _appliedVersion = 0;
+  mutable core::Handle<render::Camera> _lens;
+  mutable unsigned _lensScannedAt = ~0u;  // the object's ComponentsVersion then
   bool _blending = false;
   float _blendDuration = 0.0f;
   float _elapsed = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/BitwiseEqual.h"
 #include "engine/assets/Reflection.h"
 #include "engine/cameras/VirtualCameraSystem.h"
 #include "engine/core/SceneObject.h"
@@ -46,20 +47,32 @@ void VirtualCamera::UpdatePose(float deltaTime) {
   core::Transform& t = GetTransform();
   const bool snap = _snapNextUpdate;
   _snapNextUpdate = false;
+  const bool untouched = t.Version() == _settled.version;
+  const Settled before = _settled;
+  _settled.hasPosition = false;
+  _settled.hasRotation = false;
 
   if (const core::SceneObject* target = _follow.Get()) {
     const Vec3 goal = target->GetTransform().Position() + _followOffset;
     const float k = snap ? 1.0f : ApproachFactor(_followDamping, deltaTime);
-    t.SetPosition(common::Lerp(t.Position(), goal, k));
+    const Vec3 position = common::Lerp(t.Position(), goal, k);
+    if (!untouched || !before.hasPosition || !common::BitwiseEqual(position, before.position)) t.SetPosition(position);
+    _settled.position = position;
+    _settled.hasPosition = true;
   }
   if (const core::SceneObject* target = _lookAt.Get()) {
     const Vec3 toTarget = target->GetTransform().Position() + _lookAtOffset - t.Position();
     if (toTarget.SqrMagnitude() > 1e-12f) {
       const Quat goal = Quat::LookRotation(toTarget, Vec3::Up());
       const float k = snap ? 1.0f : ApproachFactor(_lookAtDamping, deltaTime);
-      t.SetRotation(common::Slerp(t.Rotation(), goal, k));
+      const Quat rotation = common::Slerp(t.Rotation(), goal, k);
+      // The local rotation comes from the parents' rotation and this alone, not the position.
+      if (!untouched || !before.hasRotation || !common::BitwiseEqual(rotation, before.rotation)) t.SetRotation(rotation);
+      _settled.rotation = rotation;
+      _settled.hasRotation = true;
     }
   }
+  _settled.version = t.Version();
 }
 
 void VirtualCamera::OnSwitchedOn() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/Quat.h"
 #include "common/Vec3.h"
 #include "engine/cameras/CameraPose.h"
 #include "engine/assets/FieldList.h"
@@ -72,6 +73,17 @@ class VirtualCamera : public core::Component {
 
   std::uint64_t _activationOrder = 0;
   bool _snapNextUpdate = true;
+
+  // What the last update handed the transform, and its version right after: while nothing
+  // else moved the camera or its parents, handing it the same values again changes nothing.
+  struct Settled {
+    common::Vec3 position;
+    common::Quat rotation;
+    bool hasPosition = false;  // the last update handed over a position
+    bool hasRotation = false;
+    unsigned version = 0;
+  };
+  Settled _settled;
 };
 
 }  // namespace engine::cameras

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine::core {
 
@@ -12,6 +13,13 @@ World::~World() {
   const std::vector<SceneObject*> roots = _roots;
   for (SceneObject* root : roots) Destroy(*root);
   FlushDestruction();
+  // In the order they were made; a system found during its teardown by another reads as gone
+  // once it went.
+  for (std::unique_ptr<WorldSystem>& system : _systems) {
+    WorldSystem* gone = system.get();
+    system.reset();
+    std::replace(_systemsBySlot.begin(), _systemsBySlot.end(), gone, static_cast<WorldSystem*>(nullptr));
+  }
   _systems.clear();
 }
 
@@ -342,18 +350,19 @@ SceneObject* World::FindObjectById(int instanceId) const {
   return nullptr;
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+std::size_t World::NewSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void World::AddSystem(std::size_t slot, std::unique_ptr<WorldSystem> system) {
   WorldSystem* raw = system.get();
-  _systems.push_back({type, std::move(system)});
+  _systems.push_back(std::move(system));
+  if (_systemsBySlot.size() <= slot) _systemsBySlot.resize(slot + 1, nullptr);
+  _systemsBySlot[slot] = raw;
   const std::uint32_t stages = raw->Stages();
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(FrameStage::Count); ++s)
     if ((stages & (1u << s)) != 0) _stageSystems[s].push_back(raw);
-}
-
-WorldSystem* World::FindSystemByType(std::type_index type) const {
-  for (const auto& entry : _systems)
-    if (entry.type == type) return entry.system.get();
-  return nullptr;
 }
 
 }  // namespace engine::core

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -135,8 +134,11 @@ class World {
   void DestroyComponentNow(Component& component);
   void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
   void DetachFromParent(SceneObject& object);
-  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
-  WorldSystem* FindSystemByType(std::type_index type) const;
+  // Each class of system gets a slot of its own, the same in every world.
+  template <class T>
+  static std::size_t SystemSlot();
+  static std::size_t NewSystemSlot();
+  void AddSystem(std::size_t slot, std::unique_ptr<WorldSystem> system);
 
   FrameClock _clock;
   routines::RoutineScheduler _routines;
@@ -170,26 +172,31 @@ class World {
   std::vector<std::unique_ptr<Component>> _componentGraveyard;
   bool _needsCompaction = false;
 
-  struct SystemEntry {
-    std::type_index type;
-    std::unique_ptr<WorldSystem> system;
-  };
-  std::vector<SystemEntry> _systems;
+  std::vector<std::unique_ptr<WorldSystem>> _systems;  // in the order they were made
+  std::vector<WorldSystem*> _systemsBySlot;             // by SystemSlot; null where none
   std::vector<WorldSystem*> _stageSystems[static_cast<int>(FrameStage::Count)];
 };
 
 template <class T>
+std::size_t World::SystemSlot() {
+  static const std::size_t slot = NewSystemSlot();
+  return slot;
+}
+
+template <class T>
 T& World::System() {
-  if (WorldSystem* existing = FindSystemByType(typeid(T))) return static_cast<T&>(*existing);
+  if (T* existing = FindSystem<T>()) return *existing;
   auto made = std::make_unique<T>(*this);
   T& ref = *made;
-  AddSystem(typeid(T), std::move(made));
+  AddSystem(SystemSlot<T>(), std::move(made));
   return ref;
 }
 
 template <class T>
 T* World::FindSystem() const {
-  return static_cast<T*>(FindSystemByType(typeid(T)));
+  // Asked every frame, part by part: an index, not a search comparing type names.
+  const std::size_t slot = SystemSlot<T>();
+  return slot < _systemsBySlot.size() ? static_cast<T*>(_systemsBySlot[slot]) : nullptr;
 }
 
 }  // namespace engine::core

@@ -9,14 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define COIL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define COIL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define COIL_POISON(address, size) ((void)(address), (void)(size))
-#define COIL_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
+#include "engine/core/MemoryPoisoning.h"
 
 namespace engine::physics {
 
@@ -72,7 +65,7 @@ bool AddChunk(Pools& pools, std::size_t sizeClass) {
     auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
     block->next = pools.free[sizeClass];
     pools.free[sizeClass] = block;
-    COIL_POISON(chunk + i * blockBytes + sizeof(FreeBlock), blockBytes - sizeof(FreeBlock));
+    core::PoisonMemory(chunk + i * blockBytes + sizeof(FreeBlock), blockBytes - sizeof(FreeBlock));
   }
   return true;
 }
@@ -92,7 +85,7 @@ void* Allocate(std::size_t size, int alignment) {
   }
   if (pooled) {
     FreeBlock* block = pools.free[sizeClass];
-    COIL_UNPOISON(block, (sizeClass + 1) * kGranule + room);
+    core::UnpoisonMemory(block, (sizeClass + 1) * kGranule + room);
     pools.free[sizeClass] = block->next;
     base = reinterpret_cast<char*>(block);
   } else {
@@ -122,7 +115,7 @@ void Free(void* memory) {
   block->next = pools.free[header.sizeClass];
   pools.free[header.sizeClass] = block;
   // A use after free inside Bullet still shows under the address sanitizer.
-  COIL_POISON(base + sizeof(FreeBlock), (header.sizeClass + 1) * kGranule + header.offset - sizeof(FreeBlock));
+  core::PoisonMemory(base + sizeof(FreeBlock), (header.sizeClass + 1) * kGranule + header.offset - sizeof(FreeBlock));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "engine/render/VisibilitySystem.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "common/BitwiseEqual.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -89,7 +90,7 @@ void VisibilitySystem::RefreshVolumes() {
   for (std::size_t i = 0; same && i < _cameras.size(); ++i) {
     const CameraView view = ViewOf(*_cameras[i]);
     // Bit for bit: the volume is a function of exactly these values.
-    same = std::memcmp(&view, &_views[i], sizeof(CameraView)) == 0;
+    same = common::BitwiseEqual(view, _views[i]);
   }
   if (same) return;
   _viewCameras.assign(_cameras.begin(), _cameras.end());
@@ -109,7 +110,7 @@ bool VisibilitySystem::SeenByAnyCamera(const MeshDrawer& drawer) const {
   const unsigned placement = drawer.GetTransform().Version();
   const bool hasMesh = mesh != nullptr;
   if (memo.volumes == _volumesSerial && memo.placement == placement && memo.hasMesh == hasMesh &&
-      (!hasMesh || std::memcmp(&memo.meshBounds, &mesh->GetBounds(), sizeof(Bounds)) == 0))
+      (!hasMesh || common::BitwiseEqual(memo.meshBounds, mesh->GetBounds())))
     return memo.seen;
   memo.volumes = _volumesSerial;
   memo.placement = placement;

@@ -3,14 +3,7 @@
 #include <array>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define COIL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define COIL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define COIL_POISON(address, size) ((void)(address), (void)(size))
-#define COIL_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
+#include "engine/core/MemoryPoisoning.h"
 
 namespace engine::routines {
 
@@ -50,7 +43,7 @@ void AddChunk(Pools& pools, std::size_t sizeClass) {
     auto* frame = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
     frame->next = pools.free[sizeClass];
     pools.free[sizeClass] = frame;
-    COIL_POISON(chunk + i * bytes + sizeof(FreeFrame), bytes - sizeof(FreeFrame));
+    core::PoisonMemory(chunk + i * bytes + sizeof(FreeFrame), bytes - sizeof(FreeFrame));
   }
 }
 
@@ -70,7 +63,7 @@ void* RoutineFrames::Allocate(std::size_t size) {
   const std::size_t sizeClass = ClassOf(size);
   if (pools.free[sizeClass] == nullptr) AddChunk(pools, sizeClass);
   FreeFrame* frame = pools.free[sizeClass];
-  COIL_UNPOISON(frame, BlockBytes(sizeClass));
+  core::UnpoisonMemory(frame, BlockBytes(sizeClass));
   pools.free[sizeClass] = frame->next;
   return frame;
 }
@@ -87,7 +80,7 @@ void RoutineFrames::Free(void* memory, std::size_t size) noexcept {
   frame->next = pools.free[sizeClass];
   pools.free[sizeClass] = frame;
   // A use of an ended routine's frame still shows under the address sanitizer.
-  COIL_POISON(static_cast<char*>(memory) + sizeof(FreeFrame), BlockBytes(sizeClass) - sizeof(FreeFrame));
+  core::PoisonMemory(static_cast<char*>(memory) + sizeof(FreeFrame), BlockBytes(sizeClass) - sizeof(FreeFrame));
 }
 
 }  // namespace engine::routines

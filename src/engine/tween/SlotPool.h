@@ -35,6 +35,28 @@ class SlotPool {
     return {index, slot.generation};
   }
 
+  // Makes slots until there are `count`, each prepared by `prepare(T&)`, handed out in the
+  // order fresh ones would be (lowest index first), so that acquiring them later allocates
+  // nothing and references come out as they would have.
+  template <class F>
+  void Reserve(std::size_t count, F&& prepare) {
+    if (_slots.size() >= count) return;
+    _slots.reserve(count);
+    _free.reserve(count);
+    const auto first = static_cast<std::uint32_t>(_slots.size());
+    for (std::size_t i = _slots.size(); i < count; ++i) {
+      _slots.push_back(std::make_unique<Slot>());
+      prepare(_slots.back()->item);
+    }
+    // Acquire takes from the back: the new slots go in front of the waiting ones, which
+    // would have been reused before any new slot was made, highest index first.
+    std::vector<std::uint32_t> waiting;
+    waiting.swap(_free);
+    _free.reserve(count);
+    for (auto index = static_cast<std::uint32_t>(count); index-- > first;) _free.push_back(index);
+    _free.insert(_free.end(), waiting.begin(), waiting.end());
+  }
+
   T* Find(Ref ref) const {
     if (ref.index >= _slots.size()) return nullptr;
     Slot& slot = *_slots[ref.index];

@@ -12,10 +12,10 @@ class TweenEase {
   TweenEase() = default;
   explicit TweenEase(EaseType type) : _type(type) {}
 
+  // The curve last used stays, unused, so that its room serves the next curve.
   void Use(EaseType type) {
     _type = type;
     _useCurve = false;
-    _curve = common::Curve();
   }
   void Use(const common::Curve& curve) {
     _curve = curve;
@@ -24,6 +24,8 @@ class TweenEase {
 
   float Apply(float t) const { return _useCurve ? _curve.Evaluate(t) : EvaluateEase(_type, t); }
   bool UsesCurve() const { return _useCurve; }
+  // Room for a curve of `keys` keys.
+  void ReserveCurve(std::size_t keys) { _curve.ReserveKeys(keys); }
   EaseType Type() const { return _type; }
 
  private:

@@ -8,7 +8,23 @@
 
 namespace engine::tween {
 
-TweenSystem::TweenSystem(core::World& world) : _world(world) {}
+namespace {
+// Room for what a level plays at once (a gate scales each of its parts, the head scales at
+// each trigger), so that making a tween or a sequence in a frame allocates nothing.
+constexpr std::size_t kTweenRoom = 64;
+constexpr std::size_t kSequenceRoom = 32;
+constexpr std::size_t kSequenceSteps = 16;
+constexpr std::size_t kCurveKeys = 8;
+}  // namespace
+
+TweenSystem::TweenSystem(core::World& world) : _world(world) {
+  _tweens.Reserve(kTweenRoom, [](TweenState& tween) { tween.ease.ReserveCurve(kCurveKeys); });
+  _sequences.Reserve(kSequenceRoom, [](SequenceState& sequence) {
+    sequence.steps.reserve(kSequenceSteps);
+    sequence.ease.ReserveCurve(kCurveKeys);
+  });
+  for (std::vector<Entry>* list : {&_pending, &_playing, &_starting}) list->reserve(kTweenRoom + kSequenceRoom);
+}
 
 TweenSystem::~TweenSystem() = default;
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/infrastructure/GameConfig.h"
 #include "game/infrastructure/GameObjectsService.h"
 #include "game/infrastructure/ResourcesService.h"
@@ -62,6 +63,8 @@ void LevelsMangerService::LoadCurrentLevel() {
   level::LevelGrowth::ReservePlayerBody(*_currentLevelGameObject,
                                         _resourcesService.GameConfig().SnakeConfig().NodesDistance());
   _gameObjectsService.PrepareScreens();
+  // The tweens its gates and the head play come from there, with room made ahead.
+  _currentLevelGameObject->GetWorld().System<engine::tween::TweenSystem>();
   engine::analytics::AnalyticsSdk::ReportLevelStart(_currentLevelIndex);
 }
 

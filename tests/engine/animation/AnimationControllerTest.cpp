@@ -83,6 +83,25 @@ TEST_F(AnimationControllerTest, BoolDrivesTheJawClipOnAChildAndBack) {
   EXPECT_EQ(controller.CurrentStateName(), "Idle");
 }
 
+TEST_F(AnimationControllerTest, HeldPoseLeavesTheJawUnmovedUntilSomethingElseTurnsIt) {
+  controller.SetBool(kOpenMouth, true);
+  Frames(5);  // past the end of the open clip: its last pose holds
+  const common::Quat held = jaw.GetTransform().LocalRotation();
+  const unsigned version = jaw.GetTransform().Version();
+  Frames(3);
+  EXPECT_EQ(jaw.GetTransform().Version(), version);
+
+  // Turned by someone else while the pose holds: the next step puts the pose back exactly.
+  jaw.GetTransform().SetLocalRotation(common::Quat::Euler(0, 90, 0));
+  Frames(1);
+  const common::Quat restored = jaw.GetTransform().LocalRotation();
+  EXPECT_EQ(restored.x, held.x);
+  EXPECT_EQ(restored.y, held.y);
+  EXPECT_EQ(restored.z, held.z);
+  EXPECT_EQ(restored.w, held.w);
+  EXPECT_LT(common::Angle(restored, common::Quat::Euler(40, 0, 0)), 0.1f);
+}
+
 TEST_F(AnimationControllerTest, EventCallsTheExposedMethodByNameOncePerPlay) {
   controller.SetTrigger(kBite);
   Frames(1);

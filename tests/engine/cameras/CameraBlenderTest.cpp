@@ -153,6 +153,24 @@ TEST_F(CameraBlenderTest, LiveCameraIsTheHighestPriorityThenTheLatest) {
   }
 }
 
+// A held view is not placed again frame after frame, yet a move or a lens change made from
+// outside is undone at the next frame.
+TEST_F(CameraBlenderTest, AHeldViewChangedFromOutsideIsPlacedAgain) {
+  b.Object().SetActive(false);
+  Frames(3);
+  EXPECT_FLOAT_EQ(X(), 0.0f);
+
+  real.GetTransform().SetPosition({7, 0, 0});
+  lens.SetFieldOfView(90.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(X(), 0.0f);
+  EXPECT_FLOAT_EQ(lens.FieldOfView(), 60.0f);
+
+  lens.SetFieldOfView(30.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(lens.FieldOfView(), 60.0f);
+}
+
 TEST_F(CameraBlenderTest, HoldsTheLastViewWithoutALiveCamera) {
   b.Object().SetActive(false);
   Frames(1);

@@ -55,6 +55,29 @@ TEST_F(VirtualCameraTest, DampingApproachesWithItsTimeConstant) {
   ExpectNear(camera.Pose().position, {0, 6, 2}, 1e-3f);
 }
 
+// While camera and target stand still the update hands nothing over again; whatever else
+// moves the camera, itself or through a parent, is still undone at the next update.
+TEST_F(VirtualCameraTest, AStillCameraMovedFromOutsideIsPlacedAgain) {
+  SceneObject& rig = world.CreateObject("Rig");
+  camera.Object().SetParent(&rig);
+  for (int i = 0; i < 3; ++i) world.Step();
+  ExpectNear(camera.Pose().position, {0, 6, -8});
+
+  camera.GetTransform().SetPosition({5, 5, 5});
+  world.Step();
+  ExpectNear(camera.Pose().position, {0, 6, -8});
+  ExpectNear(camera.GetTransform().Forward(), common::Normalize({0, -6, 8}));
+
+  camera.GetTransform().SetRotation(common::Quat::AngleAxis(90.0f, Vec3::Up()));
+  world.Step();
+  ExpectNear(camera.GetTransform().Forward(), common::Normalize({0, -6, 8}));
+
+  rig.GetTransform().SetPositionAndRotation({0, 0, 50}, common::Quat::AngleAxis(45.0f, Vec3::Up()));
+  world.Step();
+  ExpectNear(camera.Pose().position, {0, 6, -8});
+  ExpectNear(camera.GetTransform().Forward(), common::Normalize({0, -6, 8}));
+}
+
 TEST_F(VirtualCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
   target.GetTransform().SetPosition({1, 0, 1});
   world.Step();

@@ -104,7 +104,13 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
   // The seam point repeats the first one so the texture's u can run from 0 to 1.
   _nodeBaseVertices.push_back(_nodeBaseVertices.front());
   _ringPoints.clear();
-  for (const Vec3& p : _nodeBaseVertices) _ringPoints.push_back({Lanes{} + p.x, Lanes{} + p.y});
+  _ringHeights.clear();
+  for (const Vec3& p : _nodeBaseVertices) {
+    const Lanes y = Lanes{} + p.y;
+    _ringPoints.push_back({Lanes{} + p.x, y, y - 1.0f});
+    _ringHeights.push_back(p.y);
+  }
+  _normalShrink.assign(_ringPoints.size(), 0.0f);
   _ringUs.clear();
   for (int k = 0; k <= verticesInNode; ++k) _ringUs.push_back(GenerateVertexUV(0.0f, k).x);
 }
@@ -207,56 +213,110 @@ void SnakeMeshBuilder::WriteRing(Ring& ring, const RingPoint* points, std::size_
   const Lanes ringY = ring.y;
   const Lanes first = centre + ringX * points[0].x + ringY * points[0].y;
   StoreWide(out, first);
-  Lanes ringLow = first;
-  Lanes ringHigh = first;
-  for (std::size_t k = 1; k + 1 < n; ++k) {
-    const Lanes vertex = centre + ringX * points[k].x + ringY * points[k].y;
-    StoreWide(out + k, vertex);
-    ringLow = Lower(ringLow, vertex);
-    ringHigh = Higher(ringHigh, vertex);
+  // Two boxes, of the odd and the even points, so that each point's comparisons wait on
+  // those of the point two before it rather than the one just before.
+  Lanes ringLow[2] = {first, first};
+  Lanes ringHigh[2] = {first, first};
+  std::size_t k = 1;
+  for (; k + 2 < n; k += 2) {
+    const Lanes odd = centre + ringX * points[k].x + ringY * points[k].y;
+    const Lanes even = centre + ringX * points[k + 1].x + ringY * points[k + 1].y;
+    StoreWide(out + k, odd);
+    StoreWide(out + k + 1, even);
+    ringLow[0] = Lower(ringLow[0], odd);
+    ringHigh[0] = Higher(ringHigh[0], odd);
+    ringLow[1] = Lower(ringLow[1], even);
+    ringHigh[1] = Higher(ringHigh[1], even);
+  }
+  if (k + 1 < n) {
+    const Lanes odd = centre + ringX * points[k].x + ringY * points[k].y;
+    StoreWide(out + k, odd);
+    ringLow[0] = Lower(ringLow[0], odd);
+    ringHigh[0] = Higher(ringHigh[0], odd);
   }
   // The seam point is the first point again; written last and exactly, it also overwrites
   // the spare lane the point before it spilled, and nothing is written past the ring.
   out[n - 1] = ToVec3(first);
-  ring.low = ringLow;
-  ring.high = ringHigh;
+  ring.low = Lower(ringLow[0], ringLow[1]);
+  ring.high = Higher(ringHigh[0], ringHigh[1]);
 }
 
-float SnakeMeshBuilder::RadiusSlope(std::size_t i) const {
-  const std::size_t before = i > 0 ? i - 1 : i;
-  const std::size_t after = i + 1 < _rings.size() ? i + 1 : i;
-  if (before == after) return 0.0f;
-  const Ring& head = _rings[before];
-  const Ring& tail = _rings[after];
-  const float grown = (tail.thickness - head.thickness) * _diameterMultiplier;
-  if (grown == 0.0f) return 0.0f;
-  const Lanes apart = tail.centre - head.centre;
-  const float distance = std::sqrt(apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2]);
-  return distance > common::kNormalizeEpsilon ? grown / distance : 0.0f;
+void SnakeMeshBuilder::RadiusSlopes() const {
+  // Two runs over the rings: the first gathers what each slope is made of, the second takes
+  // every ring's square root and division with none waiting on another (the compiler does
+  // them four at a time), where working out one ring's slope just before its normals left
+  // the normals waiting on that ring's square root and division.
+  const std::size_t count = _rings.size();
+  _slopes.resize(count);
+  _slopeGrowth.resize(count);
+  float* const slopes = _slopes.data();
+  float* const growth = _slopeGrowth.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    // One ring alone has itself on both sides and so grows by nothing.
+    const Ring& head = _rings[i > 0 ? i - 1 : i];
+    const Ring& tail = _rings[i + 1 < count ? i + 1 : i];
+    growth[i] = (tail.thickness - head.thickness) * _diameterMultiplier;
+    const Lanes apart = tail.centre - head.centre;
+    slopes[i] = apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2];  // squared distance
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const float distance = std::sqrt(slopes[i]);
+    const float slope = growth[i] / distance;
+    slopes[i] = growth[i] != 0.0f && distance > common::kNormalizeEpsilon ? slope : 0.0f;
+  }
 }
 
 bool SnakeMeshBuilder::WriteNormals(unsigned build, std::span<Vec3> out) const {
   const std::size_t n = _ringPoints.size();
   if (build != _build || out.size() != _rings.size() * n) return false;
+  const RingPoint* const points = _ringPoints.data();
+  float* const shrink = _normalShrink.data();
+  RadiusSlopes();
+  const float* const slopes = _slopes.data();
   Vec3* normal = out.data();
   for (std::size_t i = 0; i < _rings.size(); ++i, normal += n) {
     const Ring& ring = _rings[i];
-    const float slope = RadiusSlope(i);
-    // With the radius r growing by r' along the body, the surface at angle a moves out by
-    // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much.
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-      const RingPoint& point = _ringPoints[k];
-      const Lanes outward = ring.unitX * point.x + ring.unitY * (point.y - 1.0f);
-      if (slope == 0.0f) {
-        StoreWide(normal + k, outward);
-        continue;
-      }
-      const float tilt = slope * point.y[0];
-      StoreWide(normal + k, (outward + ring.unitAlong * tilt) * (1.0f / std::sqrt(1.0f + tilt * tilt)));
+    const float slope = slopes[i];
+    if (slope == 0.0f) {
+      WriteRingOutward(ring, points, n, normal);
+    } else {
+      TiltShrink(slope, n - 1, shrink);
+      WriteRingTilted(ring, points, n, slope, shrink, normal);
     }
     normal[n - 1] = normal[0];  // the seam point
   }
   return true;
+}
+
+void SnakeMeshBuilder::TiltShrink(float slope, std::size_t count, float* shrink) const {
+  // One run of independent square roots and divisions, which the compiler does four at a
+  // time (each exactly as the single one would be), instead of one of each per point
+  // waiting behind that point's other work.
+  const float* const cosines = _ringHeights.data();
+  for (std::size_t k = 0; k < count; ++k) {
+    const float tilt = slope * cosines[k];
+    shrink[k] = 1.0f / std::sqrt(1.0f + tilt * tilt);
+  }
+}
+
+void SnakeMeshBuilder::WriteRingOutward(const Ring& ring, const RingPoint* points, std::size_t n, Vec3* normal) {
+  const Lanes unitX = ring.unitX;
+  const Lanes unitY = ring.unitY;
+  for (std::size_t k = 0; k + 1 < n; ++k) StoreWide(normal + k, unitX * points[k].x + unitY * points[k].cosine);
+}
+
+void SnakeMeshBuilder::WriteRingTilted(const Ring& ring, const RingPoint* points, std::size_t n, float slope,
+                                       const float* shrink, Vec3* normal) {
+  // With the radius r growing by r' along the body, the surface at angle a moves out by
+  // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much.
+  const Lanes unitX = ring.unitX;
+  const Lanes unitY = ring.unitY;
+  const Lanes unitAlong = ring.unitAlong;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const Lanes outward = unitX * points[k].x + unitY * points[k].cosine;
+    const float tilt = slope * points[k].y[0];
+    StoreWide(normal + k, (outward + unitAlong * tilt) * shrink[k]);
+  }
 }
 
 void SnakeMeshBuilder::GenerateUVs() {
@@ -295,6 +355,8 @@ std::size_t SnakeMeshBuilder::IndexCount(std::size_t nodeCount) const {
 
 void SnakeMeshBuilder::Reserve(std::size_t nodeCount) {
   _rings.reserve(nodeCount);
+  _slopes.reserve(nodeCount);
+  _slopeGrowth.reserve(nodeCount);
   _uv0.reserve(static_cast<std::size_t>(VertexCount(nodeCount)));
   _triangles.reserve(IndexCount(nodeCount));
 }

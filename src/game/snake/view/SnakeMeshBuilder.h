@@ -105,15 +105,25 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   struct RingPoint {
     Lanes x;
     Lanes y;
+    Lanes cosine;  // y - 1
   };
-  // How fast the radius grows toward the tail at ring i (radius units per unit of length).
-  float RadiusSlope(std::size_t i) const;
+  // How fast the radius grows toward the tail at each ring (radius units per unit of
+  // length), into _slopes.
+  void RadiusSlopes() const;
 
   void GenerateNodeBaseVertices(int verticesInNode);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
   void GenerateVertices(std::span<common::Vec3> vertices, bool keepUnmovedRings);
   // Writes the ring's points from `out` on and keeps the box around them with the ring.
   static void WriteRing(Ring& ring, const RingPoint* points, std::size_t n, common::Vec3* out);
+  // 1 / sqrt(1 + tilt^2) of the first `count` ring points, with tilt = slope * y: the length
+  // the tilted normals are brought back to 1 with.
+  void TiltShrink(float slope, std::size_t count, float* shrink) const;
+  // A ring's normals but the seam's: the points' outward directions, tilted along the body
+  // by `slope` per unit of the pattern's y and shrunk by `shrink` in the second form.
+  static void WriteRingOutward(const Ring& ring, const RingPoint* points, std::size_t n, common::Vec3* normal);
+  static void WriteRingTilted(const Ring& ring, const RingPoint* points, std::size_t n, float slope,
+                              const float* shrink, common::Vec3* normal);
   void GenerateUVs();
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
   void CreateTriangles(int vertexCount);
@@ -125,6 +135,10 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   std::vector<common::Vec3> _nodeBaseVertices;
   std::vector<float> _ringUs;          // u of each ring point
   std::vector<RingPoint> _ringPoints;  // the pattern, ready to be multiplied lane by lane
+  std::vector<float> _ringHeights;     // the pattern's y, one float a point
+  mutable std::vector<float> _normalShrink;
+  mutable std::vector<float> _slopes;       // RadiusSlopes' answer, one a ring
+  mutable std::vector<float> _slopeGrowth;  // and its room for each ring's growth  // WriteNormals' room for a ring's TiltShrink
   std::vector<Ring> _rings;            // one per node of the current build
   const common::Vec3* _lastTarget = nullptr;  // where the last build wrote its vertices
   std::size_t _lastTargetSize = 0;
