@@ -1,6 +1,7 @@
 #include "engine/paths/VertexPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -24,6 +25,8 @@ void VertexPath::SetPoints(std::span<const Vec3> localPoints, const common::Mat4
 }
 
 void VertexPath::RefreshDistances() {
+  static std::atomic<std::uint64_t> lastRevision{0};
+  _revision = ++lastRevision;
   _distances.resize(_points.size());
   float total = 0.0f;
   for (std::size_t i = 0; i < _points.size(); ++i) {
@@ -67,6 +70,8 @@ float VertexPath::WrapDistance(float distance, EndOfPath end) const {
   const float length = Length();
   switch (end) {
     case EndOfPath::Loop: {
+      // Within the path fmod hands the distance back unchanged (it is exact).
+      if (distance >= 0.0f && distance < length) return distance;
       const float wrapped = std::fmod(distance, length);
       return wrapped < 0.0f ? wrapped + length : wrapped;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,9 @@ class VertexPath {
   // Throws std::out_of_range for an index outside [0, NumPoints()).
   const common::Vec3& GetPoint(int index) const;
   const std::vector<common::Vec3>& Points() const { return _points; }
+  // Changes with every SetPoints, and no two paths ever share one: whoever keeps an answer
+  // worked out from a path knows by it whether the path is still the one it asked.
+  std::uint64_t Revision() const { return _revision; }
   // Distance along the path from the first point to the point at `index`.
   float DistanceAtPoint(int index) const;
   float Length() const { return _distances.empty() ? 0.0f : _distances.back(); }
@@ -46,6 +50,7 @@ class VertexPath {
 
   std::vector<common::Vec3> _points;
   std::vector<float> _distances;  // cumulative, one per point
+  std::uint64_t _revision = 0;
 };
 
 }  // namespace engine::paths

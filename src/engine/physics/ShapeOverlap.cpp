@@ -21,6 +21,25 @@ class TouchTest final : public btCollisionWorld::ContactResultCallback {
   bool touching = false;
 };
 
+// Below this, the products of B's axes in A's frame leave kParallelSlack more than the
+// rounding of the sums below can take away.
+constexpr btScalar kRotationBound = 1.01f;
+
+// Whether B's centre (`t`, in A's frame) lies inside A, for rotated frames: then none of the
+// fifteen axes separates, each axis' distance being at most A's reach along it, and the
+// rounding of either side staying within the slack (at most 8 float roundings of
+// kRotationBound, 4.8e-7, against 1e-6 of each half extent), so the full test would answer
+// true as well.
+bool CentreInside(const btScalar (&t)[3], const btVector3& halfA, const btVector3& halfB,
+                  const btScalar (&absR)[3][3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::abs(t[i]) <= halfA[i]) || !(halfB[i] >= 0.0f)) return false;
+    for (int j = 0; j < 3; ++j)
+      if (!(absR[i][j] <= kRotationBound + kParallelSlack)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ShapesTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
@@ -42,6 +61,7 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
     }
   const btVector3 d = b.getOrigin() - a.getOrigin();
   const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+  if (CentreInside(t, halfA, halfB, absR)) return true;
 
   for (int i = 0; i < 3; ++i) {  // A's face axes
     const btScalar extentB = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];

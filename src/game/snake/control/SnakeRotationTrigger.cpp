@@ -39,15 +39,34 @@ void SnakeRotationTrigger::Detect() {
 
   engine::physics::Collider* hit = _objectsBuffer[0].Get();
   if (hit == nullptr) return;
-  auto* element = hit->Object().GetComponent<movement::RotationElement>();
-  if (element == nullptr) return;
-
-  const int id = element->Object().InstanceId();
+  // An element is a component of the object hit, so the object tells whether it was met.
+  const int id = hit->Object().InstanceId();
   if (std::find(_usedTriggers.begin(), _usedTriggers.end(), id) != _usedTriggers.end()) return;
+  movement::RotationElement* element = ElementOn(hit->Object());
+  if (element == nullptr) return;
   // Asking may change the element (a falling element starts to tip), so only ask when
   // somebody will ride.
   if (OnTriggered.SubscriberCount() > 0) OnTriggered.Raise(element->GetMovement(_position));
   _usedTriggers.push_back(id);
+}
+
+// The object's first rotation element not being destroyed, as GetComponent finds it; the
+// search through the components' types is skipped for the object last found to have none.
+movement::RotationElement* SnakeRotationTrigger::ElementOn(engine::core::SceneObject& object) {
+  if (_lastPlain.object == &object && _lastPlain.instanceId == object.InstanceId() &&
+      _lastPlain.componentsVersion == object.ComponentsVersion())
+    return nullptr;
+  bool anyElement = false;
+  for (const auto& component : object.Components()) {
+    if (dynamic_cast<const movement::RotationElement*>(component.get()) == nullptr) continue;
+    anyElement = true;
+    break;
+  }
+  if (!anyElement) {
+    _lastPlain = {&object, object.InstanceId(), object.ComponentsVersion()};
+    return nullptr;
+  }
+  return object.GetComponent<movement::RotationElement>();
 }
 
 }  // namespace game::snake::control

@@ -13,6 +13,14 @@
 #include "engine/core/Handle.h"
 #include "game/snake/movement/ISnakeMovement.h"
 
+namespace engine::core {
+class SceneObject;
+}  // namespace engine::core
+
+namespace game::snake::movement {
+class RotationElement;
+}  // namespace game::snake::movement
+
 namespace engine::physics {
 class Collider;
 class PhysicsWorld;
@@ -50,11 +58,22 @@ class SnakeRotationTrigger : public engine::core::Component, public common::ISna
   void OnFrame() override;
 
  private:
+  // An object known to carry no rotation element at all, not even one being destroyed, while
+  // its list of components stays as it was: a snake waiting in front of a wall meets the
+  // same wall every frame.
+  struct Plain {
+    const engine::core::SceneObject* object = nullptr;
+    int instanceId = -1;
+    unsigned componentsVersion = 0;
+  };
+
   void Detect();
+  movement::RotationElement* ElementOn(engine::core::SceneObject& object);
 
   engine::physics::PhysicsWorld* _physics = nullptr;
   std::array<engine::core::Handle<engine::physics::Collider>, 1> _objectsBuffer;
   std::vector<int> _usedTriggers;
+  Plain _lastPlain;
   common::Vec3 _position;
   common::Vec3 _direction;
 };

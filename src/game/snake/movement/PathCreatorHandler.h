@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "common/Vec3.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
@@ -31,8 +33,25 @@ class PathCreatorHandler : public engine::core::Component {
   engine::core::Handle<engine::paths::PathComponent> pathCreator;
 
  private:
+  // The last answer and what it was worked out from: a snake waiting in place asks the same
+  // question every frame.
+  struct LastAnswer {
+    const engine::paths::VertexPath* path = nullptr;
+    std::uint64_t revision = 0;
+    common::Vec3 position;
+    float deltaTime = 0.0f;
+    float roadWidth = 0.0f;
+    common::Vec3 input;
+  };
+
+  bool IsLastQuestion(const engine::paths::VertexPath& path, const common::Vec3& position, float deltaTime,
+                      float roadWidth) const;
+  common::Vec3 WorkOutInput(const engine::paths::VertexPath& path, const common::Vec3& currentPosition,
+                            float deltaTime, float roadWidth) const;
+
   // Look-ahead along the path, world units per second.
   float _speed = 1.0f;
+  mutable LastAnswer _last;
 };
 
 }  // namespace game::snake::movement

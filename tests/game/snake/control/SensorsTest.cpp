@@ -120,6 +120,20 @@ TEST_F(SensorsFixture, RotationSensorOffersEachElementOnceWithThePushedPosition)
   EXPECT_EQ(second.asked, 1);
 }
 
+TEST_F(SensorsFixture, RotationSensorSeesAnElementAddedToWhatItKeepsMeeting) {
+  engine::core::SceneObject& wall = Box("Wall", kElementLayer, {0, 0, 1});
+  SnakeRotationTrigger& sensor = RotationSensor();
+  RideRecorder recorder;
+  sensor.OnTriggered.Subscribe<&RideRecorder::OnRide>(&recorder);
+  Frames(3);  // a plain wall: nothing to ride
+  EXPECT_TRUE(recorder.rides.empty());
+
+  CountingElement& element = wall.AddComponent<CountingElement>();
+  Frames(1);
+  ASSERT_EQ(recorder.rides.size(), 1u);
+  EXPECT_EQ(element.asked, 1);
+}
+
 TEST_F(SensorsFixture, RotationSensorWithoutListenersUsesUpTheElementWithoutAskingIt) {
   CountingElement& element = Element({0, 0, 1});
   SnakeRotationTrigger& sensor = RotationSensor();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "GroundScene.h"
@@ -144,6 +145,34 @@ TEST_F(PathTest, LookAheadPointExactlyTwoTenthsFromTheEndStops) {
   ASSERT_EQ(path.Path().GetPointAtDistance(1.75f), path.Path().GetPoint(1));
 
   EXPECT_EQ(steering.GetInputVector({0.0f, 0.5f, 1.5f}, 0.25f, 2.0f), Vec3::Zero());
+}
+
+TEST_F(PathTest, RepeatedQuestionFollowsEveryChangeOfThePathAndTheArguments) {
+  // Each step asks again after one change; every answer must be what a handler that never
+  // asked before gives for the same path and arguments.
+  Vec3 position{1.0f, 0.5f, 5.0f};
+  float deltaTime = kStep;
+  float roadWidth = 2.0f;
+  const std::function<void()> changes[] = {
+      [] {},  // the same question again
+      [&] { pathObject.GetTransform().SetPosition({0.5f, 0.0f, 0.0f}); },
+      [&] { path.SetLocalPoints({{0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 5.1f}, {3.0f, 0.5f, 5.1f}}); },
+      [&] { position.x = -0.75f; },
+      [&] { deltaTime = 0.05f; },
+      [&] { roadWidth = 0.5f; },
+      [&] { position.z = 5.0f - 0.1f; },  // near enough to the end to stop
+      [&] { pathObject.GetTransform().SetPosition({0.5f, 0.0f, 3.0f}); },
+  };
+  int step = 0;
+  for (const auto& change : changes) {
+    SCOPED_TRACE(testing::Message() << "change " << step++);
+    change();
+    PathCreatorHandler& fresh = world.CreateObject("Fresh").AddComponent<PathCreatorHandler>(path);
+    const Vec3 expected = fresh.GetInputVector(position, deltaTime, roadWidth);
+    const Vec3 asked = steering.GetInputVector(position, deltaTime, roadWidth);
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(steering.GetInputVector(position, deltaTime, roadWidth), expected);
+  }
 }
 
 TEST_F(PathTest, LookAheadPastTheEndWrapsToTheStart) {
