@@ -163,6 +163,7 @@ int PhysicsWorld::Impl::Add(Collider& collider) {
   record.trigger = collider.IsTrigger();
   record.parent = collider.Object().Parent();
   ++liveCount;
+  ++registrationVersion;
   SyncRecord(record);
   return slot;
 }
@@ -175,6 +176,7 @@ void PhysicsWorld::Impl::Remove(int slot) {
   record = ColliderRecord{};
   freeSlots.push_back(slot);
   --liveCount;
+  ++registrationVersion;
 }
 
 void PhysicsWorld::Impl::SyncAll() {
@@ -289,6 +291,7 @@ bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
 
 void PhysicsWorld::Impl::SetOwnerPlaced(ColliderRecord& record, bool placed) {
   if (placed == record.ownerPlaced) return;
+  ++registrationVersion;
   if (placed) {
     // Whatever the transform did until now is taken first; from here on the owner says.
     SyncRecord(record);
@@ -528,6 +531,7 @@ void PhysicsWorld::Impl::RefilterAll() {
   for (ColliderRecord& record : records)
     if (record.collider != nullptr) record.needsRefilter = true;
   layersChanged = true;
+  ++registrationVersion;
 }
 
 bool PhysicsWorld::Impl::CanPair(int slotA, int slotB) const {
@@ -612,6 +616,8 @@ bool PhysicsWorld::QueriesHitTriggers() const { return _impl->layers.QueriesHitT
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->layers.SetQueriesHitTriggers(hit); }
 
 int PhysicsWorld::ColliderCount() const { return _impl->liveCount; }
+
+std::uint64_t PhysicsWorld::RegistrationVersion() const { return _impl->registrationVersion; }
 
 void PhysicsWorld::SyncColliders() { _impl->SyncIfChanged(); }
 

@@ -95,6 +95,10 @@ class PhysicsWorld final : public core::WorldSystem {
                          const common::Vec3& lossyScale);
 
   int ColliderCount() const;
+  // Moves on whenever a collider registers or leaves, starts or stops being placed by its
+  // owner, or the layer rules change: an owner whose last PlaceChain handed over placements
+  // that still stand, and that sees the same count, would have that call change nothing.
+  std::uint64_t RegistrationVersion() const;
   // Brings every collider to its object's current placement and shape. Queries and the
   // contact pass call it; nobody else needs to.
   void SyncColliders();

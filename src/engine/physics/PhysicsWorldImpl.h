@@ -130,6 +130,7 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<int>, kUnqueryableList + 1> movedByLayer;
   std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty
   int liveCount = 0;
+  std::uint64_t registrationVersion = 0;  // see PhysicsWorld::RegistrationVersion
   bool layersChanged = true;  // the layer rules changed: every collider is filtered again
 
   // Query scratch, made once.

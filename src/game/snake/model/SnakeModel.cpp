@@ -37,6 +37,12 @@ bool SameBits(const Vec3& a, const Vec3& b) {
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// A node is plain floats with no padding: equal bytes are equal bits.
+static_assert(sizeof(SnakeNode) == 10 * sizeof(float));
+bool SameBits(const SnakeNode& a, const SnakeNode& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // The float comparisons with the identity rotation and unit scale, answered by the bits in the
 // usual case.
 bool IsIdentity(const common::Quat& q) {
@@ -110,6 +116,9 @@ void SnakeModel::Initialize(const configs::SnakeConfig& config) {
   _config = config;
   _bodyShape.clear();
   _bodyScaleSettled = false;
+  _rest = ChainRest::Unknown;
+  _headKnown = false;
+  _partsPlacedAtRest = false;
   GenerateInitNodes(_transform->GetTransform().Position());
   GenerateColliders();
 }
@@ -140,8 +149,22 @@ void SnakeModel::Simulate(float timeStep) {
 
 void SnakeModel::ResolveDistance(float timeStep) {
   const float opening = (1.0f / _config.NodeDistanceNormalizationDuration()) * timeStep;
+  const float distance = _config.NodesDistance();
   _length = 0.0f;
-  if (_nodes.empty()) return;
+  if (_nodes.empty()) {
+    _rest = ChainRest::Unknown;
+    _headKnown = false;
+    return;
+  }
+  // The pass reads nothing but the nodes and the two step sizes: from the same bits it makes
+  // the same bits, so a chain it left unchanged stays as it is.
+  const bool headStill = _headKnown && SameBits(_nodes.front(), _lastHead) && SameBits(opening, _restOpening) &&
+                         SameBits(distance, _restDistance);
+  const bool inputWasLastOutput = headStill && ChainAtRest();
+  if (inputWasLastOutput && _rest == ChainRest::AtRest) {
+    _length = _restLength;
+    return;
+  }
   SnakeNode* node = _nodes.data();
   SnakeNode* const end = node + _nodes.size();
   if (node->DistanceScale != 1.0f) node->DistanceScale = common::Clamp(node->DistanceScale + opening, 0.0f, 1.0f);
@@ -150,7 +173,6 @@ void SnakeModel::ResolveDistance(float timeStep) {
   // dependent steps: the predecessor stays in a register instead of going through memory, all
   // axes are worked at once, and straight stretches of the body skip the square root and
   // division that make each step long.
-  const float distance = _config.NodesDistance();
   Lanes previous = LanesOf(node->Position);
   float sum = 0.0f;
   for (++node; node != end; ++node) {
@@ -167,6 +189,32 @@ void SnakeModel::ResolveDistance(float timeStep) {
     node->NodeLength = sum;
   }
   _length = sum;
+  NoteResolvedChain(opening, distance, headStill, inputWasLastOutput);
+}
+
+bool SnakeModel::ChainAtRest() const {
+  return _rest != ChainRest::Unknown && _restNodes.size() == _nodes.size() &&
+         std::memcmp(_restNodes.data(), _nodes.data(), _nodes.size() * sizeof(SnakeNode)) == 0;
+}
+
+void SnakeModel::NoteResolvedChain(float opening, float distance, bool headStill, bool inputWasLastOutput) {
+  _partsPlacedAtRest = false;
+  _lastHead = _nodes.front();
+  _headKnown = true;
+  _restOpening = opening;
+  _restDistance = distance;
+  _restLength = _length;
+  // A moving head moves the whole chain: nothing is kept for it (no copy per frame).
+  if (!headStill) {
+    _rest = ChainRest::Unknown;
+    return;
+  }
+  if (inputWasLastOutput && ChainAtRest()) {
+    _rest = ChainRest::AtRest;
+    return;
+  }
+  _restNodes.assign(_nodes.begin(), _nodes.end());
+  _rest = ChainRest::LastOutput;
 }
 
 void SnakeModel::ResolveBodyScale(float timeStep) {
@@ -230,6 +278,7 @@ void SnakeModel::RefreshRelativePositions() {
 void SnakeModel::RefreshPartPositions() {
   SceneObject* root = _transform.Get();
   if (root == nullptr) return;
+  if (PartsStandAsPlaced(*root)) return;
   // The parts hang under the snake's object, so one inverse of its placement serves them all,
   // and their colliders are handed the world placement the part's transform would work out
   // (a part is never turned or scaled itself: its parent's axes with its own origin). They are
@@ -306,6 +355,27 @@ void SnakeModel::RefreshPartPositions() {
     batchStart = i + 1;
   }
   placeBatch(batchStart, count);
+  NotePartsPlaced(*root);
+}
+
+// Placing the parts reads the nodes' positions, the snake object's placement and the parts,
+// which only this model places; what it hands a collider that holds it already, at the same
+// chain index, changes nothing. A collider that registered again, or whose owner placement
+// was switched, would have been handed its place anew: the registration version tells.
+bool SnakeModel::PartsStandAsPlaced(const SceneObject& root) const {
+  if (!_partsPlacedAtRest || _rest != ChainRest::AtRest || &root != _placedUnder) return false;
+  if (root.GetTransform().Version() != _placedUnderVersion) return false;
+  const auto* physics = root.GetWorld().FindSystem<engine::physics::PhysicsWorld>();
+  return physics != nullptr && physics->RegistrationVersion() == _placedWithRegistrations;
+}
+
+void SnakeModel::NotePartsPlaced(const SceneObject& root) {
+  const auto* physics = root.GetWorld().FindSystem<engine::physics::PhysicsWorld>();
+  _partsPlacedAtRest = _rest == ChainRest::AtRest && physics != nullptr;
+  if (!_partsPlacedAtRest) return;
+  _placedUnder = &root;
+  _placedUnderVersion = root.GetTransform().Version();
+  _placedWithRegistrations = physics->RegistrationVersion();
 }
 
 // ---- head ----
@@ -410,6 +480,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
   }
   _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
   _bodyScaleSettled = false;
+  _partsPlacedAtRest = false;
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);
   _colliders.erase(_colliders.begin() + startIndex, _colliders.begin() + end);
   _partColliders.erase(_partColliders.begin() + startIndex, _partColliders.begin() + end);
@@ -459,6 +530,7 @@ void SnakeModel::ReserveNodes(std::size_t nodes) {
   _effectScales.reserve(room);
   _placements.reserve(room);
   _partChanges.reserve(room);
+  _restNodes.reserve(room);
 }
 
 void SnakeModel::GenerateColliders() {
@@ -469,6 +541,7 @@ void SnakeModel::GenerateColliders() {
 
 void SnakeModel::AddSnakePartWithCollider(int i) {
   ReserveNodes(_nodes.size());
+  _partsPlacedAtRest = false;
   const SnakePartPool::Part part = _partPool.Take(i, _nodes[static_cast<std::size_t>(i)].Position);
   _snakeParts.insert(_snakeParts.begin() + i, part.object);
   engine::physics::BoxCollider& collider = *part.collider;

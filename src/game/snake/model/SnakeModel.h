@@ -125,6 +125,17 @@ class SnakeModel {
   void GenerateInitNodes(const common::Vec3& start);
   // Opens the spacing of newly inserted nodes and pulls every node after its predecessor.
   void ResolveDistance(float timeStep);
+  // Whether the chain is exactly as the last ResolveDistance left it, and that pass changed
+  // nothing: the same pass again would give the same bits.
+  bool ChainAtRest() const;
+  // Notes what the pass just made for ChainAtRest; `inputWasLastOutput` when it started from
+  // the nodes the pass before it left.
+  void NoteResolvedChain(float opening, float distance, bool headStill, bool inputWasLastOutput);
+  // Whether placing the parts again would hand every part and collider what it holds
+  // already: the chain, the snake's object and the colliders' registrations are as they were
+  // when the parts were last placed.
+  bool PartsStandAsPlaced(const engine::core::SceneObject& root) const;
+  void NotePartsPlaced(const engine::core::SceneObject& root);
   void ResolveBodyScale(float timeStep);
   // Brings the body curve's value for each node index up to date with the node count.
   void RefreshBodyShape();
@@ -154,6 +165,25 @@ class SnakeModel {
   configs::SnakeConfig _config;
   std::vector<SnakeNode> _nodes;
   float _length = 0.0f;
+  // What ResolveDistance last left, for skipping it while the chain stands still (a snake
+  // waiting at the start): its head node, its step sizes and, while the head stood still,
+  // every node. `_restNodes` holds the last output when `_rest` is not Unknown; AtRest when
+  // that pass also started from exactly those nodes.
+  enum class ChainRest : std::uint8_t { Unknown, LastOutput, AtRest };
+  ChainRest _rest = ChainRest::Unknown;
+  bool _headKnown = false;
+  SnakeNode _lastHead{common::Vec3()};
+  float _restOpening = 0.0f;
+  float _restDistance = 0.0f;
+  float _restLength = 0.0f;
+  std::vector<SnakeNode> _restNodes;
+  // The parts were last placed from a chain at rest, under the snake's object at this
+  // version, with the physics world's registrations at this version (see
+  // PartsStandAsPlaced); cleared by every pass over the chain and every change of the parts.
+  bool _partsPlacedAtRest = false;
+  const engine::core::SceneObject* _placedUnder = nullptr;
+  unsigned _placedUnderVersion = 0;
+  std::uint64_t _placedWithRegistrations = 0;
   float _nodeScaleMultiplier = 1.0f;
   std::optional<common::TriggerType> _lastDeathTrigger;
   // The body curve at each node's share of the chain, for the node count it was made for.

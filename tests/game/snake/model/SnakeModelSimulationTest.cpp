@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "common/LayerType.h"
+#include "common/MathRules.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/snake/model/NodesScaleEffect.h"
 #include "SnakeModelFixture.h"
 #include "support/ExpectVec.h"
@@ -107,6 +109,50 @@ TEST_F(SnakeModelSimulationTest, PartsFollowTheirNodesEveryStep) {
     ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position, 1e-4f);
 }
 
+// A snake standing still is placed once; its parts and their colliders must still follow
+// everything that moves them while it stands: its object moving or turning under the
+// nodes, a part's collider switched off and on, the head stepping away.
+TEST_F(SnakeModelSimulationTest, AStillSnakesPartsFollowEveryChangeWhileItStands) {
+  SnakeModel& m = Make();
+  auto& physics = world.System<engine::physics::PhysicsWorld>();
+  const auto colliderFoundAt = [&](const Vec3& centre, const engine::physics::Collider* wanted) {
+    std::array<engine::core::Handle<engine::physics::Collider>, 8> found;
+    const int count = physics.OverlapBox(centre, Vec3(0.05f, 0.05f, 0.05f), common::Quat::Identity(), found,
+                                         common::MaskOf(common::LayerType::SnakePart),
+                                         engine::physics::TriggerRule::Include);
+    for (int i = 0; i < count; ++i)
+      if (found[static_cast<std::size_t>(i)].Get() == wanted) return true;
+    return false;
+  };
+  const auto expectPlaced = [&](const char* when) {
+    for (std::size_t i = 0; i < Count(); ++i) {
+      SCOPED_TRACE(std::string(when) + ", part " + std::to_string(i));
+      ExpectNear(m.SnakeParts()[i]->GetTransform().Position(), m.Nodes()[i].Position, 1e-4f);
+      EXPECT_TRUE(colliderFoundAt(m.Nodes()[i].Position, m.Colliders()[i].Get()));
+    }
+  };
+  for (int step = 0; step < 4; ++step) m.Simulate(0.01f);
+  expectPlaced("at rest");
+
+  snake.GetTransform().SetPosition(kStart + Vec3(3.0f, 0.0f, 1.0f));
+  snake.GetTransform().SetRotation(common::Quat::Euler(0.0f, 90.0f, 0.0f));
+  m.Simulate(0.01f);
+  m.Simulate(0.01f);
+  expectPlaced("its object moved and turned");
+
+  m.Colliders()[3]->SetEnabled(false);
+  m.Simulate(0.01f);
+  m.Colliders()[3]->SetEnabled(true);
+  m.Simulate(0.01f);
+  m.Simulate(0.01f);
+  expectPlaced("a collider switched off and on");
+
+  m.ApplyMovement(kStart + Vec3(0.0f, 0.0f, 0.3f));
+  m.Simulate(0.01f);
+  EXPECT_GT(m.Nodes()[1].Position.z, kStart.z - 0.5f + 0.1f);  // the chain was pulled after it
+  expectPlaced("the head stepped away");
+}
+
 TEST_F(SnakeModelSimulationTest, AnInsertedNodeOpensLinearlyToFullSpacing) {
   SnakeModel& m = Make();
   m.AddNodes(1);
@@ -177,6 +223,56 @@ TEST_F(SnakeModelSimulationTest, TheChainIsExactlyThePlainPullStraightOrBent) {
       ASSERT_EQ(bits(m.Nodes()[i].Direction), bits(-direction)) << "node " << i << " at step " << step;
     }
   }
+}
+
+// A chain standing still is not walked again once a walk left it unchanged; at every step it
+// must still be, bit for bit, the plain pull from what it was, and take every change made
+// while it stood: a node inserted, another step time, a bend, the head moving again.
+TEST_F(SnakeModelSimulationTest, AChainStandingStillStaysExactlyThePlainPull) {
+  SnakeModel& m = Make();
+  const auto bits = [](const Vec3& v) {
+    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                      std::bit_cast<std::uint32_t>(v.z)};
+  };
+  struct Step {
+    int grow;
+    Vec3 move;
+    float time;
+  };
+  const Step steps[] = {{0, {}, 0.1f},  {0, {}, 0.1f},   {0, {}, 0.1f},  {0, {}, 0.1f},  {1, {}, 0.1f},
+                        {0, {}, 0.1f},  {0, {}, 0.1f},   {0, {}, 0.1f},  {0, {}, 0.1f},  {0, {}, 0.1f},
+                        {0, {}, 0.1f},  {0, {}, 0.05f},  {0, {}, 0.05f}, {0, {}, 0.05f}, {0, {0.3f, 0.0f, 0.0f}, 0.1f},
+                        {0, {}, 0.1f},  {0, {}, 0.1f},   {0, {}, 0.1f},  {0, {0.0f, 0.0f, 0.3f}, 0.1f},
+                        {0, {}, 0.1f},  {0, {}, 0.1f}};
+  Vec3 head = kStart;
+  for (std::size_t step = 0; step < std::size(steps); ++step) {
+    if (steps[step].grow > 0) m.AddNodes(steps[step].grow);
+    if (steps[step].move != Vec3::Zero()) {
+      head += steps[step].move;
+      m.ApplyMovement(head);
+    }
+    std::vector<Vec3> expected;
+    for (const SnakeNode& node : m.Nodes()) expected.push_back(node.Position);
+    std::vector<float> shares;
+    for (const SnakeNode& node : m.Nodes()) shares.push_back(node.DistanceScale);
+    m.Simulate(steps[step].time);
+
+    const float opening = (1.0f / 0.5f) * steps[step].time;
+    float length = 0.0f;
+    for (std::size_t i = 1; i < Count(); ++i) {
+      const float share = shares[i] != 1.0f ? common::Clamp(shares[i] + opening, 0.0f, 1.0f) : 1.0f;
+      const Vec3 direction = common::Normalize(expected[i] - expected[i - 1]);
+      expected[i] = expected[i - 1] + direction * (0.5f * share);
+      length += share * 0.5f;
+      ASSERT_EQ(m.Nodes()[i].DistanceScale, share) << "node " << i << " at step " << step;
+      ASSERT_EQ(bits(m.Nodes()[i].Position), bits(expected[i])) << "node " << i << " at step " << step;
+      ASSERT_EQ(bits(m.Nodes()[i].Direction), bits(-direction)) << "node " << i << " at step " << step;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(m.Nodes()[i].NodeLength), std::bit_cast<std::uint32_t>(length))
+          << "node " << i << " at step " << step;
+    }
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(m.Length()), std::bit_cast<std::uint32_t>(length)) << "step " << step;
+  }
+  EXPECT_EQ(m.Nodes()[1].DistanceScale, 1.0f);  // the inserted node opened while the head stood
 }
 
 TEST_F(SnakeModelSimulationTest, ThicknessMovesToItsTargetAtAFixedRateAndLandsOnIt) {
