@@ -48,20 +48,33 @@ bool ShapesTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObjec
   return touch.touching;
 }
 
-bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
-  const btMatrix3x3& ra = a.getBasis();
-  const btMatrix3x3& rb = b.getBasis();
-  // B's axes in A's frame, and the centre offset in A's frame.
+namespace {
+
+// B's axes in A's frame (and their absolute values with the slack), and B's centre in A's frame.
+struct BoxPairFrame {
   btScalar r[3][3];
   btScalar absR[3][3];
+  btScalar t[3];
+};
+
+void WorkOutFrame(const btTransform& a, const btTransform& b, BoxPairFrame& frame) {
+  const btMatrix3x3& ra = a.getBasis();
+  const btMatrix3x3& rb = b.getBasis();
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
-      absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
+      frame.r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      frame.absR[i][j] = std::abs(frame.r[i][j]) + kParallelSlack;
     }
   const btVector3 d = b.getOrigin() - a.getOrigin();
-  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
-  if (CentreInside(t, halfA, halfB, absR)) return true;
+  frame.t[0] = d.dot(ra.getColumn(0));
+  frame.t[1] = d.dot(ra.getColumn(1));
+  frame.t[2] = d.dot(ra.getColumn(2));
+}
+
+bool NoAxisSeparates(const BoxPairFrame& frame, const btVector3& halfA, const btVector3& halfB) {
+  const auto& r = frame.r;
+  const auto& absR = frame.absR;
+  const auto& t = frame.t;
 
   for (int i = 0; i < 3; ++i) {  // A's face axes
     const btScalar extentB = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];
@@ -85,6 +98,22 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
+  BoxPairFrame frame;
+  WorkOutFrame(a, b, frame);
+  if (CentreInside(frame.t, halfA, halfB, frame.absR)) return true;
+  return NoAxisSeparates(frame, halfA, halfB);
+}
+
+bool BoxesOverlapOnAllAxes(const btTransform& a, const btVector3& halfA, const btTransform& b,
+                           const btVector3& halfB) {
+  BoxPairFrame frame;
+  WorkOutFrame(a, b, frame);
+  return NoAxisSeparates(frame, halfA, halfB);
 }
 
 bool BoxOverlapsSphere(const btTransform& box, const btVector3& half, const btVector3& centre, btScalar radius) {

@@ -64,41 +64,6 @@ TEST(ShapeOverlapTest, AgreesWithBulletsConvexTestOnRandomPlacements) {
   EXPECT_LT(overlapping, checked * 4 / 5);
 }
 
-// The fifteen-axis test alone, without the shortcut for a centre inside the other box: the
-// shortcut must answer exactly as it, also where rounding decides.
-bool BoxesOverlapByAllAxes(const btTransform& a, const btVector3& halfA, const btTransform& b, const btVector3& halfB) {
-  constexpr btScalar kSlack = 1e-6f;
-  const btMatrix3x3& ra = a.getBasis();
-  const btMatrix3x3& rb = b.getBasis();
-  btScalar r[3][3];
-  btScalar absR[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
-      absR[i][j] = std::abs(r[i][j]) + kSlack;
-    }
-  const btVector3 d = b.getOrigin() - a.getOrigin();
-  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
-  for (int i = 0; i < 3; ++i) {
-    const btScalar extentB = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];
-    if (std::abs(t[i]) > halfA[i] + extentB) return false;
-  }
-  for (int j = 0; j < 3; ++j) {
-    const btScalar extentA = halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j];
-    const btScalar distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    if (std::abs(distance) > extentA + halfB[j]) return false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const btScalar extentA = halfA[(i + 1) % 3] * absR[(i + 2) % 3][j] + halfA[(i + 2) % 3] * absR[(i + 1) % 3][j];
-      const btScalar extentB = halfB[(j + 1) % 3] * absR[i][(j + 2) % 3] + halfB[(j + 2) % 3] * absR[i][(j + 1) % 3];
-      const btScalar distance = t[(i + 2) % 3] * r[(i + 1) % 3][j] - t[(i + 1) % 3] * r[(i + 2) % 3][j];
-      if (std::abs(distance) > extentA + extentB) return false;
-    }
-  }
-  return true;
-}
-
 TEST(ShapeOverlapTest, AnswersAsTheFullAxisTestAlsoWhereRoundingDecides) {
   // Random pairs, parallel and axis-aligned pairs among them (where the edge axes degenerate),
   // each moved apart along a random direction to the last offset that still overlaps and
@@ -110,7 +75,7 @@ TEST(ShapeOverlapTest, AnswersAsTheFullAxisTestAlsoWhereRoundingDecides) {
   int overlapping = 0;
   const auto compare = [&](const btTransform& ta, const btVector3& halfA, const btTransform& tb,
                            const btVector3& halfB, int index) {
-    const bool expected = BoxesOverlapByAllAxes(ta, halfA, tb, halfB);
+    const bool expected = BoxesOverlapOnAllAxes(ta, halfA, tb, halfB);
     EXPECT_EQ(BoxesOverlap(ta, halfA, tb, halfB), expected) << "case " << index;
     ++compared;
     overlapping += expected;
@@ -135,7 +100,7 @@ TEST(ShapeOverlapTest, AnswersAsTheFullAxisTestAlsoWhereRoundingDecides) {
     float outside = 8.0f;
     for (int step = 0; step < 40; ++step) {
       const float middle = 0.5f * (inside + outside);
-      (BoxesOverlapByAllAxes(ta, halfA, placedAt(direction * middle), halfB) ? inside : outside) = middle;
+      (BoxesOverlapOnAllAxes(ta, halfA, placedAt(direction * middle), halfB) ? inside : outside) = middle;
     }
     for (float offset : {inside, outside, std::nextafter(inside, 0.0f), std::nextafter(outside, 9.0f), 0.5f * inside,
                          1.5f * outside})

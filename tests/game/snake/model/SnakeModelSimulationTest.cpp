@@ -28,6 +28,11 @@ void ExpectNear(const common::Vec3& actual, const common::Vec3& expected, float 
   coiltest::ExpectNear(actual, expected, tolerance);
 }
 
+// The exact bits of a vector, for comparisons that must tell every rounding apart.
+std::array<std::uint32_t, 3> Bits(const Vec3& v) {
+  return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+}
+
 using SnakeModelSimulationTest = SnakeModelFixture;
 
 TEST_F(SnakeModelSimulationTest, InitialChainIsAStraightLineBehindTheSnake) {
@@ -194,10 +199,6 @@ TEST_F(SnakeModelSimulationTest, TheChainIsExactlyThePlainPullStraightOrBent) {
   m.AddNodes(2);
   std::vector<Vec3> expected;
   for (const SnakeNode& node : m.Nodes()) expected.push_back(node.Position);
-  const auto bits = [](const Vec3& v) {
-    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
-                      std::bit_cast<std::uint32_t>(v.z)};
-  };
 
   struct Step {
     Vec3 move;
@@ -219,8 +220,8 @@ TEST_F(SnakeModelSimulationTest, TheChainIsExactlyThePlainPullStraightOrBent) {
     for (std::size_t i = 1; i < Count(); ++i) {
       const Vec3 direction = common::Normalize(expected[i] - expected[i - 1]);
       expected[i] = expected[i - 1] + direction * (0.5f * m.Nodes()[i].DistanceScale);
-      ASSERT_EQ(bits(m.Nodes()[i].Position), bits(expected[i])) << "node " << i << " at step " << step;
-      ASSERT_EQ(bits(m.Nodes()[i].Direction), bits(-direction)) << "node " << i << " at step " << step;
+      ASSERT_EQ(Bits(m.Nodes()[i].Position), Bits(expected[i])) << "node " << i << " at step " << step;
+      ASSERT_EQ(Bits(m.Nodes()[i].Direction), Bits(-direction)) << "node " << i << " at step " << step;
     }
   }
 }
@@ -230,10 +231,6 @@ TEST_F(SnakeModelSimulationTest, TheChainIsExactlyThePlainPullStraightOrBent) {
 // while it stood: a node inserted, another step time, a bend, the head moving again.
 TEST_F(SnakeModelSimulationTest, AChainStandingStillStaysExactlyThePlainPull) {
   SnakeModel& m = Make();
-  const auto bits = [](const Vec3& v) {
-    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
-                      std::bit_cast<std::uint32_t>(v.z)};
-  };
   struct Step {
     int grow;
     Vec3 move;
@@ -265,8 +262,8 @@ TEST_F(SnakeModelSimulationTest, AChainStandingStillStaysExactlyThePlainPull) {
       expected[i] = expected[i - 1] + direction * (0.5f * share);
       length += share * 0.5f;
       ASSERT_EQ(m.Nodes()[i].DistanceScale, share) << "node " << i << " at step " << step;
-      ASSERT_EQ(bits(m.Nodes()[i].Position), bits(expected[i])) << "node " << i << " at step " << step;
-      ASSERT_EQ(bits(m.Nodes()[i].Direction), bits(-direction)) << "node " << i << " at step " << step;
+      ASSERT_EQ(Bits(m.Nodes()[i].Position), Bits(expected[i])) << "node " << i << " at step " << step;
+      ASSERT_EQ(Bits(m.Nodes()[i].Direction), Bits(-direction)) << "node " << i << " at step " << step;
       ASSERT_EQ(std::bit_cast<std::uint32_t>(m.Nodes()[i].NodeLength), std::bit_cast<std::uint32_t>(length))
           << "node " << i << " at step " << step;
     }
