@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 
 namespace engine::core {
 
@@ -28,7 +29,9 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& ref = *object;
   ref.SetInstanceId(++_nextInstanceId);
   ref._slot = _objects.size();
+  const std::size_t room = _objects.capacity();
   _objects.push_back(std::move(object));
+  if (_objects.capacity() != room) KeepDestructionRoom();
   if (parent != nullptr) {
     ref._parent = parent;
     parent->_children.push_back(&ref);
@@ -209,6 +212,15 @@ void World::RunFrames() {
     anyWithoutWork = anyWithoutWork || c._noFrameWork;
   }
   if (anyWithoutWork) std::erase_if(_frameComponents, [](const Component* c) { return c->_noFrameWork; });
+}
+
+void World::KeepDestructionRoom() {
+  // Destruction's lists can each hold every object. Grown with the object list, which grows
+  // while the level is built, so destroying a body mid-level grows none of them.
+  const std::size_t room = _objects.capacity();
+  for (std::vector<SceneObject*>* list : {&_objectDestroyQueue, &_scratchSubtree, &_flushObjects, &_flushSubtree})
+    list->reserve(room);
+  _objectGraveyard.reserve(room);
 }
 
 void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {

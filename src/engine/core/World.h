@@ -133,6 +133,7 @@ class World {
   void RetireObjectNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+  void KeepDestructionRoom();
   void DetachFromParent(SceneObject& object);
   // Each class of system gets a slot of its own, the same in every world.
   template <class T>
