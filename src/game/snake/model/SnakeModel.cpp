@@ -108,7 +108,11 @@ SnakeModel::SnakeModel(engine::core::Transform& transform,
                        Handle<infrastructure::ICoroutineRunnerService> coroutineRunner)
     : _coroutineRunner(std::move(coroutineRunner)),
       _transform(&transform.Object()),
-      _partPool(transform.Object(), SNAKE_PART_NAME) {}
+      _partPool(transform.Object(), SNAKE_PART_NAME) {
+  // Room for the bulges of many foods eaten in a row, so that eating mid-level grows no list.
+  constexpr std::size_t kKeptScaleEffects = 32;
+  _nodeScaleEffects.reserve(kKeptScaleEffects);
+}
 
 SnakeModel::~SnakeModel() = default;
 
