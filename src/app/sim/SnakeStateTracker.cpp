@@ -26,6 +26,14 @@ const char* TriggerName(common::TriggerType trigger) {
   return trigger == common::TriggerType::Width ? "Width" : "Length";
 }
 
+// Bulges a snake's record has room for from its first frame, so a food eaten mid-level grows
+// neither the snake's record nor the frame's copy of it.
+constexpr std::size_t kKeptBulges = 32;
+
+void KeepBulgeRoom(FrameRecord::Snake& snake) {
+  if (snake.effects.capacity() < kKeptBulges) snake.effects.reserve(kKeptBulges);
+}
+
 }  // namespace
 
 void SnakeStateTracker::Discover(const engine::core::World& world) {
@@ -60,6 +68,7 @@ void SnakeStateTracker::Describe(const game::snake::control::SnakeController& co
   out.fallSpeed = controller.Movement() != nullptr ? controller.Movement()->FallSpeed() : 0.0f;
   out.lastDeathTrigger.reset();
   out.effects.clear();
+  KeepBulgeRoom(out);
   if (model == nullptr) return;
   if (const auto trigger = model->LastDeathTrigger()) out.lastDeathTrigger = TriggerName(*trigger);
   for (const auto& effect : model->NodeScaleEffects()) out.effects.push_back(DescribeBulge(*effect));
@@ -101,6 +110,7 @@ void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& ou
     } else {
       seen.last.alive = false;
     }
+    KeepBulgeRoom(out.snakes[i]);
     out.snakes[i] = seen.last;
   }
 }
