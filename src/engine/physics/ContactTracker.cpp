@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "engine/core/SceneObject.h"
@@ -121,6 +122,13 @@ void ContactTracker::TestRunPair(PhysicsWorld::Impl& impl, const btCollisionObje
       if (touching) AddTouching(impl, objectA, objectB);
     }
   }
+}
+
+ContactTracker::ContactTracker() {
+  // Room for a busy level's touching pairs up front: the lists otherwise grow the first time
+  // many things touch, in the middle of a level.
+  constexpr std::size_t kKeptPairs = 512;
+  for (std::vector<ContactPair>* list : {&_previous, &_current, &_entered, &_left}) list->reserve(kKeptPairs);
 }
 
 void ContactTracker::AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& objectA,

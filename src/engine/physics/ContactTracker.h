@@ -35,6 +35,8 @@ struct ContactPair {
 // colliders are still registered and not being destroyed, so handlers may change anything.
 class ContactTracker {
  public:
+  ContactTracker();
+
   // The frame's contact pass: box and sphere pairs of the broadphase are tested here, exactly
   // and without contact points (only whether they touch matters); pairs with a mesh go
   // through Bullet's algorithms and are read from its manifolds.
