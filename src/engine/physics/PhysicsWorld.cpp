@@ -150,6 +150,8 @@ int PhysicsWorld::Impl::Add(Collider& collider) {
   } else {
     slot = static_cast<int>(records.size());
     records.emplace_back();
+    // Room for every slot to come free: removing colliders mid-level grows no list.
+    freeSlots.reserve(records.capacity());
   }
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
   record = ColliderRecord{};
@@ -374,6 +376,9 @@ void PhysicsWorld::Impl::JoinRun(ColliderRecord& record, int space) {
   } else {
     index = static_cast<int>(runs.size());
     runs.emplace_back();
+    // Room for every run to come free or be moved in one frame.
+    freeRuns.reserve(runs.capacity());
+    dirtyRuns.reserve(runs.capacity());
   }
   ColliderRun& run = runs[static_cast<std::size_t>(index)];
   run.parent = record.parent;
