@@ -136,6 +136,13 @@ PhysicsWorld::Impl::Impl(core::World& inWorld) : world(inWorld) {
   queryObject.setUserIndex(-1);
   treeStack.reserve(128);
   candidates.reserve(64);
+  // Runs are made as bodies grow and parts switch on, mostly after the level's first frame:
+  // room for a long player body and its enemies, so that neither the runs nor their free and
+  // dirty lists grow mid-level.
+  constexpr std::size_t kKeptRuns = 512;
+  runs.reserve(kKeptRuns);
+  freeRuns.reserve(kKeptRuns);
+  dirtyRuns.reserve(kKeptRuns);
 }
 
 PhysicsWorld::Impl::~Impl() {
