@@ -22,7 +22,11 @@ void FnvFrameHasher::LearnJump(Block& block) {
 
 std::uint64_t FnvFrameHasher::HashFrame(std::uint64_t state, std::span<const unsigned char> bytes) {
   const std::size_t whole = bytes.size() / kBlockBytes;
-  if (_blocks.size() < whole) _blocks.resize(whole);
+  if (_blocks.size() < whole) {
+    // Room for twice the frame from the first one on, as for the frame's bytes (StateHash).
+    if (_blocks.capacity() < whole) _blocks.reserve(2 * whole);
+    _blocks.resize(whole);
+  }
   for (std::size_t b = 0; b < whole; ++b) {
     const unsigned char* data = bytes.data() + b * kBlockBytes;
     Block& block = _blocks[b];

@@ -74,7 +74,9 @@ class StateHash::Writer {
 };
 
 StateHash::Writer StateHash::StartBytes(std::size_t bytes) {
-  if (_frameBytes.size() < bytes) _frameBytes.resize(std::max(bytes, 2 * _frameBytes.size()));
+  // Twice what is asked, from the first frame on: a frame grows by a snake's bulge or a new
+  // snake's record mid-level, and the buffer should not grow with it.
+  if (_frameBytes.size() < bytes) _frameBytes.resize(std::max(2 * bytes, 2 * _frameBytes.size()));
   return Writer(_frameBytes.data());
 }
 
