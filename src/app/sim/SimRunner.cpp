@@ -44,7 +44,12 @@ class FrameEndProbe : public engine::core::WorldSystem {
 
 }  // namespace
 
-SimRunner::SimRunner(SimOptions options) : _options(std::move(options)), _log(true) {}
+SimRunner::SimRunner(SimOptions options) : _options(std::move(options)), _log(true) {
+  // A level's start and end are noted mid-run: room for a run through many levels.
+  constexpr std::size_t kKeptLevelReports = 64;
+  _levelsStarted.reserve(kKeptLevelReports);
+  _levelsCompleted.reserve(kKeptLevelReports);
+}
 
 SimRunner::~SimRunner() {
   // The scene goes, and its last save is finished, before the data folder it writes to.
