@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,8 @@ class VirtualCamera;
 // camera that takes part, picks the live one, then lets every camera blender follow it.
 class VirtualCameraSystem : public core::WorldSystem {
  public:
-  explicit VirtualCameraSystem(core::World& world) : _world(world) {}
+  // Cameras switch on and off mid-level (a level's camera tools): room for a level's cameras.
+  explicit VirtualCameraSystem(core::World& world) : _world(world) { _cameras.reserve(kKeptCameras); }
 
   std::uint32_t Stages() const override { return core::StageBit(core::FrameStage::Cameras); }
   void RunStage(core::FrameStage stage) override;
@@ -35,6 +37,7 @@ class VirtualCameraSystem : public core::WorldSystem {
 
  private:
   core::World& _world;
+  static constexpr std::size_t kKeptCameras = 64;
   std::vector<VirtualCamera*> _cameras;
   std::vector<CameraBlender*> _blenders;
   std::uint64_t _nextActivation = 0;
