@@ -46,8 +46,9 @@ void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const E
 void EnemySnakeFollow::OnBiteComplete() {
   SnakeController* eater = _eater.Get();
   if (eater == nullptr) return;
-  // Keeps this record alive: removing the modifier drops the movement that owns it.
-  const Finish callback = _callback;
+  // Taken out before removing the modifier drops the movement that owns this record; moved,
+  // not copied, as this record is not used again.
+  Finish callback = std::move(_callback);
   const Enemy enemy = _enemy;
   const int currentNode = _currentNode;
   const int lastNode = _lastNode;
@@ -56,7 +57,7 @@ void EnemySnakeFollow::OnBiteComplete() {
     const int nodeCount = static_cast<int>(enemy.model->Nodes().size());
     enemy.model->StartSlicing(std::min(currentNode, nodeCount));
   }
-  Continue(*eater, currentNode, enemy, lastNode, callback);
+  Continue(*eater, currentNode, enemy, lastNode, std::move(callback));
 }
 
 }  // namespace game::snake::control
