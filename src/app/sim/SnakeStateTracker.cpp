@@ -26,12 +26,15 @@ const char* TriggerName(common::TriggerType trigger) {
   return trigger == common::TriggerType::Width ? "Width" : "Length";
 }
 
-// Bulges a snake's record has room for from its first frame, so a food eaten mid-level grows
-// neither the snake's record nor the frame's copy of it.
+// Bulges and path characters a snake's record has room for from its first frame, so a food
+// eaten mid-level, or a swallowed snake's record going and the others moving up a place,
+// grows neither the snake's record nor the frame's copy of it.
 constexpr std::size_t kKeptBulges = 32;
+constexpr std::size_t kKeptPathChars = 128;
 
-void KeepBulgeRoom(FrameRecord::Snake& snake) {
+void KeepRecordRoom(FrameRecord::Snake& snake) {
   if (snake.effects.capacity() < kKeptBulges) snake.effects.reserve(kKeptBulges);
+  if (snake.name.capacity() < kKeptPathChars) snake.name.reserve(kKeptPathChars);
 }
 
 }  // namespace
@@ -68,7 +71,7 @@ void SnakeStateTracker::Describe(const game::snake::control::SnakeController& co
   out.fallSpeed = controller.Movement() != nullptr ? controller.Movement()->FallSpeed() : 0.0f;
   out.lastDeathTrigger.reset();
   out.effects.clear();
-  KeepBulgeRoom(out);
+  KeepRecordRoom(out);
   if (model == nullptr) return;
   if (const auto trigger = model->LastDeathTrigger()) out.lastDeathTrigger = TriggerName(*trigger);
   for (const auto& effect : model->NodeScaleEffects()) out.effects.push_back(DescribeBulge(*effect));
@@ -110,7 +113,7 @@ void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& ou
     } else {
       seen.last.alive = false;
     }
-    KeepBulgeRoom(out.snakes[i]);
+    KeepRecordRoom(out.snakes[i]);
     out.snakes[i] = seen.last;
   }
 }
