@@ -83,7 +83,12 @@ int AtomicFileWriter::RemoveLeftoverTemporaries() const {
 }
 
 bool AtomicFileWriter::Write(std::string_view content, std::string& outError) {
-  const auto quotedFile = [this] { return "\"" + _target.string() + "\""; };
+  const auto quotedFile = [this] {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    std::string quoted(1, '"');
+    quoted.append(_target.string()).push_back('"');
+    return quoted;
+  };
   std::error_code ec;
   std::filesystem::create_directories(_directory, ec);
   if (ec) {
