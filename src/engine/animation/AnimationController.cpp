@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <limits>
 
+#include "common/BitwiseEqual.h"
 #include "common/Quat.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Reflection.h"
@@ -169,20 +169,15 @@ void AnimationController::ApplyPose(const AnimationClip& clip, int clipIndex, fl
   }
 }
 
-namespace {
-bool SameBits(const common::Vec3& a, const common::Vec3& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-bool SameBits(const common::Quat& a, const common::Quat& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-}  // namespace
-
 void AnimationController::ApplyRotation(Binding& binding, core::Transform& transform, const common::Vec3& degrees) {
-  if (!binding.hasRotation || !SameBits(binding.eulerValue, degrees)) {
+  if (!binding.hasRotation || !common::BitwiseEqual(binding.eulerValue, degrees)) {
     binding.hasRotation = true;
     binding.eulerValue = degrees;
     binding.rotation = common::Quat::Euler(degrees);
     binding.applied = binding.rotation.Normalized();
   }
   // Setting what the transform already holds would only mark it and its children moved.
-  if (SameBits(transform.LocalRotation(), binding.applied)) return;
+  if (common::BitwiseEqual(transform.LocalRotation(), binding.applied)) return;
   transform.SetLocalRotation(binding.rotation);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/BitwiseEqual.h"
 #include "engine/assets/AssetServices.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -26,11 +27,6 @@ namespace {
 btVector3 ToBullet(const common::Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(const common::Quat& q) { return {q.x, q.y, q.z, q.w}; }
 common::Vec3 Abs(const common::Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // What SyncRecord would do for a run member that only moved, without what it leaves as it
 // was: the Bullet object's origin and the member's box (the caller marks its run).
@@ -55,7 +51,7 @@ bool IsZero(const common::Vec3& v) {
 bool PlacedAsItsBoxWasMade(const ColliderRecord& record, const common::Quat& rotation, const common::Vec3& scale) {
   const Collider& collider = *record.collider;
   const core::SceneObject& object = collider.Object();
-  return SameBits(rotation, record.boxRotation) && SameBits(scale, record.shapeScale) && IsZero(collider.Centre()) &&
+  return common::BitwiseEqual(rotation, record.boxRotation) && common::BitwiseEqual(scale, record.shapeScale) && IsZero(collider.Centre()) &&
          object.Layer() == record.layer && object.Parent() == record.parent;
 }
 
@@ -423,7 +419,7 @@ void PhysicsWorld::Impl::RefreshRunBox(ColliderRecord& record) {
 
 bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRecord::Placement& placement) {
   if (!PlacedAsItsBoxWasMade(record, placement.rotation, placement.lossyScale)) return false;
-  if (SameBits(placement.position, record.placement.position)) return true;
+  if (common::BitwiseEqual(placement.position, record.placement.position)) return true;
   TakeRunMemberMove(record, placement);
   MarkRunDirty(record.run);
   return true;
@@ -705,7 +701,7 @@ void PhysicsWorld::PlaceChainMembers(std::span<const ChainPlacement> members, st
       stretch.Close(impl);
       stretch.Open(record.run);
     }
-    if (SameBits(position, record.placement.position)) {
+    if (common::BitwiseEqual(position, record.placement.position)) {
       stretch.Add(LanesOf(record.boxMin), LanesOf(record.boxMax));
       continue;
     }

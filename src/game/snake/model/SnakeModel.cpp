@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "common/BitwiseEqual.h"
 #include "common/LayerType.h"
 #include "common/Mat4.h"
 #include "common/MathRules.h"
@@ -37,11 +38,8 @@ bool SameBits(const Vec3& a, const Vec3& b) {
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
 // A node is plain floats with no padding: equal bytes are equal bits.
 static_assert(sizeof(SnakeNode) == 10 * sizeof(float));
-bool SameBits(const SnakeNode& a, const SnakeNode& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The float comparisons with the identity rotation and unit scale, answered by the bits in the
 // usual case.
@@ -162,8 +160,8 @@ void SnakeModel::ResolveDistance(float timeStep) {
   }
   // The pass reads nothing but the nodes and the two step sizes: from the same bits it makes
   // the same bits, so a chain it left unchanged stays as it is.
-  const bool headStill = _headKnown && SameBits(_nodes.front(), _lastHead) && SameBits(opening, _restOpening) &&
-                         SameBits(distance, _restDistance);
+  const bool headStill = _headKnown && common::BitwiseEqual(_nodes.front(), _lastHead) &&
+                         common::BitwiseEqual(opening, _restOpening) && common::BitwiseEqual(distance, _restDistance);
   const bool inputWasLastOutput = headStill && ChainAtRest();
   if (inputWasLastOutput && _rest == ChainRest::AtRest) {
     _length = _restLength;

@@ -1,7 +1,6 @@
 #include "game/snake/movement/PathCreatorHandler.h"
 
-#include <cstring>
-
+#include "common/BitwiseEqual.h"
 #include "common/MathRules.h"
 #include "engine/assets/Reflection.h"
 #include "engine/paths/EndOfPath.h"
@@ -14,13 +13,6 @@ void PathCreatorHandler::DescribeFields(engine::assets::FieldList<PathCreatorHan
   fields.Field("pathCreator", &PathCreatorHandler::pathCreator);
 }
 
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 Vec3 PathCreatorHandler::GetInputVector(const Vec3& currentPosition, float deltaTime, float roadWidth) const {
   const engine::paths::VertexPath& path = pathCreator->Path();
   if (IsLastQuestion(path, currentPosition, deltaTime, roadWidth)) return _last.input;
@@ -32,8 +24,8 @@ Vec3 PathCreatorHandler::GetInputVector(const Vec3& currentPosition, float delta
 // Bit for bit the same arguments on the same, unchanged path: the answer can only be the same.
 bool PathCreatorHandler::IsLastQuestion(const engine::paths::VertexPath& path, const Vec3& position, float deltaTime,
                                         float roadWidth) const {
-  return _last.path == &path && _last.revision == path.Revision() && SameBits(_last.position, position) &&
-         SameBits(_last.deltaTime, deltaTime) && SameBits(_last.roadWidth, roadWidth);
+  return _last.path == &path && _last.revision == path.Revision() && common::BitwiseEqual(_last.position, position) &&
+         common::BitwiseEqual(_last.deltaTime, deltaTime) && common::BitwiseEqual(_last.roadWidth, roadWidth);
 }
 
 Vec3 PathCreatorHandler::WorkOutInput(const engine::paths::VertexPath& path, const Vec3& currentPosition,

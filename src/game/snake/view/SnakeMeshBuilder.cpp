@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/BitwiseEqual.h"
 #include "common/Quat.h"
 
 namespace game::snake::view {
@@ -54,12 +55,6 @@ void RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
   const float k = 1.0f / (1.0f + d.z);
   outX = {1.0f - k * d.x * d.x, -k * d.x * d.y, -d.x};
   outY = {-k * d.x * d.y, 1.0f - k * d.y * d.y, -d.y};
-}
-
-// Equal bit for bit: what was worked out from these values holds for them again.
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // The same for all four lanes at once, compared as integers in registers.
@@ -161,7 +156,7 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
     const model::SnakeNode& node = nodes[i];
     Ring& ring = _rings[i];
     const float thickness = node.NodeScale * node.EffectNodeScale;
-    const bool sameAxes = i < kept && SameBits(ring.direction, node.Direction) && SameBits(ring.thickness, thickness);
+    const bool sameAxes = i < kept && common::BitwiseEqual(ring.direction, node.Direction) && common::BitwiseEqual(ring.thickness, thickness);
     if (!sameAxes) {
       const float scale = thickness * _diameterMultiplier;
       // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
@@ -182,7 +177,7 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
     ring.moved = !sameAxes || !SameBits(ring.centre, centre);
     ring.centre = centre;
     const float v = GenerateVertexUV(node.NodeLength, 0).y;
-    ring.vChanged = i >= kept || !SameBits(ring.v, v);
+    ring.vChanged = i >= kept || !common::BitwiseEqual(ring.v, v);
     ring.v = v;
   }
 }
