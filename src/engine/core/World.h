@@ -91,6 +91,9 @@ class World {
   // Grows whenever an object or a component is made: a caller that looks components up by
   // type need not look again while it stays the same.
   int CreationCount() const { return _nextInstanceId; }
+  // Changes whenever an object is renamed or moved to another parent: an object's path
+  // (SceneObject::WritePath) written once stays right while it stays the same.
+  unsigned NamingVersion() const { return _namingVersion; }
   // The first object with the name, depth first from the roots; or by path ("Game/UI").
   SceneObject* FindObject(std::string_view nameOrPath) const;
   SceneObject* FindObjectById(int instanceId) const;
@@ -144,6 +147,7 @@ class World {
   FrameClock _clock;
   routines::RoutineScheduler _routines;
   int _nextInstanceId = 0;
+  unsigned _namingVersion = 0;
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
