@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -121,6 +122,7 @@ class World {
   friend class Transform;
 
   void RegisterComponent(Component& component);
+  bool ClassHasNoFrameWork(const Component& component) const;
   void RunCreation(Component& component);
   void Create(Component& component);
   void SwitchOffFailed(Component& component);
@@ -155,6 +157,9 @@ class World {
   // In creation order, the components whose OnFrame may do something: all of them until
   // their first call shows that their class leaves it to the base.
   std::vector<Component*> _frameComponents;
+  // Classes whose OnFrame is the base's: their components, switched on or not, made before or
+  // after, need no place in _frameComponents.
+  std::vector<std::type_index> _classesWithoutFrameWork;
   std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
   // Counts switch-ons. The pending ones that were switched on when the first-frame callbacks
   // last ran had theirs then, so until something switches on again the rest are all off.
