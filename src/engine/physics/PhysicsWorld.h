@@ -105,6 +105,11 @@ class PhysicsWorld final : public core::WorldSystem {
   // owner, or the layer rules change: an owner whose last PlaceChain handed over placements
   // that still stand, and that sees the same count, would have that call change nothing.
   std::uint64_t RegistrationVersion() const;
+  // On (as made), a pair of boxes and spheres whose sides did not move, change shape or come
+  // and go since the last contact pass keeps that pass's answer instead of being tested
+  // again; the contacts are the same either way (tests compare the two).
+  void KeepContactAnswers(bool keep);
+
   // Brings every collider to its object's current placement and shape. Queries and the
   // contact pass call it; nobody else needs to.
   void SyncColliders();
