@@ -13,6 +13,7 @@
 #include "game/configs/SnakeConfig.h"
 #include "game/infrastructure/GameConfig.h"
 #include "game/infrastructure/ICoroutineRunnerService.h"
+#include "game/snake/control/EnemySnakeFollow.h"
 #include "game/snake/model/SnakeModel.h"
 #include "game/snake/movement/ISnakeInputHandler.h"
 #include "game/snake/movement/ISnakeMovement.h"
@@ -25,6 +26,10 @@ class Collider;
 
 namespace game::level {
 class CollisionHandler;
+}
+
+namespace game::snake::movement {
+class RotationMovement;
 }
 
 namespace game::snake::control {
@@ -55,7 +60,7 @@ class SnakeController : public engine::core::Component {
   void SnakeDied();
   // Starts, on this (the eating) snake, the bite after `currentNode` on `enemySnake`, or runs
   // `callback` when the next bite would end at or below `lastNode`.
-  void FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode, std::function<void()> callback);
+  void FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode, EnemySnakeFollow::Finish callback);
 
   model::SnakeModel* Model() const { return _model.get(); }
   // The body model, shared: a chase goes on biting it after this controller has gone.
@@ -85,6 +90,9 @@ class SnakeController : public engine::core::Component {
   bool IsBuilt() const { return _model && _view && _movement && _inputHandler; }
   void ApplyMovement(const common::Vec3& movement);
   void OnTriggered_Handler(std::shared_ptr<movement::ISnakeMovement> snakeMovement);
+  void OnRideComplete_Handler();
+  // Stops listening to the last ride (it may go on to another snake, or outlive this one).
+  void ForgetRide();
   void OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour> snakeBehaviour);
   void OnFoodInsideArea_Handler(bool isShouldOpenMouth);
   void OnCollisionEnter_Handler(engine::physics::Collider& other);
@@ -98,6 +106,10 @@ class SnakeController : public engine::core::Component {
   std::shared_ptr<movement::SnakeMovement> _movement;
   engine::core::Handle<infrastructure::ICoroutineRunnerService> _coroutineRunner;
   std::unique_ptr<movement::ISnakeInputHandler> _inputHandler;
+  // This snake's chase of the enemies it swallows, made with the snake.
+  std::unique_ptr<EnemySnakeFollow> _enemyFollow;
+  // The last ride installed, whose completion this controller listens to.
+  std::weak_ptr<movement::RotationMovement> _ride;
   configs::SnakeConfig _snakeConfig;
   configs::MovementConfig _movementConfig;
 };
