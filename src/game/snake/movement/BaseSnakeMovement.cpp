@@ -58,7 +58,7 @@ void BaseSnakeMovement::CheckGround(const Vec3& movement, float timeStep, Vec3& 
   const Vec3 origin = _position + movement + Vec3::Up() * heightOffset;
   const float extra = _fallSpeed != 0.0f ? _fallSpeed * timeStep : groundDistance;
   RayHit hit;
-  if (_physics->CastRay(origin, Vec3::Down(), heightOffset + groundDistance + extra, _layerMask, hit)) {
+  if (_groundRay.Cast(*_physics, origin, Vec3::Down(), heightOffset + groundDistance + extra, _layerMask, hit)) {
     // Positive when the ground is nearer than the kept height (push up), negative when farther.
     const float correction = heightOffset + groundDistance - hit.distance;
     resultMovement = common::Normalize(movement + hit.normal * correction) * stepLength;

@@ -2,6 +2,7 @@
 
 #include "common/LayerType.h"
 #include "common/Vec3.h"
+#include "engine/physics/KeptRayCast.h"
 #include "game/snake/movement/ISnakeMovement.h"
 
 namespace engine::physics {
@@ -54,6 +55,8 @@ class BaseSnakeMovement final : public ISnakeMovement {
   float _bodyRadius = 0.0f;
   float _fallSpeed = 0.0f;
   engine::physics::PhysicsWorld* _physics = nullptr;
+  // A snake standing still asks the same of the ground every step.
+  engine::physics::KeptRayCast _groundRay;
 };
 
 }  // namespace game::snake::movement
