@@ -1,14 +1,25 @@
 #include "engine/core/LogCapture.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace engine::core {
 
 namespace {
 // Room for the lines of a whole headless run, so that a line logged mid-level does not grow the list.
 constexpr std::size_t kReservedLines = 1024;
+// Room for the distinct texts of a run: a few dozen warnings of a line or two each.
+constexpr std::size_t kReservedTexts = 256;
+constexpr std::size_t kTextBlockSize = 16 * 1024;
+constexpr std::size_t kReservedBlocks = 16;
 }  // namespace
 
 LogCapture::LogCapture(bool quiet) : _quiet(quiet) {
   _lines.reserve(kReservedLines);
+  _texts.reserve(kReservedTexts);
+  _blocks.reserve(kReservedBlocks);
+  _blocks.push_back(std::make_unique<char[]>(kTextBlockSize));
+  _blockSize = kTextBlockSize;
   Log::AddSink(this);
   if (_quiet) Log::PushQuiet();
 }
@@ -21,14 +32,33 @@ LogCapture::~LogCapture() {
 void LogCapture::Write(LogLevel level, std::string_view message) { _lines.push_back({level, Keep(message)}); }
 
 std::string_view LogCapture::Keep(std::string_view message) {
-  auto found = _texts.find(message);
-  if (found == _texts.end()) found = _texts.emplace(message).first;
-  return *found;
+  const auto found = std::lower_bound(_texts.begin(), _texts.end(), message);
+  if (found != _texts.end() && *found == message) return *found;
+  const std::string_view kept = Store(message);
+  _texts.insert(found, kept);
+  return kept;
+}
+
+std::string_view LogCapture::Store(std::string_view message) {
+  if (_blockSize - _blockUsed < message.size()) {
+    // A text longer than a block gets a block of its own size.
+    _blockSize = std::max(kTextBlockSize, message.size());
+    _blocks.push_back(std::make_unique<char[]>(_blockSize));
+    _blockUsed = 0;
+  }
+  char* at = _blocks.back().get() + _blockUsed;
+  if (!message.empty()) std::memcpy(at, message.data(), message.size());
+  _blockUsed += message.size();
+  return {at, message.size()};
 }
 
 void LogCapture::Clear() {
   _lines.clear();
   _texts.clear();
+  // The first block stays for the texts to come; the lines that pointed into the others are gone.
+  _blocks.resize(1);
+  _blockSize = kTextBlockSize;
+  _blockUsed = 0;
 }
 
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {

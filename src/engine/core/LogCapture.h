@@ -1,6 +1,7 @@
 #pragma once
 
-#include <set>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,18 @@ class LogCapture : public ILogSink {
 
  private:
   std::string_view Keep(std::string_view message);
+  // A copy of `message` in the kept texts' storage.
+  std::string_view Store(std::string_view message);
 
   std::vector<Line> _lines;
   // Each distinct text once: a level that logs the same warning every few frames stores it
-  // once and allocates nothing for the repeats (std::set's nodes keep their address).
-  std::set<std::string, std::less<>> _texts;
+  // once and allocates nothing for the repeats. The texts are copied end to end into blocks
+  // that never move, so the views stay valid; the first block is made with the capture, so
+  // a run's first copy of a text allocates only once a block is full.
+  std::vector<std::string_view> _texts;  // sorted
+  std::vector<std::unique_ptr<char[]>> _blocks;
+  std::size_t _blockUsed = 0;
+  std::size_t _blockSize = 0;
   bool _quiet;
 };
 

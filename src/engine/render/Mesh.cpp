@@ -79,7 +79,10 @@ void Mesh::ResizeVertexArrays(int vertexCount) {
     array.resize(wanted);
     Touch(stream);
   };
-  resize(_normals, VertexAttribute::Normal, MeshStream::Normals);
+  // Normals left out of the layout keep their storage (Normals() shows none): an owner that
+  // leaves them out at every refill and has them written again when they are read does not
+  // have a hundred kilobytes cleared and zeroed for nothing each time.
+  if (HasAttribute(VertexAttribute::Normal)) resize(_normals, VertexAttribute::Normal, MeshStream::Normals);
   resize(_uv0, VertexAttribute::TexCoord0, MeshStream::UVs);
 }
 
@@ -106,6 +109,8 @@ void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttribut
   for (const VertexAttributeDescriptor& d : layout) AddAttribute(d);
   if (hadNormals != HasAttribute(VertexAttribute::Normal)) Touch(MeshStream::Normals);
   if (hadUVs != HasAttribute(VertexAttribute::TexCoord0)) Touch(MeshStream::UVs);
+  // Normals coming back into the layout start as zeros, not as what the storage kept.
+  if (!hadNormals && HasAttribute(VertexAttribute::Normal)) _normals.clear();
   ResizeVertexArrays(vertexCount);
   Touch();
 }
@@ -211,6 +216,7 @@ void Mesh::RecalculateNormals(std::weak_ptr<const IMeshSource> source, unsigned 
 
 std::span<const Vec3> Mesh::Normals() const {
   Settle();
+  if (!HasAttribute(VertexAttribute::Normal)) return {};  // the storage may hold dropped ones
   SettleNormals();
   return _normals;
 }

@@ -1,5 +1,7 @@
 #include "game/level/DisableWithScale.h"
 
+#include <type_traits>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -28,9 +30,14 @@ void DisableWithScale::StartScale() {
     if (object == nullptr) continue;
     engine::core::Transform& transform = object->GetTransform();
     engine::tween::Tween tween = tweens.ScaleLocal(transform, EndScale(transform), scaleDuration);
-    tween.SetEase(_animationCurve).OnComplete([part] {
-      if (engine::core::SceneObject* done = part.Get()) done->SetActive(false);
-    });
+    // Found again by its id: a world pointer and an id fit the callback's own storage, where a
+    // handle would cost a heap block per part and start, and the component may be gone by then.
+    const auto switchOff = [world = &GetWorld(), id = object->InstanceId()] {
+      if (engine::core::SceneObject* done = world->FindObjectById(id)) done->SetActive(false);
+    };
+    static_assert(std::is_trivially_copyable_v<decltype(switchOff)> && sizeof(switchOff) <= 2 * sizeof(void*),
+                  "kept inside std::function, without a heap block");
+    tween.SetEase(_animationCurve).OnComplete(switchOff);
     _scaleSequence.Join(tween);
   }
 }

@@ -231,6 +231,17 @@ TEST_F(ShrinkFixture, SwitchingOffMidwayLeavesThePartsHalfScaledAndVisible) {
   EXPECT_TRUE(part.ActiveSelf());
 }
 
+// Only the latest start is stopped with the component: an earlier one still finishes its
+// parts after the component is gone.
+TEST_F(ShrinkFixture, AnEarlierStartOutlivesItsComponent) {
+  shrink.StartScale();
+  Seconds(0.2f);
+  shrink.StartScale();
+  world.Destroy(shrink);
+  Seconds(1.1f);
+  EXPECT_FALSE(part.ActiveSelf());
+}
+
 TEST_F(ShrinkFixture, AGateStartsItsShrinkWhenItFires) {
   {
     engine::core::World::CreationBatch batch(world);

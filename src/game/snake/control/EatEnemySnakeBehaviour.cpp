@@ -1,12 +1,12 @@
 #include "game/snake/control/EatEnemySnakeBehaviour.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "common/NullReferenceError.h"
 #include "engine/core/World.h"
 #include "game/level/IScaleTrigger.h"
+#include "game/snake/control/EnemySnakeFollow.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/control/SnakeEnemy.h"
 #include "game/snake/model/SwallowScaleEffect.h"
@@ -16,8 +16,29 @@ namespace game::snake::control {
 using engine::core::Handle;
 using engine::core::SceneObject;
 
-EatEnemySnakeBehaviour::EatEnemySnakeBehaviour(SnakeController& enemySnakeController)
-    : _enemyController(&enemySnakeController) {}
+namespace {
+// Swallows whose bulges may travel along one body at once before another is made, and enemy
+// components looked through for rewards before the list grows.
+constexpr std::size_t kKeptBulges = 4;
+constexpr std::size_t kRewardRoom = 16;
+}  // namespace
+
+EatEnemySnakeBehaviour::EatEnemySnakeBehaviour() {
+  _rewards.reserve(kRewardRoom);
+  _bulges.reserve(kKeptBulges);
+  for (std::size_t i = 0; i < kKeptBulges; ++i) _bulges.push_back(std::make_shared<model::SwallowScaleEffect>(0.0f, 0.0f, 0.0f));
+}
+
+EatEnemySnakeBehaviour::EatEnemySnakeBehaviour(SnakeController& enemySnakeController) : EatEnemySnakeBehaviour() {
+  _enemyController = &enemySnakeController;
+}
+
+EatEnemySnakeBehaviour::~EatEnemySnakeBehaviour() = default;
+
+void EatEnemySnakeBehaviour::Reset(SnakeController& enemySnakeController) {
+  _playerController = nullptr;
+  _enemyController = &enemySnakeController;
+}
 
 void EatEnemySnakeBehaviour::Initialize(SnakeController& playerController) { _playerController = &playerController; }
 
@@ -30,7 +51,7 @@ void EatEnemySnakeBehaviour::Behave() {
   }
   const int enemyNodes = static_cast<int>(enemy.Model()->Nodes().size());
   int lastNode = 0;
-  std::function<void()> finish;
+  EnemySnakeFollow::Finish finish;
   if (marker->IsTooBig()) {
     lastNode = enemyNodes - static_cast<int>(player.Model()->Nodes().size());
     finish = [player = _playerController, enemy = _enemyController] { LosingFinish(player, enemy); };
@@ -40,18 +61,28 @@ void EatEnemySnakeBehaviour::Behave() {
       NormalFinish(player, enemyObject);
     };
   }
-  player.Model()->AddNodesEffect(std::make_shared<model::SwallowScaleEffect>(
-      enemy.MovementConfig().EffectSpeed(), enemy.SnakeConfig().SwallowEffectScale(),
-      enemy.Model()->Length() / player.Model()->Length()));
+  player.Model()->AddNodesEffect(TakeBulge(enemy.MovementConfig().EffectSpeed(), enemy.SnakeConfig().SwallowEffectScale(),
+                                           enemy.Model()->Length() / player.Model()->Length()));
   player.View()->OpenMouth();
   player.FollowEnemySnake(enemyNodes, enemy, lastNode, std::move(finish));
 }
 
-void EatEnemySnakeBehaviour::HandOverRewards(SnakeController& player, SnakeController& enemy) const {
-  std::vector<level::IScaleTrigger*> rewards;
-  enemy.Object().GetComponents(rewards);
-  for (level::IScaleTrigger* reward : rewards) reward->Init(*player.Model(), *player.View());
-  for (level::IScaleTrigger* reward : rewards) reward->ExecuteWithDelay(player.MovementConfig().SwallowSpeed());
+void EatEnemySnakeBehaviour::HandOverRewards(SnakeController& player, SnakeController& enemy) {
+  _rewards.clear();
+  enemy.Object().GetComponents(_rewards);
+  for (level::IScaleTrigger* reward : _rewards) reward->Init(*player.Model(), *player.View());
+  for (level::IScaleTrigger* reward : _rewards) reward->ExecuteWithDelay(player.MovementConfig().SwallowSpeed());
+}
+
+std::shared_ptr<model::SwallowScaleEffect> EatEnemySnakeBehaviour::TakeBulge(float speed, float scale,
+                                                                          float snakeLength) {
+  for (const auto& bulge : _bulges) {
+    if (bulge.use_count() == 1) {
+      *bulge = model::SwallowScaleEffect(speed, scale, snakeLength);
+      return bulge;
+    }
+  }
+  return _bulges.emplace_back(std::make_shared<model::SwallowScaleEffect>(speed, scale, snakeLength));
 }
 
 void EatEnemySnakeBehaviour::NormalFinish(const Handle<SnakeController>& player,

@@ -2,27 +2,33 @@
 
 #include <algorithm>
 
-#include "common/Event.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/movement/EatEnemySnakeMovement.h"
 
 namespace game::snake::control {
-
 
 int EnemySnakeFollow::BiteStep(int nodeCount) {
   const int remainder = nodeCount % BITE_NODES;
   return remainder != 0 ? remainder : BITE_NODES;
 }
 
-void EnemySnakeFollow::Follow(SnakeController& eater, int currentNode, SnakeController& enemySnake, int lastNode,
-                              Finish callback) {
-  Continue(eater, currentNode, Enemy{&enemySnake.Object(), enemySnake.SharedModel()}, lastNode, std::move(callback));
+EnemySnakeFollow::EnemySnakeFollow(SnakeController& eater) : _eater(&eater) {
+  for (auto& bite : _bites) {
+    bite = std::make_shared<movement::EatEnemySnakeMovement>();
+    bite->OnComplete.Subscribe<&EnemySnakeFollow::OnBiteComplete>(this);
+  }
 }
 
-EnemySnakeFollow::EnemySnakeFollow(SnakeController& eater, Enemy enemy, int currentNode, int lastNode,
-                                   Finish callback)
-    : _eater(&eater), _enemy(std::move(enemy)), _currentNode(currentNode), _lastNode(lastNode),
-      _callback(std::move(callback)) {}
+EnemySnakeFollow::~EnemySnakeFollow() {
+  // The eater's movement may still hold a bite for a moment: it must not call back here.
+  for (auto& bite : _bites) bite->OnComplete.Unsubscribe<&EnemySnakeFollow::OnBiteComplete>(this);
+}
+
+void EnemySnakeFollow::Follow(int currentNode, SnakeController& enemySnake, int lastNode, Finish callback) {
+  SnakeController* eater = _eater.Get();
+  if (eater == nullptr) return;
+  Continue(*eater, currentNode, Enemy{&enemySnake.Object(), enemySnake.SharedModel()}, lastNode, std::move(callback));
+}
 
 void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const Enemy& enemy, int lastNode,
                                 Finish callback) {
@@ -33,21 +39,21 @@ void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const E
     if (callback) callback();
     return;
   }
-  auto bite = std::make_shared<movement::EatEnemySnakeMovement>();
-  bite->SetConfig(eater.MovementConfig());
-  bite->SetPosition(eater.GetTransform().Position());
-  bite->SetTargetPosition(enemy.model->Nodes()[static_cast<std::size_t>(biteEnd)].Position);
-  auto record = std::make_shared<EnemySnakeFollow>(eater, enemy, biteEnd, lastNode, std::move(callback));
-  // The bite's movement owns the record; the record holds nothing back to the movement.
-  bite->OnComplete.Subscribe(common::Event<>::Handler::FromCallable([record] { record->OnBiteComplete(); }));
-  eater.Movement()->SetMovementModifier(std::move(bite));
+  const std::shared_ptr<movement::EatEnemySnakeMovement>& bite = _bites[_nextBite];
+  _nextBite = (_nextBite + 1) % _bites.size();
+  bite->Restart(eater.MovementConfig(), eater.GetTransform().Position(),
+                enemy.model->Nodes()[static_cast<std::size_t>(biteEnd)].Position);
+  _enemy = enemy;
+  _currentNode = biteEnd;
+  _lastNode = lastNode;
+  _callback = std::move(callback);
+  eater.Movement()->SetMovementModifier(bite);
 }
 
 void EnemySnakeFollow::OnBiteComplete() {
   SnakeController* eater = _eater.Get();
   if (eater == nullptr) return;
-  // Taken out before removing the modifier drops the movement that owns this record; moved,
-  // not copied, as this record is not used again.
+  // Taken out before the next bite rewrites the record.
   Finish callback = std::move(_callback);
   const Enemy enemy = _enemy;
   const int currentNode = _currentNode;

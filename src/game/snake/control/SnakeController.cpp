@@ -46,6 +46,7 @@ void SnakeController::OnCreated() {
   _model = std::make_shared<model::SnakeModel>(GetTransform(), _coroutineRunner);
   _view = std::make_unique<view::SnakeView>(Object());
   _movement = std::make_shared<movement::SnakeMovement>();
+  _enemyFollow = std::make_unique<EnemySnakeFollow>(*this);
   if (_snakeType == common::SnakeType::Player) {
     _inputHandler = std::make_unique<movement::PlayerInputHandler>(
         _movement, ServicesHub::Container().Resolve<infrastructure::InputService>(), GetWorld().Clock());
@@ -179,8 +180,8 @@ void SnakeController::OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour
 }
 
 void SnakeController::FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode,
-                                       std::function<void()> callback) {
-  EnemySnakeFollow::Follow(*this, currentNode, enemySnake, lastNode, std::move(callback));
+                                       EnemySnakeFollow::Finish callback) {
+  if (_enemyFollow) _enemyFollow->Follow(currentNode, enemySnake, lastNode, std::move(callback));
 }
 
 void SnakeController::OnFoodInsideArea_Handler(bool isShouldOpenMouth) {

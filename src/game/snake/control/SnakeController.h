@@ -13,6 +13,7 @@
 #include "game/configs/SnakeConfig.h"
 #include "game/infrastructure/GameConfig.h"
 #include "game/infrastructure/ICoroutineRunnerService.h"
+#include "game/snake/control/EnemySnakeFollow.h"
 #include "game/snake/model/SnakeModel.h"
 #include "game/snake/movement/ISnakeInputHandler.h"
 #include "game/snake/movement/ISnakeMovement.h"
@@ -55,7 +56,7 @@ class SnakeController : public engine::core::Component {
   void SnakeDied();
   // Starts, on this (the eating) snake, the bite after `currentNode` on `enemySnake`, or runs
   // `callback` when the next bite would end at or below `lastNode`.
-  void FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode, std::function<void()> callback);
+  void FollowEnemySnake(int currentNode, SnakeController& enemySnake, int lastNode, EnemySnakeFollow::Finish callback);
 
   model::SnakeModel* Model() const { return _model.get(); }
   // The body model, shared: a chase goes on biting it after this controller has gone.
@@ -98,6 +99,8 @@ class SnakeController : public engine::core::Component {
   std::shared_ptr<movement::SnakeMovement> _movement;
   engine::core::Handle<infrastructure::ICoroutineRunnerService> _coroutineRunner;
   std::unique_ptr<movement::ISnakeInputHandler> _inputHandler;
+  // This snake's chase of the enemies it swallows, made with the snake.
+  std::unique_ptr<EnemySnakeFollow> _enemyFollow;
   configs::SnakeConfig _snakeConfig;
   configs::MovementConfig _movementConfig;
 };

@@ -20,6 +20,7 @@ void SnakeTriggers::Initialize() {
   _snakeFoodTrigger->OnFoodInsideArea.Subscribe<&SnakeTriggers::OnFoodInsideArea_Handler>(this);
   if (EnemySnakeTrigger* enemy = _enemySnakeTrigger.Get()) {
     _updateableTriggers.push_back(_enemySnakeTrigger);
+    _eatEnemySnakeBehaviour = std::make_shared<EatEnemySnakeBehaviour>();
     enemy->OnTriggered.Subscribe<&SnakeTriggers::OnEnemySnakeTriggered_Handler>(this);
   }
 }
@@ -39,8 +40,13 @@ void SnakeTriggers::OnRotationTriggered_Handler(std::shared_ptr<movement::ISnake
 void SnakeTriggers::OnFoodInsideArea_Handler(bool isFoodInside) { OnFoodInsideArea.Raise(isFoodInside); }
 
 void SnakeTriggers::OnEnemySnakeTriggered_Handler(SnakeController& snakeController) {
-  auto behaviour = std::make_shared<EatEnemySnakeBehaviour>(snakeController);
-  if (OnBehaviourChanged.SubscriberCount() > 0) OnBehaviourChanged.Raise(std::move(behaviour));
+  // The kept behaviour is used again unless someone still holds it from an earlier swallow.
+  if (_eatEnemySnakeBehaviour && _eatEnemySnakeBehaviour.use_count() == 1) {
+    _eatEnemySnakeBehaviour->Reset(snakeController);
+  } else {
+    _eatEnemySnakeBehaviour = std::make_shared<EatEnemySnakeBehaviour>(snakeController);
+  }
+  if (OnBehaviourChanged.SubscriberCount() > 0) OnBehaviourChanged.Raise(_eatEnemySnakeBehaviour);
 }
 
 void SnakeTriggers::OnRemoved() {

@@ -14,6 +14,7 @@
 
 namespace game::snake::control {
 
+class EatEnemySnakeBehaviour;
 class EnemySnakeTrigger;
 class SnakeController;
 class SnakeFoodTrigger;
@@ -63,6 +64,8 @@ class SnakeTriggers : public engine::core::Component {
   void OnEnemySnakeTriggered_Handler(SnakeController& snakeController);
 
   std::vector<engine::core::Handle<common::ISnakeTrigger>> _updateableTriggers;
+  // Offered for every swallow the enemy sensor reports (made with the sensors).
+  std::shared_ptr<EatEnemySnakeBehaviour> _eatEnemySnakeBehaviour;
 };
 
 }  // namespace game::snake::control

@@ -4,6 +4,14 @@ namespace game::snake::movement {
 
 using common::Vec3;
 
+void EatEnemySnakeMovement::Restart(const configs::MovementConfig& config, const Vec3& position,
+                                    const Vec3& targetPosition) {
+  _previousDirection = Vec3::Zero();
+  _config = config;
+  _position = position;
+  _targetPosition = targetPosition;
+}
+
 void EatEnemySnakeMovement::GetMovementVector(float timeStep, const Vec3& /*input*/, Vec3& movement) {
   // The head's mouth sits a little behind its node: measure from there.
   _position = _position - Vec3{0.0f, 0.0f, EAT_OFFSET};

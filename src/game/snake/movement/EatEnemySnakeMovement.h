@@ -28,6 +28,9 @@ class EatEnemySnakeMovement final : public ISnakeMovement {
   void SetPosition(const common::Vec3& position) override { _position = position; }
   const common::Vec3& TargetPosition() const { return _targetPosition; }
   void SetTargetPosition(const common::Vec3& targetPosition) { _targetPosition = targetPosition; }
+  // Starts a new bite with this movement, as a fresh one would: no previous direction.
+  void Restart(const configs::MovementConfig& config, const common::Vec3& position,
+               const common::Vec3& targetPosition);
 
   // `input` is ignored: the chase steers itself, towards the target seen from above (its
   // height plays no part). The step in which the target is reached keeps the previous

@@ -9,6 +9,10 @@
 #include "common/BitwiseEqual.h"
 #include "common/Quat.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace game::snake::view {
 
 using common::Quat;
@@ -34,15 +38,40 @@ void StoreWide(Vec3* at, Lanes v) { std::memcpy(static_cast<void*>(at), &v, size
   outY = turn * Vec3::Up();
 }
 
-// The images of the ring's x and y axes under the from-to rotation from forward onto
-// `direction` (the identity for a zero direction).
-void RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
+// Square roots lane by lane, each rounded exactly as std::sqrt rounds it.
+Lanes SquareRoots(Lanes v) {
+#if defined(__SSE__)
+  return _mm_sqrt_ps(v);
+#else
+  return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// Four floats from `from` on, and back.
+Lanes LoadLanes(const float* from) {
+  Lanes v;
+  std::memcpy(&v, from, sizeof v);
+  return v;
+}
+void StoreLanes(float* to, Lanes v) { std::memcpy(to, &v, sizeof v); }
+
+// common::Normalize(direction) and 1 / (1 + its z) in the fourth lane, one node at a time:
+// what UnitDirections does four at a time, for the nodes left over.
+Lanes UnitDirection(const Vec3& direction) {
+  const float length = direction.Magnitude();
+  if (!(length > common::kNormalizeEpsilon)) return Lanes{0.0f, 0.0f, 0.0f, 1.0f};
+  Lanes d = ToLanes(direction) / length;
+  d[3] = d[2] < -0.9999f ? 0.0f : 1.0f / (1.0f + d[2]);
+  return d;
+}
+
+// The images of the ring's x and y axes under the from-to rotation from forward onto the
+// direction whose UnitDirection is `unit` (the identity for a zero direction).
+void RingAxes(Lanes unit, Vec3& outX, Vec3& outY) {
   // The shortest rotation from forward onto the unit direction d, as a matrix: with
   // v = forward x d and c = d.z it is I + [v]x + [v]x^2 / (1 + c). Its first two columns are
   // written out here, which costs a fraction of building and applying the quaternion.
-  // d is common::Normalize(direction), its three divisions done as one.
-  const float length = direction.Magnitude();
-  const Vec3 d = length > common::kNormalizeEpsilon ? ToVec3(ToLanes(direction) / length) : Vec3::Zero();
+  const Vec3 d = ToVec3(unit);
   if (d == Vec3::Zero()) {  // coinciding nodes: the identity
     outX = Vec3::Right();
     outY = Vec3::Up();
@@ -52,7 +81,7 @@ void RingAxes(const Vec3& direction, Vec3& outX, Vec3& outY) {
     HalfTurnAxes(d, outX, outY);
     return;
   }
-  const float k = 1.0f / (1.0f + d.z);
+  const float k = unit[3];
   outX = {1.0f - k * d.x * d.x, -k * d.x * d.y, -d.x};
   outY = {-k * d.x * d.y, 1.0f - k * d.y * d.y, -d.y};
 }
@@ -145,13 +174,48 @@ SnakeMeshBuilder::Output SnakeMeshBuilder::BuildMesh(std::span<const model::Snak
   return {vertices, _uv0, _triangles, _trianglesVersion, _uvVersion, _build, _bounds};
 }
 
+void SnakeMeshBuilder::UnitDirections(std::span<const model::SnakeNode> nodes) {
+  // Every node's square root and four divisions, four nodes at a time in the lanes (each
+  // rounded as the single one), ahead of the rings: one node's no longer waits on the one
+  // before it, and the ring's own work has its inputs at hand. Every direction is done,
+  // also of rings that keep their axes: the lanes cost less than sorting them out.
+  const std::size_t count = nodes.size();
+  _units.resize(count);
+  _vs.resize(count);
+  Lanes* const units = _units.data();
+  float* const vs = _vs.data();
+  const Lanes period = Lanes{} + _textureTailPeriod;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const model::SnakeNode* const four = nodes.data() + i;
+    Lanes x{four[0].Direction.x, four[1].Direction.x, four[2].Direction.x, four[3].Direction.x};
+    Lanes y{four[0].Direction.y, four[1].Direction.y, four[2].Direction.y, four[3].Direction.y};
+    Lanes z{four[0].Direction.z, four[1].Direction.z, four[2].Direction.z, four[3].Direction.z};
+    const Lanes length = SquareRoots((x * x + y * y) + z * z);
+    // Lanes too short to normalise come out as zero, whatever their divisions gave.
+    const auto normalisable = length > common::kNormalizeEpsilon;
+    x = normalisable ? x / length : Lanes{};
+    y = normalisable ? y / length : Lanes{};
+    z = normalisable ? z / length : Lanes{};
+    const Lanes k = 1.0f / (1.0f + z);  // unused where z is about -1
+    for (std::size_t lane = 0; lane < 4; ++lane) units[i + lane] = Lanes{x[lane], y[lane], z[lane], k[lane]};
+    const Lanes lengths{four[0].NodeLength, four[1].NodeLength, four[2].NodeLength, four[3].NodeLength};
+    StoreLanes(vs + i, 1.0f - lengths / period);  // GenerateVertexUV's v
+  }
+  for (; i < count; ++i) {
+    units[i] = UnitDirection(nodes[i].Direction);
+    vs[i] = GenerateVertexUV(nodes[i].NodeLength, 0).y;
+  }
+}
+
 void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
-  // A pass of its own: the square roots and divisions of one node do not wait on those of
-  // the one before, so the processor overlaps them, which it cannot do across a ring's points.
   // A node whose direction and thickness are, bit for bit, those its ring was turned for
   // keeps the ring's axes without working them out again.
+  UnitDirections(nodes);
   const std::size_t kept = std::min(_rings.size(), nodes.size());
   _rings.resize(nodes.size());
+  const Lanes* const units = _units.data();
+  const float* const vs = _vs.data();
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const model::SnakeNode& node = nodes[i];
     Ring& ring = _rings[i];
@@ -162,7 +226,7 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
       // The ring lies in the x-y plane, so turning its points needs only the images of x and y.
       Vec3 axisX;
       Vec3 axisY;
-      RingAxes(node.Direction, axisX, axisY);
+      RingAxes(units[i], axisX, axisY);
       ring.unitX = ToLanes(axisX);
       ring.unitY = ToLanes(axisY);
       ring.unitAlong = ToLanes(common::Cross(axisX, axisY));
@@ -176,7 +240,7 @@ void SnakeMeshBuilder::PlaceRings(std::span<const model::SnakeNode> nodes) {
     const Lanes centre = ((_toLocal[0] * p.x + _toLocal[1] * p.y) + _toLocal[2] * p.z) + _toLocal[3];
     ring.moved = !sameAxes || !SameBits(ring.centre, centre);
     ring.centre = centre;
-    const float v = GenerateVertexUV(node.NodeLength, 0).y;
+    const float v = vs[i];
     ring.vChanged = i >= kept || !common::BitwiseEqual(ring.v, v);
     ring.v = v;
   }
@@ -254,10 +318,16 @@ void SnakeMeshBuilder::RadiusSlopes() const {
     const Lanes apart = tail.centre - head.centre;
     slopes[i] = apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2];  // squared distance
   }
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const Lanes grows = LoadLanes(growth + i);
+    const Lanes distance = SquareRoots(LoadLanes(slopes + i));
+    const auto sloped = (grows != 0.0f) & (distance > common::kNormalizeEpsilon);
+    StoreLanes(slopes + i, sloped ? grows / distance : Lanes{});
+  }
+  for (; i < count; ++i) {
     const float distance = std::sqrt(slopes[i]);
-    const float slope = growth[i] / distance;
-    slopes[i] = growth[i] != 0.0f && distance > common::kNormalizeEpsilon ? slope : 0.0f;
+    slopes[i] = growth[i] != 0.0f && distance > common::kNormalizeEpsilon ? growth[i] / distance : 0.0f;
   }
 }
 
@@ -350,6 +420,8 @@ std::size_t SnakeMeshBuilder::IndexCount(std::size_t nodeCount) const {
 
 void SnakeMeshBuilder::Reserve(std::size_t nodeCount) {
   _rings.reserve(nodeCount);
+  _units.reserve(nodeCount);
+  _vs.reserve(nodeCount);
   _slopes.reserve(nodeCount);
   _slopeGrowth.reserve(nodeCount);
   _uv0.reserve(static_cast<std::size_t>(VertexCount(nodeCount)));

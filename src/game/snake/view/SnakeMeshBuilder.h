@@ -112,6 +112,9 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   void RadiusSlopes() const;
 
   void GenerateNodeBaseVertices(int verticesInNode);
+  // Each node's unit direction with 1 / (1 + its z) in the fourth lane, into _units, and
+  // its ring's texture v, into _vs.
+  void UnitDirections(std::span<const model::SnakeNode> nodes);
   void PlaceRings(std::span<const model::SnakeNode> nodes);
   void GenerateVertices(std::span<common::Vec3> vertices, bool keepUnmovedRings);
   // Writes the ring's points from `out` on and keeps the box around them with the ring.
@@ -140,6 +143,8 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   mutable std::vector<float> _slopes;       // RadiusSlopes' answer, one a ring
   mutable std::vector<float> _slopeGrowth;  // and its room for each ring's growth  // WriteNormals' room for a ring's TiltShrink
   std::vector<Ring> _rings;            // one per node of the current build
+  std::vector<Lanes> _units;           // UnitDirections' answer, one a node
+  std::vector<float> _vs;              // and each node's v
   const common::Vec3* _lastTarget = nullptr;  // where the last build wrote its vertices
   std::size_t _lastTargetSize = 0;
   engine::render::Bounds _bounds;

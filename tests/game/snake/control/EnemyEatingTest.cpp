@@ -7,7 +7,9 @@
 #include "EnemyWorldFixture.h"
 #include "engine/core/Handle.h"
 #include "game/level/BodyScaleTrigger.h"
+#include "game/snake/control/EatEnemySnakeBehaviour.h"
 #include "game/snake/control/EnemySnakeFollow.h"
+#include "game/snake/control/SnakeTriggers.h"
 #include "game/snake/model/SwallowScaleEffect.h"
 #include "game/snake/movement/EatEnemySnakeMovement.h"
 
@@ -305,6 +307,48 @@ TEST_F(EnemyEatingTest, ClearingTheEatersModifierAbandonsTheChase) {
   EXPECT_EQ(NodeCount(*enemy), 10);
   EXPECT_FALSE(enemyObject->IsBeingDestroyed());
   EXPECT_TRUE(IsMouthOpen(eater->Object()));
+}
+
+// The eater keeps its chase's bites and its sensor hub keeps the behaviour with its bulges:
+// a second swallow with the same ones must start as fresh ones would. Here the first chase
+// leaves a bite moving with a direction, and the second starts with the head past every
+// target, where a fresh bite's first step does not move at all.
+TEST_F(EnemyEatingTest, ASecondSwallowWithTheKeptBitesAndBehaviourStartsAfresh) {
+  MakePair(20, 12);
+  auto behaviour = std::make_shared<game::snake::control::EatEnemySnakeBehaviour>(*enemy);
+  eater->_triggers->OnBehaviourChanged.Raise(behaviour);
+  const common::INodesScaleEffect* firstBulge = eater->Model()->NodeScaleEffects().at(0).get();
+  for (int i = 0; i < 3000 && (enemyObject.Get() != nullptr || !eater->Model()->NodeScaleEffects().empty()); ++i)
+    Frames(1);
+  ASSERT_EQ(enemyObject.Get(), nullptr);
+  ASSERT_TRUE(eater->Model()->NodeScaleEffects().empty()) << "the first bulge has left the body";
+
+  SnakeSpec secondSpec;
+  secondSpec.name = "Second";
+  secondSpec.head = eater->GetTransform().Position() - Vec3{0.0f, 0.0f, 3.0f};
+  enemy = &MakeSnake(secondSpec);
+  enemyObject = &enemy->Object();
+  Frames(1);
+  const Vec3 start = eater->GetTransform().Position();
+  const game::snake::model::SwallowScaleEffect fresh(enemy->MovementConfig().EffectSpeed(),
+                                                     enemy->SnakeConfig().SwallowEffectScale(),
+                                                     enemy->Model()->Length() / eater->Model()->Length());
+  behaviour->Reset(*enemy);
+  eater->_triggers->OnBehaviourChanged.Raise(behaviour);
+
+  ASSERT_EQ(eater->Model()->NodeScaleEffects().size(), 1u);
+  auto bulge = std::dynamic_pointer_cast<game::snake::model::SwallowScaleEffect>(eater->Model()->NodeScaleEffects()[0]);
+  ASSERT_NE(bulge, nullptr);
+  EXPECT_EQ(bulge.get(), firstBulge) << "the let-go bulge is used again";
+  EXPECT_FALSE(bulge->IsComplete());
+  EXPECT_EQ(bulge->Place(), fresh.Place());
+  int frames = 0;
+  const std::vector<int> counts = RunChase(10, [&] {
+    EXPECT_EQ(eater->GetTransform().Position(), start) << "after frame " << frames;
+    return enemyObject.Get() != nullptr && ++frames > 0;
+  });
+  EXPECT_EQ(counts, (std::vector<int>{12, 10, 5}));
+  EXPECT_FALSE(IsMouthOpen(eater->Object()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/BitwiseEqual.h"
 #include "common/MathRules.h"
 #include "common/Quat.h"
 #include "engine/core/World.h"
@@ -254,6 +255,40 @@ TEST_F(MeshBuilderTest, RingsAreKeptOnlyWhereTheStorageHoldsTheLastBuildAndTheyD
   std::fill(first.begin(), first.end(), Vec3{7, 7, 7});
   builder.BuildMesh(nodes, first, false);
   expectAsFresh(first);
+}
+
+// Rings of a long chain have their directions worked out several nodes at a time, those of
+// a short chain (and the last few of a long one) one by one: every ring and its v must come
+// out bit for bit as the same node alone gives them, for directions on every special path
+// (coinciding nodes, straight backward, nearly backward, too short to normalise, not unit),
+// wherever in the chain they fall.
+TEST_F(MeshBuilderTest, EveryRingIsExactlyTheRingOfItsNodeAlone) {
+  snake.GetTransform().SetPositionAndRotation({1, 2, -3}, common::Quat::AngleAxis(40.0f, Vec3{1, 1, 0}));
+  const Vec3 directions[] = {Vec3::Forward(), Vec3::Zero(),     Vec3::Back(),           {0.0f, 0.00001f, -1.0f},
+                             {1e-6f, 0, 0},   {3.0f, 4.0f, 0.0f}, {0.01f, 0.0f, -0.99995f}, common::Normalize({1, -2, 0.5f}),
+                             {0, -1, 0}};
+  const std::size_t count = std::size(directions);
+  SnakeMeshBuilder chainBuilder = Builder(7);
+  SnakeMeshBuilder aloneBuilder = Builder(7);
+  const std::size_t n = static_cast<std::size_t>(chainBuilder.PointsPerRing());
+  for (std::size_t shift = 0; shift < count; ++shift) {
+    std::vector<SnakeNode> nodes;
+    for (std::size_t i = 0; i < count; ++i) {
+      SnakeNode node(Vec3{0.3f * static_cast<float>(i), std::sin(static_cast<float>(i)), -0.7f * static_cast<float>(i)});
+      node.Direction = directions[(i + shift) % count];
+      node.NodeLength = 0.37f * static_cast<float>(i + shift);
+      node.NodeScale = 1.0f + 0.1f * static_cast<float>(i);
+      nodes.push_back(node);
+    }
+    const auto chain = chainBuilder.BuildMesh(nodes);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto alone = aloneBuilder.BuildMesh(std::span(nodes).subspan(i, 1));
+      for (std::size_t k = 0; k < n; ++k) {
+        EXPECT_TRUE(common::BitwiseEqual(chain.vertices[i * n + k], alone.vertices[k])) << "shift " << shift << " ring " << i;
+        EXPECT_TRUE(common::BitwiseEqual(chain.uv[i * n + k], alone.uv[k])) << "shift " << shift << " ring " << i;
+      }
+    }
+  }
 }
 
 TEST_F(MeshBuilderTest, ARingNeedsAtLeastOnePoint) {
