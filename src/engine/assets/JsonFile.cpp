@@ -1,10 +1,9 @@
 #include "engine/assets/JsonFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <string_view>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/TextSafety.h"
@@ -52,9 +51,11 @@ std::string EscapePointerSegment(const std::string& segment) {
   return escaped;
 }
 
-// Builds the document through the library's DOM builder while enforcing the limits on the
-// way in, so an absurd file is stopped before it is built, and duplicate keys (which the
-// library would silently resolve to the last) are reported with their JSON pointer.
+// Builds the document from the library's SAX events while enforcing the limits on the way
+// in, so an absurd file is stopped before it is built, and duplicate keys (which the library
+// would silently resolve to the last) are reported with their JSON pointer. A key written
+// twice is found by the insertion into the object being built, so no key is copied or kept
+// a second time.
 class LimitedDomBuilder {
  public:
   using number_integer_t = Json::number_integer_t;
@@ -63,27 +64,38 @@ class LimitedDomBuilder {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  explicit LimitedDomBuilder(Json& root) : _dom(root, false) {}
+  explicit LimitedDomBuilder(Json& root) : _root(root) { _levels.reserve(16); }
 
-  bool null() { return Value() && _dom.null(); }
-  bool boolean(bool value) { return Value() && _dom.boolean(value); }
-  bool number_integer(number_integer_t value) { return Value() && _dom.number_integer(value); }
-  bool number_unsigned(number_unsigned_t value) { return Value() && _dom.number_unsigned(value); }
-  bool number_float(number_float_t value, const string_t& text) { return Value() && _dom.number_float(value, text); }
-  bool string(string_t& value) { return Value() && ShortEnough(value, "a string") && _dom.string(value); }
-  bool binary(binary_t& value) { return Value() && _dom.binary(value); }
+  bool null() { return Put(nullptr); }
+  bool boolean(bool value) { return Put(value); }
+  bool number_integer(number_integer_t value) { return Put(value); }
+  bool number_unsigned(number_unsigned_t value) { return Put(value); }
+  bool number_float(number_float_t value, const string_t&) { return Put(value); }
+  bool string(string_t& value) {
+    Json* slot = Slot();  // an overlong string in an array is reported at its own index
+    if (!ShortEnough(value, "a string")) return false;
+    *slot = value;
+    return true;
+  }
+  bool binary(binary_t& value) { return Put(Json::binary(value)); }
 
-  bool start_object(std::size_t size) { return Value() && Open(true) && _dom.start_object(size); }
+  bool start_object(std::size_t) { return Open(Json::value_t::object); }
   bool key(string_t& name) {
     if (!ShortEnough(name, "a key")) return false;
     Level& level = _levels.back();
-    level.pendingKey = name;
-    if (!level.keys.insert(name).second) return Stop("the key \"" + name + "\" is written twice in one object");
-    return _dom.key(name);
+    auto& members = level.value->get_ref<Json::object_t&>();
+    const auto [member, inserted] = members.try_emplace(name);
+    if (!inserted) {
+      level.key = &name;
+      return Stop("the key \"" + name + "\" is written twice in one object");
+    }
+    level.key = &member->first;
+    _member = &member->second;
+    return true;
   }
-  bool end_object() { return Close() && _dom.end_object(); }
-  bool start_array(std::size_t size) { return Value() && Open(false) && _dom.start_array(size); }
-  bool end_array() { return Close() && _dom.end_array(); }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::value_t::array); }
+  bool end_array() { return Close(); }
 
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
     _syntaxError = true;
@@ -105,24 +117,36 @@ class LimitedDomBuilder {
 
  private:
   struct Level {
-    bool isObject = false;
-    std::size_t index = 0;
-    std::string pendingKey;
-    std::unordered_set<std::string> keys;
+    Json* value = nullptr;  // the object or array being filled
+    std::size_t index = 0;  // values seen so far in an array
+    const std::string* key = nullptr;  // the object's latest key
   };
 
-  // Called before every value: moves the array index along.
-  bool Value() {
-    if (!_levels.empty() && !_levels.back().isObject) ++_levels.back().index;
+  // Where the next value goes: the root, the end of the open array or the open object's
+  // latest key.
+  Json* Slot() {
+    if (_levels.empty()) return &_root;
+    Level& level = _levels.back();
+    if (level.value->is_object()) return _member;
+    ++level.index;
+    auto& elements = level.value->get_ref<Json::array_t&>();
+    elements.emplace_back();
+    return &elements.back();
+  }
+  template <class Value>
+  bool Put(Value&& value) {
+    *Slot() = std::forward<Value>(value);
     return true;
   }
-  bool Open(bool isObject) {
+  bool Open(Json::value_t type) {
+    Json* slot = Slot();
     if (static_cast<int>(_levels.size()) >= JsonFile::kMaxDepth) {
       Stop("the file nests objects and arrays deeper than " + std::to_string(JsonFile::kMaxDepth) + " levels");
       _pointer.clear();  // hundreds of segments would say nothing more
       return false;
     }
-    _levels.push_back({isObject, 0, {}, {}});
+    *slot = Json(type);
+    _levels.push_back({slot, 0, nullptr});
     return true;
   }
   bool Close() {
@@ -141,13 +165,19 @@ class LimitedDomBuilder {
   }
   std::string CurrentPointer() const {
     std::string pointer;
-    for (const Level& level : _levels)
-      pointer += "/" + (level.isObject ? EscapePointerSegment(level.pendingKey)
-                                       : std::to_string(level.index > 0 ? level.index - 1 : 0));
+    for (const Level& level : _levels) {
+      pointer.push_back('/');
+      if (!level.value->is_object()) {
+        pointer.append(std::to_string(level.index > 0 ? level.index - 1 : 0));
+      } else if (level.key != nullptr) {
+        pointer.append(EscapePointerSegment(*level.key));
+      }
+    }
     return pointer;
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> _dom;
+  Json& _root;
+  Json* _member = nullptr;
   std::vector<Level> _levels;
   std::string _problem;
   std::string _pointer;
@@ -200,6 +230,23 @@ bool LooksLikeUtf16(std::string_view text) {
   return text.size() >= 2 && (text[0] == '\0' || text[1] == '\0');
 }
 
+// The whole file in a few large reads: `expected` (its size when asked) is only a hint, so a
+// file that grows or shrinks meanwhile is still read to its end (or past the size limit).
+bool ReadWhole(const fs::path& file, std::size_t expected, std::string& text) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+  if (in == nullptr) return false;
+  text.resize(expected + 1);
+  std::size_t filled = 0;
+  while (true) {
+    filled += std::fread(text.data() + filled, 1, text.size() - filled, in.get());
+    if (filled < text.size() || filled > JsonFile::kMaxFileBytes) break;  // Parse refuses the latter
+    text.resize(text.size() * 2);
+  }
+  if (std::ferror(in.get())) return false;
+  text.resize(filled);
+  return true;
+}
+
 }  // namespace
 
 std::string JsonFile::ProblemWithFile(const fs::path& file) {
@@ -232,14 +279,11 @@ std::optional<Json> JsonFile::Read(const fs::path& file, const std::string& disp
                                   std::to_string(kMaxFileBytes)};
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWhole(file, ec ? 0 : static_cast<std::size_t>(size), text)) {
     error = {displayName, "", "the file cannot be read"};
     return std::nullopt;
   }
-  std::string text;
-  text.reserve(static_cast<std::size_t>(ec ? 0 : size));
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return Parse(text, displayName, error);
 }
 

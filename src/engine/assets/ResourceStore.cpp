@@ -115,12 +115,13 @@ std::shared_ptr<const void> ResourceStore::LoadUncached(std::type_index type, co
     return nullptr;
   }
   AssetError parseError;
-  const auto document = JsonFile::Read(*file, displayName, parseError);
-  if (!document) {
+  auto parsed = JsonFile::Read(*file, displayName, parseError);
+  if (!parsed) {
     errors.push_back(parseError);
     return nullptr;
   }
-  AssetSource source{path, displayName, *this, errors, &_warnings};
+  const auto document = std::make_shared<const nlohmann::json>(std::move(*parsed));
+  AssetSource source{path, displayName, *this, errors, &_warnings, document};
   auto asset = loader(*document, source);
   return errors.empty() ? asset : nullptr;
 }

@@ -34,6 +34,10 @@ struct AssetSource {
   // Values that load but lie outside the range a designer's field is meant for (a rotation
   // of 720 degrees); the game plays them, the content checker reports them. May be null.
   std::vector<AssetError>* warnings = nullptr;
+  // The parsed document itself, when the store holds it shared: a loader may keep parts of it
+  // (with the aliasing constructor) instead of copying them. Null when a loader is called on
+  // a document of its own; it is then the document a loader gets.
+  std::shared_ptr<const nlohmann::json> document = nullptr;
 };
 
 // Typed, cached assets by resource path from the content folder: every asset is

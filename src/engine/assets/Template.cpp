@@ -19,7 +19,7 @@ void ReadLayers(const TemplateComponent& entry, core::Component& component, Read
     context.SetLocation(layer.file, layer.jsonPath);
     context.SetReferenceScope(layer.scope);
     context.BeginOwner(owner);
-    ReadFieldsFrom(entry.type->Fields(), owner, layer.fields, context, entry.type->Name());
+    ReadFieldsFrom(entry.type->Fields(), owner, *layer.fields, context, entry.type->Name());
   }
 }
 
@@ -27,13 +27,13 @@ void ReadLayers(const TemplateComponent& entry, core::Component& component, Read
 // (or, when none sets it, the component itself) is written.
 void CheckRequired(const TemplateComponent& entry, ReadContext& context) {
   std::vector<const nlohmann::json*> layers;
-  for (const auto& layer : entry.layers) layers.push_back(&layer.fields);
+  for (const auto& layer : entry.layers) layers.push_back(layer.fields.get());
   std::string file = entry.file;
   std::string path = entry.jsonPath;
   for (const auto& field : entry.type->Fields()) {
     if (!field.required) continue;
     for (const auto& layer : entry.layers)
-      if (layer.fields.contains(field.name)) {
+      if (layer.fields->contains(field.name)) {
         file = layer.file;
         path = layer.jsonPath;
       }

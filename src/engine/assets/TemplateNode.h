@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ class ComponentType;
 
 // One set of field values for a component, as written in one place: the template's own
 // "fields", or an "overrides" entry of a template that includes it. Layers apply in order.
+// The values are shared: a template placed many times hands each copy the same ones.
 struct FieldLayer {
-  nlohmann::json fields;
+  std::shared_ptr<const nlohmann::json> fields;
   std::string file;      // for messages, "Templates/Gate.json"
   std::string jsonPath;  // of `fields` in that file
   int scope = 0;         // node index of that file's root: where its references start

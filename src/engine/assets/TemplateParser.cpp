@@ -58,6 +58,7 @@ TemplateParser::TemplateParser(AssetSource& source)
     : _source(source), _context(source.store.Registry(), &source.store, source.file) {}
 
 std::shared_ptr<const Template> TemplateParser::Parse(const Json& document) {
+  _sharesDocument = _source.document != nullptr && _source.document.get() == &document;
   if (!document.is_object()) {
     _context.Fail("a template is an object with \"name\", \"components\" and \"children\", found " +
                   DescribeJson(document));
@@ -76,6 +77,12 @@ std::shared_ptr<const Template> TemplateParser::Parse(const Json& document) {
   std::vector<AssetError> problems = loaded->Check(_source.warnings);
   _source.errors.insert(_source.errors.end(), problems.begin(), problems.end());
   return _source.errors.empty() ? loaded : nullptr;
+}
+
+std::shared_ptr<const Json> TemplateParser::Share(const Json& part) const {
+  // A part of the loaded document is kept by keeping the document; any other value is copied.
+  if (_sharesDocument) return std::shared_ptr<const Json>(_source.document, &part);
+  return std::make_shared<const Json>(part);
 }
 
 std::string TemplateParser::DefaultName(const std::string& path) {
@@ -184,7 +191,7 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
       if (!entry["fields"].is_object()) {
         _context.Fail("expected an object of field values, found " + DescribeJson(entry["fields"]));
       } else {
-        component.layers.push_back({entry["fields"], _context.File(), _context.JsonPath(), 0});
+        component.layers.push_back({Share(entry["fields"]), _context.File(), _context.JsonPath(), 0});
       }
     }
     _nodes[static_cast<std::size_t>(node)].components.push_back(std::move(component));
@@ -294,7 +301,7 @@ void TemplateParser::ApplyOverride(const std::string& key, const Json& value, in
   for (auto& component : object.components) {
     const core::Component* prototype = component.type->Prototype();
     if (prototype != nullptr && named->IsInstance(*prototype)) {
-      component.layers.push_back({value, _context.File(), _context.JsonPath(), 0});
+      component.layers.push_back({Share(value), _context.File(), _context.JsonPath(), 0});
       return;
     }
   }

@@ -36,12 +36,14 @@ class TemplateParser {
   void ReadOverrides(const nlohmann::json& overrides, int instanceRoot, const Template& nested);
   void ApplyOverride(const std::string& key, const nlohmann::json& value, int instanceRoot, const Template& nested);
   int AddNode(TemplateNode node, int parent);
+  std::shared_ptr<const nlohmann::json> Share(const nlohmann::json& part) const;
   static std::string DefaultName(const std::string& path);
 
   AssetSource& _source;
   ReadContext _context;
   std::vector<TemplateNode> _nodes;
   std::set<std::string> _brokenTemplates;
+  bool _sharesDocument = false;  // the document parsed is the source's shared one
 };
 
 }  // namespace engine::assets

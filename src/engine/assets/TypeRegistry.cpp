@@ -4,24 +4,25 @@ namespace engine::assets {
 
 void TypeRegistry::CheckNewName(const std::string& name, std::type_index type) const {
   if (name.empty()) throw std::logic_error("A registered type needs a name");
-  if (FindComponent(name) != nullptr || FindRecord(name) != nullptr)
+  if (_byName.find(name) != _byName.end())
     throw std::logic_error("The type name \"" + name + "\" is registered twice");
-  for (const auto& [t, e] : _enums)
-    if (e->Name() == name) throw std::logic_error("The type name \"" + name + "\" is registered twice");
-  if (FindComponent(type) != nullptr || FindRecord(type) != nullptr || FindEnum(type) != nullptr)
+  if (_byType.find(type) != _byType.end())
     throw std::logic_error("The class registered as \"" + name + "\" is already registered under another name");
 }
 
+void TypeRegistry::Index(const std::string& name, std::type_index type, Entry entry) {
+  _byName.emplace(name, entry);
+  _byType.emplace(type, entry);
+}
+
 const ComponentType* TypeRegistry::FindComponent(std::string_view name) const {
-  for (const auto& type : _components)
-    if (type->Name() == name) return type.get();
-  return nullptr;
+  const auto it = _byName.find(name);
+  return it != _byName.end() ? it->second.component : nullptr;
 }
 
 const ComponentType* TypeRegistry::FindComponent(std::type_index type) const {
-  for (const auto& entry : _components)
-    if (entry->Type() == type) return entry.get();
-  return nullptr;
+  const auto it = _byType.find(type);
+  return it != _byType.end() ? it->second.component : nullptr;
 }
 
 const ComponentType* TypeRegistry::ComponentTypeOf(const core::Component& component) const {
@@ -41,28 +42,26 @@ std::vector<std::string> TypeRegistry::ComponentNames() const {
 }
 
 const RecordType* TypeRegistry::FindRecord(std::string_view name) const {
-  for (const auto& type : _records)
-    if (type->Name() == name) return type.get();
-  return nullptr;
+  const auto it = _byName.find(name);
+  return it != _byName.end() ? it->second.record : nullptr;
 }
 
 const RecordType* TypeRegistry::FindRecord(std::type_index type) const {
-  for (const auto& entry : _records)
-    if (entry->Type() == type) return entry.get();
-  return nullptr;
+  const auto it = _byType.find(type);
+  return it != _byType.end() ? it->second.record : nullptr;
 }
 
 const EnumType* TypeRegistry::FindEnum(std::type_index type) const {
-  for (const auto& [t, e] : _enums)
-    if (t == type) return e.get();
-  return nullptr;
+  const auto it = _byType.find(type);
+  return it != _byType.end() ? it->second.enumType : nullptr;
 }
 
 std::string TypeRegistry::NameOf(std::type_index type, std::string_view fallback) const {
-  if (const auto* c = FindComponent(type)) return c->Name();
-  if (const auto* r = FindRecord(type)) return r->Name();
-  if (const auto* e = FindEnum(type)) return e->Name();
-  return std::string(fallback);
+  const auto it = _byType.find(type);
+  if (it == _byType.end()) return std::string(fallback);
+  const Entry& entry = it->second;
+  if (entry.component != nullptr) return entry.component->Name();
+  return entry.record != nullptr ? entry.record->Name() : entry.enumType->Name();
 }
 
 }  // namespace engine::assets

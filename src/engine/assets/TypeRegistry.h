@@ -1,12 +1,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,11 +64,22 @@ class TypeRegistry {
   const LayerNames& Layers() const { return _layers; }
 
  private:
+  // What a name or a class stands for, so that finding one does not walk every registration
+  // (the lists keep registration order).
+  struct Entry {
+    const ComponentType* component = nullptr;
+    const RecordType* record = nullptr;
+    const EnumType* enumType = nullptr;
+  };
+
   void CheckNewName(const std::string& name, std::type_index type) const;
+  void Index(const std::string& name, std::type_index type, Entry entry);
 
   std::vector<std::unique_ptr<ComponentType>> _components;
   std::vector<std::unique_ptr<RecordType>> _records;
   std::vector<std::pair<std::type_index, std::unique_ptr<EnumType>>> _enums;
+  std::map<std::string, Entry, std::less<>> _byName;
+  std::unordered_map<std::type_index, Entry> _byType;
   LayerNames _layers;
 };
 
@@ -84,6 +97,7 @@ const ComponentType& TypeRegistry::AddComponent(std::string name) {
   }
   operations.isInstance = [](const core::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   _components.push_back(std::make_unique<ComponentType>(std::move(name), typeid(T), &FieldsOf<T>(), std::move(operations)));
+  Index(_components.back()->Name(), typeid(T), {_components.back().get(), nullptr, nullptr});
   return *_components.back();
 }
 
@@ -92,6 +106,7 @@ const RecordType& TypeRegistry::AddRecord(std::string name) {
   CheckNewName(name, typeid(T));
   _records.push_back(std::make_unique<RecordType>(std::move(name), typeid(T), &FieldsOf<T>(),
                                                   [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+  Index(_records.back()->Name(), typeid(T), {nullptr, _records.back().get(), nullptr});
   return *_records.back();
 }
 
@@ -102,6 +117,7 @@ const EnumType& TypeRegistry::AddEnum(std::string name, std::initializer_list<st
   std::vector<std::pair<std::string, long long>> named;
   for (const auto& [n, v] : values) named.emplace_back(n, static_cast<long long>(v));
   _enums.emplace_back(std::type_index(typeid(E)), std::make_unique<EnumType>(std::move(name), std::move(named)));
+  Index(_enums.back().second->Name(), typeid(E), {nullptr, nullptr, _enums.back().second.get()});
   return *_enums.back().second;
 }
 

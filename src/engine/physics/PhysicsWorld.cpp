@@ -170,6 +170,7 @@ int PhysicsWorld::Impl::Add(Collider& collider) {
   record.layer = collider.Layer();
   record.trigger = collider.IsTrigger();
   record.parent = collider.Object().Parent();
+  NoteChange(record);
   ++liveCount;
   ++registrationVersion;
   layerChanges.Bump(record.layer);
@@ -259,6 +260,7 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
   const bool reshaped = shapeVersion != record.shapeVersion;
   const bool moved = TakePlacement(record, reshaped);
   if (moved || reshaped) {
+    NoteChange(record);
     const ColliderRecord::Placement& placement = record.placement;
     const common::Vec3& scale = placement.lossyScale;
     // Most moves keep the scale; resizing the shape is only needed when it changed.
@@ -280,6 +282,7 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     // Re-adding runs the proxy through the pair filter against everything it overlaps.
     LeaveSpace(record);
     EnterSpace(record, space);
+    NoteChange(record);
   } else if (record.space >= 0 && (moved || reshaped)) {
     if (record.run >= 0) {
       RefreshRunBox(record);
@@ -460,6 +463,7 @@ void PhysicsWorld::Impl::LeaveRun(ColliderRecord& record) {
 
 void PhysicsWorld::Impl::MarkRunDirty(int index) {
   ColliderRun& run = runs[static_cast<std::size_t>(index)];
+  run.changedAt = contacts.Pass();
   run.boxKnown = false;
   if (run.dirty) return;
   run.dirty = true;
@@ -653,6 +657,8 @@ std::uint64_t PhysicsWorld::LayersVersion(common::LayerMask mask) {
 }
 
 void PhysicsWorld::SyncColliders() { _impl->SyncIfChanged(); }
+
+void PhysicsWorld::KeepContactAnswers(bool keep) { _impl->contacts.KeepAnswers(keep); }
 
 void PhysicsWorld::Register(Collider& collider) {
   if (collider._registeredWith != nullptr) return;

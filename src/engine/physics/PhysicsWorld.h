@@ -108,6 +108,11 @@ class PhysicsWorld final : public core::WorldSystem {
   // the frame). A layer change of a collider placed by its owner reaches the world only with
   // its next placement.
   std::uint64_t LayersVersion(common::LayerMask mask);
+  // On (as made), a pair of boxes and spheres whose sides did not move, change shape or come
+  // and go since the last contact pass keeps that pass's answer instead of being tested
+  // again; the contacts are the same either way (tests compare the two).
+  void KeepContactAnswers(bool keep);
+
   // Brings every collider to its object's current placement and shape. Queries and the
   // contact pass call it; nobody else needs to.
   void SyncColliders();

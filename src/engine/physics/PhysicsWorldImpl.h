@@ -84,7 +84,10 @@ struct PhysicsWorld::Impl {
   bool CanJoinRun(const ColliderRecord& record) const;
   void JoinRun(ColliderRecord& record, int space);
   void LeaveRun(ColliderRecord& record);
+  // A member moved, came or went (also stamps the run for the contact pass).
   void MarkRunDirty(int run);
+  // The record's Bullet object or proxy box changed: pairs with it are tested again.
+  void NoteChange(ColliderRecord& record) { record.changedAt = contacts.Pass(); }
   // A member's box from its Bullet object's placement.
   void RefreshRunBox(ColliderRecord& record);
   // Takes an owner's placement of a run member that only moved (same rotation, scale, shape
