@@ -25,6 +25,10 @@ class KeptRayCast {
   // Forgets the kept answer: the next cast is a full one.
   void Forget() { _known = false; }
 
+  // Whether the last question, asked again now, would be answered from what is kept; brings
+  // the world up to date as that cast would. False when nothing is kept.
+  bool KeptAnswerStands(PhysicsWorld& physics) const { return _known && AnswerStands(physics); }
+
  private:
   // Compared as bytes: no padding between or after the members.
   struct Question {
