@@ -30,10 +30,11 @@ void SnakeRotationTrigger::OnFrame() { Detect(); }
 void SnakeRotationTrigger::Detect() {
   const engine::core::Transform& transform = GetTransform();
   // One unit ahead whatever the box's length: the length only stretches the box both ways.
-  const common::Vec3 centre = transform.Position() + transform.Forward();
+  const common::Quat rotation = transform.Rotation();
+  const common::Vec3 centre = transform.Position() + rotation * common::Vec3::Forward();
   const common::Vec3 halfExtents{0.1f, 0.5f, _detectionDistance * 0.5f};
   const int count =
-      _elements.Overlap(*_physics, centre, halfExtents, transform.Rotation(), layerMask, engine::physics::TriggerRule::Include);
+      _elements.Overlap(*_physics, centre, halfExtents, rotation, layerMask, engine::physics::TriggerRule::Include);
   if (count == 0) return;
 
   engine::physics::Collider* hit = _elements.Found()[0].Get();
