@@ -84,6 +84,14 @@ void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dis
     return;
   }
   auto& impl = static_cast<ContactDispatcher&>(dispatcher).impl;
+  // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes' reach,
+  // a little widened) rule most of them out before the exact test, and cost less than
+  // looking at what the last pass found.
+  if (!runs && !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                     pair.m_pProxy1->m_aabbMax)) {
+    impl.contacts.KeepNoTouching(pair);
+    return;
+  }
   impl.contacts.TestPrimitivePair(impl, pair, a, b, runs);
 }
 
@@ -93,15 +101,6 @@ void ContactTracker::TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePai
   PairAnswer before;
   const bool tested = AnswerBefore(pair, before);
   const std::size_t first = _found.size();
-  // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes' reach,
-  // a little widened) rule most of them out before the exact test, and cost less than
-  // looking at what the last pass found.
-  if (!runs && !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                                     pair.m_pProxy1->m_aabbMax)) {
-    if (!tested || before.count != 0) _answersAsBefore = false;
-    KeepAnswer(pair, first);
-    return;
-  }
   if (tested && ChangedAt(impl, a) < _pass - 1 && ChangedAt(impl, b) < _pass - 1) {
     // Neither side changed since the last pass (number _pass - 1) tested them.
     if (before.count > 0) {
@@ -122,7 +121,7 @@ void ContactTracker::TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePai
 
 bool ContactTracker::AnswerBefore(const btBroadphasePair& pair, PairAnswer& answer) const {
   const auto kept = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
-  if ((kept >> 32) != TagOf(_pass - 1)) return false;
+  if ((kept >> 32) != _tagBefore) return false;
   const auto index = static_cast<std::uint32_t>(kept);
   if (index > _answersBefore.size()) return false;
   answer = index == 0 ? PairAnswer{} : _answersBefore[index - 1];
@@ -142,7 +141,7 @@ void ContactTracker::KeepAnswer(btBroadphasePair& pair, std::size_t first) {
     _answers.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(_found.size() - first)});
     index = _answers.size();
   }
-  pair.m_internalInfo1 = reinterpret_cast<void*>(TagOf(_pass) << 32 | index);
+  pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << 32 | index);
 }
 
 std::span<const int> ContactTracker::SlotsBehind(const PhysicsWorld::Impl& impl, const btCollisionObject& object,
@@ -219,6 +218,8 @@ void ContactTracker::AddPenetratingManifolds(const PhysicsWorld::Impl& impl) {
 
 void ContactTracker::Gather(PhysicsWorld::Impl& impl) {
   ++_pass;
+  _tag = TagOf(_pass);
+  _tagBefore = TagOf(_pass - 1);
   _found.clear();
   _answers.clear();
   _pairs = 0;

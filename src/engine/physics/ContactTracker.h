@@ -76,6 +76,13 @@ class ContactTracker {
   // Never zero, so a new pair has no pass's tag.
   static std::uintptr_t TagOf(std::uint64_t pass) { return (pass & 0x7fffffffu) + 1; }
 
+  // A pair of boxes and spheres whose proxies' boxes miss: it touches nowhere, as it may
+  // have last time.
+  void KeepNoTouching(btBroadphasePair& pair) {
+    ++_pairs;
+    if (reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) != _tagBefore << 32) _answersAsBefore = false;
+    if (_keepAnswers) pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << 32);
+  }
   // The exact test of a pair of boxes and spheres, or of runs, or the last pass's answer
   // when neither side changed since; kept for the next pass.
   void TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
@@ -108,6 +115,8 @@ class ContactTracker {
   std::size_t _pairsBefore = 0;
   // Changes before the first pass are stamped 1: the first pass's answers hold for them.
   std::uint64_t _pass = 1;
+  std::uintptr_t _tag = 0;  // TagOf(_pass) and TagOf(_pass - 1)
+  std::uintptr_t _tagBefore = 0;
   bool _keepAnswers = true;
   bool _answersAsBefore = false;   // the pass so far: every pair found what it found last time
   bool _manifoldsTouched = false;  // the last pass found touching pairs with a mesh
