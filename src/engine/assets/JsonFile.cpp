@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/assets/FastJsonReader.h"
 #include "engine/assets/TextSafety.h"
 
 namespace engine::assets {
@@ -302,6 +303,9 @@ std::optional<Json> JsonFile::Parse(const std::string& text, const std::string& 
                                   At(text, bad) + " is not valid UTF-8"};
     return std::nullopt;
   }
+  // A well-formed file takes the fast way; the general parser reads the rest and words their
+  // problems.
+  if (auto document = FastJsonReader::Read(text, kMaxDepth, kMaxStringBytes)) return document;
   Json document;
   LimitedDomBuilder builder(document);
   bool parsed = false;
