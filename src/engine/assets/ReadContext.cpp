@@ -1,6 +1,7 @@
 #include "engine/assets/ReadContext.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/assets/TypeRegistry.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // Appends "/" and the segment escaped as a JSON pointer token, in place (building the piece
 // as a temporary and prepending "/" to it trips g++ 12's -Wrestrict in optimised builds).
-void AppendSegment(std::string& path, const std::string& segment) {
+void AppendSegment(std::string& path, std::string_view segment) {
   path += '/';
   for (char c : segment) {
     if (c == '~') {
@@ -30,21 +31,34 @@ ReadContext::ReadContext(const TypeRegistry& registry, IAssetLoader* assets, std
 
 const LayerNames& ReadContext::Layers() const { return _registry.Layers(); }
 
-void ReadContext::SetLocation(std::string file, std::string basePath) {
-  _file = std::move(file);
-  _basePath = std::move(basePath);
-  _segments.clear();
+void ReadContext::SetLocation(std::string_view file, std::string_view basePath) {
+  _file.assign(file);
+  _basePath.assign(basePath);
+  _path.clear();
+  _stepStarts.clear();
 }
 
-ReadContext::PathScope::PathScope(ReadContext& context, std::string segment) : _context(context) {
-  _context._segments.push_back(std::move(segment));
+ReadContext::PathScope::PathScope(ReadContext& context, std::string_view segment) : _context(context) {
+  _context._stepStarts.push_back(_context._path.size());
+  AppendSegment(_context._path, segment);
 }
 
-ReadContext::PathScope::~PathScope() { _context._segments.pop_back(); }
+ReadContext::PathScope::~PathScope() {
+  if (_context._stepStarts.empty()) return;  // the location was switched inside the step
+  _context._path.resize(_context._stepStarts.back());
+  _context._stepStarts.pop_back();
+}
+
+ReadContext::PathScope ReadContext::At(std::size_t index) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, index);
+  return PathScope(*this, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
 
 std::string ReadContext::JsonPath() const {
-  std::string path = _basePath;
-  for (const auto& segment : _segments) AppendSegment(path, segment);
+  std::string path;
+  path.reserve(_basePath.size() + _path.size());
+  path.append(_basePath).append(_path);
   return path;
 }
 
@@ -60,14 +74,10 @@ std::string ReadContext::ClassNameOf(std::type_index type, std::string_view fall
 
 void ReadContext::BeginOwner(const void* owner) {
   _slotOwner = owner;
-  _slotBase = _segments.size();
+  _slotBase = _path.size();
 }
 
-std::string ReadContext::SlotPath() const {
-  std::string path;
-  for (std::size_t i = _slotBase; i < _segments.size(); ++i) AppendSegment(path, _segments[i]);
-  return path;
-}
+std::string ReadContext::SlotPath() const { return _path.substr(std::min(_slotBase, _path.size())); }
 
 void ReadContext::DropReferencesHere(bool includeNested) {
   const std::string here = SlotPath();

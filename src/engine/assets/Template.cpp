@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
+
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/ReferencePath.h"
@@ -26,20 +28,22 @@ void ReadLayers(const TemplateComponent& entry, core::Component& component, Read
 // A required field is judged on the last layer that sets it, and reported where that layer
 // (or, when none sets it, the component itself) is written.
 void CheckRequired(const TemplateComponent& entry, ReadContext& context) {
-  std::vector<const nlohmann::json*> layers;
-  for (const auto& layer : entry.layers) layers.push_back(layer.fields.get());
-  std::string file = entry.file;
-  std::string path = entry.jsonPath;
-  for (const auto& field : entry.type->Fields()) {
+  const auto& fields = entry.type->Fields();
+  if (std::none_of(fields.begin(), fields.end(), [](const FieldInfo& field) { return field.required; })) return;
+  const std::string* file = &entry.file;
+  const std::string* path = &entry.jsonPath;
+  for (const auto& field : fields) {
     if (!field.required) continue;
     for (const auto& layer : entry.layers)
       if (layer.fields->contains(field.name)) {
-        file = layer.file;
-        path = layer.jsonPath;
+        file = &layer.file;
+        path = &layer.jsonPath;
       }
   }
-  if (file.empty()) return;  // built in code, not read from a file
-  context.SetLocation(file, path);
+  if (file->empty()) return;  // built in code, not read from a file
+  std::vector<const nlohmann::json*> layers;
+  for (const auto& layer : entry.layers) layers.push_back(layer.fields.get());
+  context.SetLocation(*file, *path);
   CheckRequiredFields(entry.type->Fields(), layers, context, entry.type->Name());
 }
 
