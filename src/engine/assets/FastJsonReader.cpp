@@ -75,7 +75,7 @@ bool FastJsonReader::Value(Json& out, int depth) {
 bool FastJsonReader::Object(Json& out, int depth) {
   if (depth >= _maxDepth) return false;
   ++_at;
-  out = Json::object();
+  out = Json(Json::value_t::object);
   auto& members = out.get_ref<Json::object_t&>();
   if (!SkipSpace()) return false;
   if (At('}')) {
@@ -101,7 +101,7 @@ bool FastJsonReader::Object(Json& out, int depth) {
 bool FastJsonReader::Array(Json& out, int depth) {
   if (depth >= _maxDepth) return false;
   ++_at;
-  out = Json::array();
+  out = Json(Json::value_t::array);
   auto& elements = out.get_ref<Json::array_t&>();
   if (!SkipSpace()) return false;
   if (At(']')) {

@@ -10,18 +10,17 @@ namespace engine::assets {
 namespace {
 
 // Appends "/" and the segment escaped as a JSON pointer token, in place (building the piece
-// as a temporary and prepending "/" to it trips g++ 12's -Wrestrict in optimised builds).
+// as a temporary and prepending "/" to it trips g++ 12's -Wrestrict in optimised builds). The
+// parts between escapes go in whole: keys rarely hold '~' or '/'.
 void AppendSegment(std::string& path, std::string_view segment) {
   path += '/';
-  for (char c : segment) {
-    if (c == '~') {
-      path += "~0";
-    } else if (c == '/') {
-      path += "~1";
-    } else {
-      path += c;
-    }
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < segment.size(); ++at) {
+    if (segment[at] != '~' && segment[at] != '/') continue;
+    path.append(segment.substr(start, at - start)).append(segment[at] == '~' ? "~0" : "~1");
+    start = at + 1;
   }
+  path.append(segment.substr(start));
 }
 
 }  // namespace
