@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/assets/TemplateNode.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine::assets {
@@ -64,6 +65,14 @@ std::string ReadContext::JsonPath() const {
 void ReadContext::Fail(std::string problem) { _errors.push_back({_file, JsonPath(), std::move(problem)}); }
 
 void ReadContext::Warn(std::string problem) { _warnings.push_back({_file, JsonPath(), std::move(problem)}); }
+
+void ReadContext::Replay(const CheckedComponent& checked, int scopeOffset) {
+  _warnings.insert(_warnings.end(), checked.warnings.begin(), checked.warnings.end());
+  for (const PendingReference& reference : checked.references) {
+    _references.push_back(reference);
+    _references.back().scope += scopeOffset;
+  }
+}
 
 const EnumType* ReadContext::FindEnum(std::type_index type) const { return _registry.FindEnum(type); }
 

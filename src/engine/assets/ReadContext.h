@@ -18,6 +18,7 @@ namespace engine::assets {
 class TypeRegistry;
 class LayerNames;
 class EnumType;
+struct CheckedComponent;
 
 // The state of reading fields from one data file: where in the JSON we are (for messages),
 // the problems found so far, the types and layer names, the asset loader for asset
@@ -61,6 +62,8 @@ class ReadContext {
   // A value that loads but lies outside what the field is meant for (see FieldRange).
   void Warn(std::string problem);
   const std::vector<AssetError>& Warnings() const { return _warnings; }
+  // Adds what reading a component found before, as reading it again would.
+  void Replay(const CheckedComponent& checked, int scopeOffset);
 
   // The asset of type T at the resource path; nullptr (and a recorded problem) when it cannot
   // be loaded.
