@@ -1,10 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "common/BitwiseEqual.h"
 #include "engine/assets/AssetServices.h"
@@ -172,6 +174,59 @@ int PhysicsWorld::Impl::Add(Collider& collider) {
   ++registrationVersion;
   SyncRecord(record);
   return slot;
+}
+
+void PhysicsWorld::Impl::ReserveForEveryCollider() {
+  reserveAtNextPass = false;
+  std::vector<Collider*> colliders;
+  world.FindComponents(colliders);
+  ReserveFor(colliders);
+}
+
+void PhysicsWorld::Impl::ReserveFor(std::span<Collider* const> colliders) {
+  records.reserve(colliders.size());
+  freeSlots.reserve(records.capacity());
+
+  // Every list a collider may wait in or be listed under, for all the colliders of its layer.
+  std::array<std::size_t, kUnqueryableList + 1> onList{};
+  for (const Collider* collider : colliders) {
+    const int layer = collider->Layer();
+    ++onList[static_cast<std::size_t>(layer >= 0 && layer < kUnqueryableList ? layer : kUnqueryableList)];
+  }
+  for (int layer = 0; layer < kUnqueryableList; ++layer) {
+    const std::size_t count = onList[static_cast<std::size_t>(layer)];
+    if (count == 0) continue;
+    movedByLayer[static_cast<std::size_t>(layer)].reserve(count);
+    spaces[static_cast<std::size_t>(layers.CollisionMask(layer) == 0 ? kQuerySpace : kContactSpace)]->ReserveLayer(
+        layer, count);
+  }
+  movedByLayer[kUnqueryableList].reserve(onList[kUnqueryableList]);
+
+  // The runs the chains can make: a stretch of kRunLength per parent and layer, and one more
+  // for a chain whose indices moved on while its parts were still in their old runs.
+  std::vector<std::pair<const core::SceneObject*, int>> chains;
+  chains.reserve(colliders.size());
+  for (const Collider* collider : colliders) {
+    const ColliderShape shape = collider->Shape();
+    const core::SceneObject* parent = collider->Object().Parent();
+    if (parent != nullptr && (shape == ColliderShape::Box || shape == ColliderShape::Sphere))
+      chains.emplace_back(parent, collider->Layer());
+  }
+  std::sort(chains.begin(), chains.end());
+  std::size_t wantedRuns = 0;
+  for (std::size_t first = 0; first < chains.size();) {
+    std::size_t end = first;
+    while (end < chains.size() && chains[end] == chains[first]) ++end;
+    wantedRuns += (end - first + kRunLength - 1) / kRunLength + 1;
+    first = end;
+  }
+  runs.reserve(wantedRuns);
+  freeRuns.reserve(runs.capacity());
+  dirtyRuns.reserve(runs.capacity());
+  const std::size_t made = runs.size() + spareRunMembers.size();
+  if (wantedRuns <= made) return;
+  spareRunMembers.reserve(spareRunMembers.size() + wantedRuns - made);
+  for (std::size_t i = made; i < wantedRuns; ++i) spareRunMembers.emplace_back().reserve(2 * kRunLength);
 }
 
 void PhysicsWorld::Impl::Remove(int slot) {
@@ -382,6 +437,10 @@ void PhysicsWorld::Impl::JoinRun(ColliderRecord& record, int space) {
   } else {
     index = static_cast<int>(runs.size());
     runs.emplace_back();
+    if (!spareRunMembers.empty()) {
+      runs.back().members = std::move(spareRunMembers.back());
+      spareRunMembers.pop_back();
+    }
     // Room for every run to come free or be moved in one frame.
     freeRuns.reserve(runs.capacity());
     dirtyRuns.reserve(runs.capacity());
@@ -609,6 +668,7 @@ std::uint32_t PhysicsWorld::Stages() const { return core::StageBit(core::FrameSt
 void PhysicsWorld::RunStage(core::FrameStage stage) {
   if (stage != core::FrameStage::Physics) return;
   Impl& impl = *_impl;
+  if (impl.reserveAtNextPass) impl.ReserveForEveryCollider();
   impl.SyncIfChanged();
   // Our own sync has already moved the boxes that changed; skip the world's all-object pass.
   // The query space has no pairs; its pass only keeps its tree in shape.
@@ -626,6 +686,8 @@ void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
 
 bool PhysicsWorld::QueriesHitTriggers() const { return _impl->layers.QueriesHitTriggers(); }
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->layers.SetQueriesHitTriggers(hit); }
+
+void PhysicsWorld::ReserveForColliders() { _impl->reserveAtNextPass = true; }
 
 int PhysicsWorld::ColliderCount() const { return _impl->liveCount; }
 

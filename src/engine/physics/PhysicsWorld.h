@@ -94,6 +94,12 @@ class PhysicsWorld final : public core::WorldSystem {
   static void PlaceChain(std::span<const ChainPlacement> members, int firstIndex, const common::Quat& rotation,
                          const common::Vec3& lossyScale);
 
+  // Makes room, sized from every collider the world holds (switched on or not), for all of
+  // them to register, move and share proxies without growing a list in play. Asked for when a
+  // level is built, it is made at the next contact pass, by which the first-frame callbacks
+  // have made what they make (an enemy builds its body there).
+  void ReserveForColliders();
+
   int ColliderCount() const;
   // Moves on whenever a collider registers or leaves, starts or stops being placed by its
   // owner, or the layer rules change: an owner whose last PlaceChain handed over placements
