@@ -67,6 +67,10 @@ struct ColliderRecord {
   int spaceLayer = 0;   // the layer it was counted under there
   bool needsRefilter = false;
   int queuedUnderLayer = -1;  // the moved list it waits in (its layer when queued), or -1
+  // The contact pass (ContactTracker::Pass) that was the last begun when its Bullet object's
+  // placement, shape or proxy box last changed: a pair's kept answer holds while neither side
+  // changed since the pass that found it.
+  std::uint64_t changedAt = 0;
 };
 
 }  // namespace engine::physics

@@ -4,6 +4,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct ColliderRun {
   bool boxKnown = false;
   btVector3 knownMin{0, 0, 0};
   btVector3 knownMax{0, 0, 0};
+  // As ColliderRecord::changedAt, for any member's move, arrival or departure.
+  std::uint64_t changedAt = 0;
 };
 
 // Bullet user indices: slots of records from 0 on, -1 for the query object, runs below.

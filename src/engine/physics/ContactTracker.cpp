@@ -61,28 +61,66 @@ Collider* Deliverable(const PhysicsWorld::Impl& impl, int slot, std::uint64_t se
   return collider->IsSwitchedOn() && !collider->IsBeingDestroyed() ? collider : nullptr;
 }
 
+// When the state a pair's exact tests read last changed: the run's for a run's proxy (any
+// member's move, arrival or departure), the collider's own otherwise.
+std::uint64_t ChangedAt(const PhysicsWorld::Impl& impl, const btCollisionObject& object) {
+  const int run = RunOfUserIndex(object.getUserIndex());
+  if (run >= 0) return impl.runs[static_cast<std::size_t>(run)].changedAt;
+  return impl.records[static_cast<std::size_t>(object.getUserIndex())].changedAt;
+}
+
 }  // namespace
 
 void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (RunOfUserIndex(a.getUserIndex()) >= 0 || RunOfUserIndex(b.getUserIndex()) >= 0) {
-    auto& impl = static_cast<ContactDispatcher&>(dispatcher).impl;
-    impl.contacts.TestRunPair(impl, a, b);
-    return;
-  }
-  if (!IsPrimitive(*a.getCollisionShape()) || !IsPrimitive(*b.getCollisionShape())) {
+  const bool runs = RunOfUserIndex(a.getUserIndex()) >= 0 || RunOfUserIndex(b.getUserIndex()) >= 0;
+  if (!runs && (!IsPrimitive(*a.getCollisionShape()) || !IsPrimitive(*b.getCollisionShape()))) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
-  // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes' reach,
-  // a little widened) rule most of them out before the exact test.
-  if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                            pair.m_pProxy1->m_aabbMax))
-    return;
-  if (!PrimitivesTouch(a, b)) return;
-  const auto& contactDispatcher = static_cast<const ContactDispatcher&>(dispatcher);
-  contactDispatcher.impl.contacts.AddTouching(contactDispatcher.impl, a, b);
+  auto& impl = static_cast<ContactDispatcher&>(dispatcher).impl;
+  impl.contacts.TestPrimitivePair(impl, pair, a, b, runs);
+}
+
+void ContactTracker::TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
+                                       const btCollisionObject& b, bool runs) {
+  if (ReplayAnswer(impl, pair, a, b)) return;
+  _replayedAll = false;
+  const std::size_t first = _found.size();
+  if (runs) {
+    TestRunPair(impl, a, b);
+  } else if (TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                  pair.m_pProxy1->m_aabbMax) &&
+             PrimitivesTouch(a, b)) {
+    // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes'
+    // reach, a little widened) rule most of them out before the exact test.
+    AddTouching(impl, a, b, _found);
+  }
+  KeepAnswer(pair, first);
+}
+
+bool ContactTracker::ReplayAnswer(const PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
+                                  const btCollisionObject& b) {
+  const auto kept = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+  if (kept == 0 || kept > _answersBefore.size()) return false;
+  const PairAnswer& answer = _answersBefore[kept - 1];
+  if (answer.proxy0 != pair.m_pProxy0 || answer.proxy1 != pair.m_pProxy1) return false;
+  // The answer is the last pass's (number _pass - 1): a side changed at or after it was
+  // changed after its test.
+  if (ChangedAt(impl, a) >= _pass - 1 || ChangedAt(impl, b) >= _pass - 1) return false;
+  const std::size_t first = _found.size();
+  const auto touching = _foundBefore.begin() + answer.first;
+  _found.insert(_found.end(), touching, touching + answer.count);
+  KeepAnswer(pair, first);
+  return true;
+}
+
+void ContactTracker::KeepAnswer(btBroadphasePair& pair, std::size_t first) {
+  if (!_keepAnswers) return;
+  _answers.push_back({pair.m_pProxy0, pair.m_pProxy1, static_cast<std::uint32_t>(first),
+                      static_cast<std::uint32_t>(_found.size() - first)});
+  pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(_answers.size()));
 }
 
 std::span<const int> ContactTracker::SlotsBehind(const PhysicsWorld::Impl& impl, const btCollisionObject& object,
@@ -119,7 +157,7 @@ void ContactTracker::TestRunPair(PhysicsWorld::Impl& impl, const btCollisionObje
         touching = ShapesTouch(impl.spaces[kContactSpace]->World(), const_cast<btCollisionObject&>(objectA),
                                const_cast<btCollisionObject&>(objectB));
       }
-      if (touching) AddTouching(impl, objectA, objectB);
+      if (touching) AddTouching(impl, objectA, objectB, _found);
     }
   }
 }
@@ -128,11 +166,16 @@ ContactTracker::ContactTracker() {
   // Room for a busy level's touching pairs up front: the lists otherwise grow the first time
   // many things touch, in the middle of a level.
   constexpr std::size_t kKeptPairs = 512;
-  for (std::vector<ContactPair>* list : {&_previous, &_current, &_entered, &_left}) list->reserve(kKeptPairs);
+  for (std::vector<ContactPair>* list : {&_previous, &_current, &_entered, &_left, &_found, &_foundBefore})
+    list->reserve(kKeptPairs);
+  // One answer per broadphase pair of boxes and spheres, touching or not.
+  constexpr std::size_t kKeptAnswers = 2048;
+  _answers.reserve(kKeptAnswers);
+  _answersBefore.reserve(kKeptAnswers);
 }
 
 void ContactTracker::AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& objectA,
-                                 const btCollisionObject& objectB) {
+                                 const btCollisionObject& objectB, std::vector<ContactPair>& into) {
   const ColliderRecord* a = impl.RecordOf(&objectA);
   const ColliderRecord* b = impl.RecordOf(&objectB);
   if (a == nullptr || b == nullptr) return;
@@ -141,28 +184,40 @@ void ContactTracker::AddTouching(const PhysicsWorld::Impl& impl, const btCollisi
     std::swap(pair.serialA, pair.serialB);
     std::swap(pair.slotA, pair.slotB);
   }
-  _current.push_back(pair);
+  into.push_back(pair);
 }
 
 void ContactTracker::AddPenetratingManifolds(const PhysicsWorld::Impl& impl) {
   const int manifolds = impl.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold& manifold = *impl.dispatcher.getManifoldByIndexInternal(i);
-    if (HasPenetratingPoint(manifold)) AddTouching(impl, *manifold.getBody0(), *manifold.getBody1());
+    if (HasPenetratingPoint(manifold)) AddTouching(impl, *manifold.getBody0(), *manifold.getBody1(), _current);
   }
 }
 
 void ContactTracker::Gather(PhysicsWorld::Impl& impl) {
-  _current.clear();
+  ++_pass;
+  _found.clear();
+  _answers.clear();
+  _replayedAll = true;
   CollisionSpace& space = *impl.spaces[kContactSpace];
   impl.dispatcher.dispatchAllCollisionPairs(space.Broadphase().getOverlappingPairCache(),
                                             space.World().getDispatchInfo(), &impl.dispatcher);
+  // Every pair kept its answer and none came or went: the same touching pairs as before.
+  const bool asBefore = _replayedAll && _answers.size() == _answersBefore.size();
+  _found.swap(_foundBefore);
+  _answers.swap(_answersBefore);
+  _current.clear();
   AddPenetratingManifolds(impl);
+  const bool manifoldsTouch = !_current.empty();
+  _entered.clear();
+  _left.clear();
+  if (asBefore && !manifoldsTouch && !_manifoldsTouched) return;
+  _manifoldsTouched = manifoldsTouch;
+  _current.insert(_current.end(), _foundBefore.begin(), _foundBefore.end());
   std::sort(_current.begin(), _current.end());
   _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 
-  _entered.clear();
-  _left.clear();
   std::set_difference(_current.begin(), _current.end(), _previous.begin(), _previous.end(), std::back_inserter(_entered));
   std::set_difference(_previous.begin(), _previous.end(), _current.begin(), _current.end(), std::back_inserter(_left));
   _previous.swap(_current);

@@ -33,9 +33,20 @@ struct ContactPair {
 // Turns each frame's penetrating pairs into enter and leave callbacks by comparing them with
 // the last frame's. The callbacks run after detection, and every call first checks that both
 // colliders are still registered and not being destroyed, so handlers may change anything.
+//
+// A broadphase pair of boxes and spheres (a run of them on either side included) whose two
+// proxies' owners changed nothing a test reads since the last pass keeps the touching pairs
+// that pass found for it (ColliderRecord::changedAt, ColliderRun::changedAt): most of a
+// level's pairs are things at rest against a snake that waits, and the answer of the exact
+// tests is a function of the placements, shapes and boxes alone.
 class ContactTracker {
  public:
   ContactTracker();
+
+  // The number of the last pass begun (0 before the first): what a change is stamped with.
+  std::uint64_t Pass() const { return _pass; }
+  // Off, every pair is tested again in every pass (tests compare the two).
+  void KeepAnswers(bool keep) { _keepAnswers = keep; }
 
   // The frame's contact pass: box and sphere pairs of the broadphase are tested here, exactly
   // and without contact points (only whether they touch matters); pairs with a mesh go
@@ -53,7 +64,28 @@ class ContactTracker {
  private:
   enum class Kind { Entered, Left };
 
-  void AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& a, const btCollisionObject& b);
+  // What one broadphase pair gave in a pass: the touching pairs [first, first + count) of
+  // that pass's `_found`. The pair holds its answer's index plus one (btBroadphasePair's
+  // m_internalInfo1, zero in a new pair); every pair is visited in every pass, so the index
+  // always refers to the last pass's answers.
+  struct PairAnswer {
+    const btBroadphaseProxy* proxy0 = nullptr;
+    const btBroadphaseProxy* proxy1 = nullptr;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+
+  // The exact test of a pair of boxes and spheres, or of runs, kept for the next pass.
+  void TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
+                         const btCollisionObject& b, bool runs);
+  // Appends the last pass's answer of the pair when neither side changed since; false when it
+  // has to be tested.
+  bool ReplayAnswer(const PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
+                    const btCollisionObject& b);
+  void KeepAnswer(btBroadphasePair& pair, std::size_t first);
+
+  void AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& a, const btCollisionObject& b,
+                   std::vector<ContactPair>& into);
   void AddPenetratingManifolds(const PhysicsWorld::Impl& impl);
 
   void DeliverPair(PhysicsWorld::Impl& impl, const ContactPair& pair, Kind kind);
@@ -64,6 +96,16 @@ class ContactTracker {
 
   std::vector<ContactPair> _previous;  // touching as of the last pass
   std::vector<ContactPair> _current;
+  // The touching pairs the pass's tests found, in the order of the broadphase pairs, and the
+  // last pass's; the answers of this pass and of the last.
+  std::vector<ContactPair> _found;
+  std::vector<ContactPair> _foundBefore;
+  std::vector<PairAnswer> _answers;
+  std::vector<PairAnswer> _answersBefore;
+  std::uint64_t _pass = 0;
+  bool _keepAnswers = true;
+  bool _replayedAll = false;      // the pass so far: every pair took its last answer
+  bool _manifoldsTouched = false;  // the last pass found touching pairs with a mesh
   std::vector<ContactPair> _entered;
   std::vector<ContactPair> _left;
 };

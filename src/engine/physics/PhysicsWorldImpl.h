@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/ColliderRun.h"
 #include "engine/physics/CollisionSpace.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerChanges.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -57,6 +59,9 @@ struct PhysicsWorld::Impl {
 
   // Registration and mirroring.
   int Add(Collider& collider);
+  // PhysicsWorld::ReserveForColliders, for the colliders given or for all of the world's.
+  void ReserveFor(std::span<Collider* const> colliders);
+  void ReserveForEveryCollider();
   void Remove(int slot);
   void SyncAll();
   // Everything when the layer rules changed; otherwise the moved colliders of the lists in
@@ -83,7 +88,10 @@ struct PhysicsWorld::Impl {
   bool CanJoinRun(const ColliderRecord& record) const;
   void JoinRun(ColliderRecord& record, int space);
   void LeaveRun(ColliderRecord& record);
+  // A member moved, came or went (also stamps the run for the contact pass).
   void MarkRunDirty(int run);
+  // The record's Bullet object or proxy box changed: pairs with it are tested again.
+  void NoteChange(ColliderRecord& record) { record.changedAt = contacts.Pass(); }
   // A member's box from its Bullet object's placement.
   void RefreshRunBox(ColliderRecord& record);
   // Takes an owner's placement of a run member that only moved (same rotation, scale, shape
@@ -126,11 +134,15 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRun> runs;
   std::vector<int> freeRuns;
   std::vector<int> dirtyRuns;
+  // Member lists with room made ahead (ReserveFor), handed to runs made in play.
+  std::vector<std::vector<int>> spareRunMembers;
+  bool reserveAtNextPass = false;  // PhysicsWorld::ReserveForColliders was asked for
   static constexpr int kUnqueryableList = 32;
   std::array<std::vector<int>, kUnqueryableList + 1> movedByLayer;
   std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty
   int liveCount = 0;
   std::uint64_t registrationVersion = 0;  // see PhysicsWorld::RegistrationVersion
+  LayerChanges layerChanges;               // see PhysicsWorld::LayersVersion
   bool layersChanged = true;  // the layer rules changed: every collider is filtered again
 
   // Query scratch, made once.
