@@ -52,6 +52,8 @@ class SnakeBodyMesh : public engine::render::IMeshSource, public std::enable_sha
   void FillMesh(engine::render::Mesh& mesh) override;
 
  private:
+  // Whether the chain and placement are those the copy holds, bit for bit.
+  bool SameAsCopy(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal) const;
   void Build(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal, engine::render::Mesh& mesh);
 
   std::shared_ptr<SnakeMeshBuilder> _builder;  // shared: the mesh asks it for its normals

@@ -209,6 +209,12 @@ TEST_F(ViewFixture, TheBodyBuiltWhenReadIsTheBodyBuiltEveryFrame) {
   frame(false);
   nodes.pop_back();
   frame(true);
+  move({0.0f, 0.0f, 0.5f});
+  frame(false);
+  frame(false);  // standing still while nobody looks
+  move({0.0f, 0.0f, -0.5f});  // back where it was when last looked at, unseen
+  frame(false);
+  frame(true);
 }
 
 // What a headless frame costs the view: a copy of the chain; the tube waits for a reader.
