@@ -15,9 +15,33 @@ Quat Quat::AngleAxis(float angleDegrees, const Vec3& axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+
+struct HalfTurn {
+  float sin;
+  float cos;
+};
+
+// The sine and cosine of half the angle, as AngleAxis takes them; a zero angle (most Euler
+// turns are about one axis) needs no call: sin(+-0) is +-0 and cos(+-0) is 1.
+HalfTurn HalfTurnOf(float angleDegrees) {
+  const float half = angleDegrees * kDegToRad * 0.5f;
+  if (half == 0.0f) return {half, 1.0f};
+  return {std::sin(half), std::cos(half)};
+}
+
+}  // namespace
+
 Quat Quat::Euler(const Vec3& degrees) {
-  return AngleAxis(degrees.y, Vec3::Up()) * AngleAxis(degrees.x, Vec3::Right()) *
-         AngleAxis(degrees.z, Vec3::Forward());
+  // AngleAxis about each unit axis, whose normalising leaves it exactly as it is: the same
+  // products, so the same bits, without three square roots and nine divisions.
+  const HalfTurn y = HalfTurnOf(degrees.y);
+  const HalfTurn x = HalfTurnOf(degrees.x);
+  const HalfTurn z = HalfTurnOf(degrees.z);
+  const Quat aboutY{0.0f * y.sin, 1.0f * y.sin, 0.0f * y.sin, y.cos};
+  const Quat aboutX{1.0f * x.sin, 0.0f * x.sin, 0.0f * x.sin, x.cos};
+  const Quat aboutZ{0.0f * z.sin, 0.0f * z.sin, 1.0f * z.sin, z.cos};
+  return aboutY * aboutX * aboutZ;
 }
 
 namespace {

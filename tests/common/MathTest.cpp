@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "common/Mat4.h"
 #include "common/MathRules.h"
 #include "common/Quat.h"
@@ -92,6 +97,34 @@ TEST(Quat, EulerAnglesRoundTripInTheDocumentedOrder) {
                           Quat::AngleAxis(e.z, Vec3::Forward());
     EXPECT_NEAR(common::Angle(q, expected), 0.0f, 0.05f);
     EXPECT_NEAR(common::Angle(Quat::Euler(q.ToEuler()), q), 0.0f, 0.05f);
+  }
+}
+
+// Euler is three turns about the unit axes, worked out without the general AngleAxis: every
+// angle gives the bits the product of the three AngleAxis turns gives, zeros of either sign,
+// whole turns, huge and non-finite angles included.
+TEST(Quat, EulerGivesTheBitsOfItsThreeAxisTurns) {
+  const auto byAxes = [](const Vec3& d) {
+    return Quat::AngleAxis(d.y, Vec3::Up()) * Quat::AngleAxis(d.x, Vec3::Right()) *
+           Quat::AngleAxis(d.z, Vec3::Forward());
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> angles = {0.0f, -0.0f, 90.0f, -90.0f, 180.0f, 360.0f, 720.0f, 35.0f, 8.0f, -20.0f,
+                               1e-30f, -1e-30f, 1e30f, std::numeric_limits<float>::denorm_min(), inf, -inf,
+                               std::numeric_limits<float>::quiet_NaN()};
+  std::uint64_t state = 99;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    angles.push_back(static_cast<float>(static_cast<double>(state >> 11) / 9007199254740992.0 * 1440.0 - 720.0));
+  }
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    const float a = angles[i];
+    const float b = angles[(i * 7 + 3) % angles.size()];
+    for (const Vec3& d : {Vec3{a, 0, 0}, Vec3{0, a, 0}, Vec3{0, 0, a}, Vec3{a, b, 0}, Vec3{b, -0.0f, a}, Vec3{a, b, a}}) {
+      const Quat fast = Quat::Euler(d);
+      const Quat plain = byAxes(d);
+      ASSERT_EQ(std::memcmp(&fast, &plain, sizeof(Quat)), 0) << d.x << " " << d.y << " " << d.z;
+    }
   }
 }
 

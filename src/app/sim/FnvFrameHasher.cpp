@@ -12,12 +12,11 @@ std::uint64_t FnvFrameHasher::Steps(std::uint64_t state, const unsigned char* by
   return state;
 }
 
-void FnvFrameHasher::LearnJump(Block& block) {
-  block.factor = 1;
-  for (std::size_t i = 0; i < kBlockBytes; ++i) block.factor *= kPrime;
+void FnvFrameHasher::RunJump::Learn(const unsigned char* bytes, std::size_t count) {
+  _factor = 1;
+  for (std::size_t i = 0; i < count; ++i) _factor *= kPrime;
   // 256 independent chains: these multiplies overlap, unlike a frame's.
-  for (std::uint64_t low = 0; low < 256; ++low) block.ends[low] = Steps(low, block.bytes.data(), kBlockBytes);
-  block.jumps = true;
+  for (std::uint64_t low = 0; low < 256; ++low) _ends[low] = Steps(low, bytes, count);
 }
 
 std::uint64_t FnvFrameHasher::HashFrame(std::uint64_t state, std::span<const unsigned char> bytes) {
@@ -31,9 +30,12 @@ std::uint64_t FnvFrameHasher::HashFrame(std::uint64_t state, std::span<const uns
     const unsigned char* data = bytes.data() + b * kBlockBytes;
     Block& block = _blocks[b];
     if (std::memcmp(data, block.bytes.data(), kBlockBytes) == 0 && block.steadyFrames >= 0) {
-      if (!block.jumps && ++block.steadyFrames >= kSteadyFrames) LearnJump(block);
+      if (!block.jumps && ++block.steadyFrames >= kSteadyFrames) {
+        block.jump.Learn(block.bytes.data(), kBlockBytes);
+        block.jumps = true;
+      }
       if (block.jumps) {
-        state = Jump(block, state);
+        state = block.jump.Apply(state);
         continue;
       }
     } else {

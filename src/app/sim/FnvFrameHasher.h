@@ -12,15 +12,30 @@ namespace app::sim {
 //
 // Each step is h = (h ^ byte) * prime; the xor touches only h's low byte, so over a fixed run
 // of n bytes h becomes prime^n * (h - low) + end(low), where end(low) is the run hashed from
-// the state `low` alone: 256 values worked out once. A frame is cut into blocks of
+// the state `low` alone: 256 values worked out once (RunJump). A frame is cut into blocks of
 // kBlockBytes at fixed offsets; a block whose bytes stayed the same for kSteadyFrames frames
-// gets its 256 ends and is from then on taken in one multiply and one lookup instead of a
+// learns its jump and is from then on taken in one multiply and one lookup instead of a
 // chain of kBlockBytes multiplies (the chain, one multiply after another, is what costs).
 class FnvFrameHasher {
  public:
   static constexpr std::uint64_t kPrime = 1099511628211ull;
   static constexpr std::size_t kBlockBytes = 32;
   static constexpr int kSteadyFrames = 32;
+
+  // The steps over one fixed run of bytes taken at once.
+  class RunJump {
+   public:
+    // 256 chains over `count` bytes: learn only runs that will be jumped over many times.
+    void Learn(const unsigned char* bytes, std::size_t count);
+    std::uint64_t Apply(std::uint64_t state) const {
+      const std::uint64_t low = state & 0xffu;
+      return _factor * (state - low) + _ends[low];
+    }
+
+   private:
+    std::uint64_t _factor = 1;
+    std::array<std::uint64_t, 256> _ends{};
+  };
 
   // The hash `state` carried over `bytes`, the next frame's.
   std::uint64_t HashFrame(std::uint64_t state, std::span<const unsigned char> bytes);
@@ -32,16 +47,9 @@ class FnvFrameHasher {
   struct Block {
     std::array<unsigned char, kBlockBytes> bytes{};
     int steadyFrames = -1;  // frames in a row with these bytes; -1 before the first
-    bool jumps = false;     // `ends` and `factor` hold for `bytes`
-    std::uint64_t factor = 1;
-    std::array<std::uint64_t, 256> ends{};
+    bool jumps = false;     // `jump` holds for `bytes`
+    RunJump jump;
   };
-
-  static void LearnJump(Block& block);
-  static std::uint64_t Jump(const Block& block, std::uint64_t state) {
-    const std::uint64_t low = state & 0xffu;
-    return block.factor * (state - low) + block.ends[low];
-  }
 
   std::vector<Block> _blocks;  // by offset in the frame; grown once to the longest frame
 };

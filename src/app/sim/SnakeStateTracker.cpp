@@ -53,8 +53,9 @@ void SnakeStateTracker::Discover(const engine::core::World& world) {
   }
 }
 
-void SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller, FrameRecord::Snake& out) {
-  controller.Object().WritePath(out.name);
+void SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller, bool pathKnown,
+                                 FrameRecord::Snake& out) {
+  if (!pathKnown) controller.Object().WritePath(out.name);
   out.isPlayer = controller.Type() == common::SnakeType::Player;
   out.alive = !controller.IsBeingDestroyed();
   const game::snake::model::SnakeModel* model = controller.Model();
@@ -88,8 +89,12 @@ void SnakeStateTracker::RecordCamera(const engine::core::World& world, FrameReco
   // constructible inside std::optional before the enclosing record is complete.
   FrameRecord::Camera& camera = out.camera ? *out.camera : out.camera.emplace(FrameRecord::Camera{});
   if (const engine::cameras::VirtualCamera* live = blender->LiveCamera()) {
+    if (_livePathOf.Get() != live || !PathsUnchanged(world)) {
+      live->Object().WritePath(_livePath);
+      _livePathOf = live;
+    }
     if (!camera.live) camera.live.emplace();
-    live->Object().WritePath(*camera.live);
+    *camera.live = _livePath;
   } else {
     camera.live.reset();
   }
@@ -99,17 +104,25 @@ void SnakeStateTracker::RecordCamera(const engine::core::World& world, FrameReco
   camera.fieldOfView = pose.fieldOfView;
 }
 
+bool SnakeStateTracker::PathsUnchanged(const engine::core::World& world) const {
+  return &world == _namingWorld && world.NamingVersion() == _namingSeen;
+}
+
 void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& out) {
   out.frame = static_cast<std::int64_t>(world.Clock().FrameCount());
   out.time = world.Now();
   RecordCamera(world, out);
   Discover(world);
+  const bool pathsUnchanged = PathsUnchanged(world);
+  _namingWorld = &world;
+  _namingSeen = world.NamingVersion();
   std::erase_if(_seen, [](const Seen& s) { return !s.root; });
   out.snakes.resize(_seen.size());
   for (std::size_t i = 0; i < _seen.size(); ++i) {
     Seen& seen = _seen[i];
     if (const game::snake::control::SnakeController* controller = seen.controller.Get()) {
-      Describe(*controller, seen.last);
+      Describe(*controller, seen.pathWritten && pathsUnchanged, seen.last);
+      seen.pathWritten = true;
     } else {
       seen.last.alive = false;
     }

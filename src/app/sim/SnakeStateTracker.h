@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/sim/FrameRecord.h"
@@ -11,6 +12,7 @@ class World;
 }
 namespace engine::cameras {
 class CameraBlender;
+class VirtualCamera;
 }
 namespace game::snake::control {
 class SnakeController;
@@ -31,11 +33,15 @@ class SnakeStateTracker {
     engine::core::Handle<engine::core::SceneObject> root;
     engine::core::Handle<game::snake::control::SnakeController> controller;
     FrameRecord::Snake last;
+    bool pathWritten = false;  // last.name holds the path at the naming version seen
   };
 
   void Discover(const engine::core::World& world);
   void RecordCamera(const engine::core::World& world, FrameRecord& outRecord);
-  static void Describe(const game::snake::control::SnakeController& controller, FrameRecord::Snake& outSnake);
+  bool PathsUnchanged(const engine::core::World& world) const;
+  // `pathKnown`: outSnake.name already holds the controller's object path.
+  static void Describe(const game::snake::control::SnakeController& controller, bool pathKnown,
+                       FrameRecord::Snake& outSnake);
 
   std::vector<Seen> _seen;
   std::vector<game::snake::control::SnakeController*> _controllers;
@@ -43,6 +49,12 @@ class SnakeStateTracker {
   // The world and its creation count at the last look for snakes.
   const engine::core::World* _worldSeen = nullptr;
   int _creationsSeen = -1;
+  // The world and its naming version when the kept paths were written: while both stay the
+  // same, so do the paths.
+  const engine::core::World* _namingWorld = nullptr;
+  unsigned _namingSeen = 0;
+  engine::core::Handle<const engine::cameras::VirtualCamera> _livePathOf;  // the camera _livePath names
+  std::string _livePath;
 };
 
 }  // namespace app::sim

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/sim/FrameRecord.h"
+#include "common/BitwiseEqual.h"
 
 namespace app::sim {
 
@@ -32,16 +33,18 @@ class StateHash::Writer {
   static constexpr std::size_t kIntBytes = 8;
   static constexpr std::size_t kMaxFloatBytes = kIntBytes + 4;  // "-inf" as a text
   static constexpr std::size_t TextBytes(std::string_view text) { return kIntBytes + text.size(); }
-  // At least the bytes AddFrame writes of `record`.
-  static std::size_t MostBytesOf(const FrameRecord& record) {
+  // At least the bytes of the frame's head: its number, time, camera and snake count.
+  static std::size_t MostHeadBytesOf(const FrameRecord& record) {
     std::size_t bytes = TextBytes("frame") + kIntBytes + kMaxFloatBytes + kIntBytes;  // frame, time, snakes
     bytes += TextBytes("no camera") + 8 * kMaxFloatBytes;
     if (record.camera && record.camera->live) bytes += record.camera->live->size();
-    for (const FrameRecord::Snake& snake : record.snakes) {
-      bytes += TextBytes(snake.name) + 4 * kIntBytes + 15 * kMaxFloatBytes;
-      bytes += TextBytes(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
-      for (const FrameRecord::Bulge& bulge : snake.effects) bytes += TextBytes(bulge.kind) + kMaxFloatBytes;
-    }
+    return bytes;
+  }
+  // At least the bytes of one snake.
+  static std::size_t MostBytesOf(const FrameRecord::Snake& snake) {
+    std::size_t bytes = TextBytes(snake.name) + 4 * kIntBytes + 15 * kMaxFloatBytes;
+    bytes += TextBytes(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
+    for (const FrameRecord::Bulge& bulge : snake.effects) bytes += TextBytes(bulge.kind) + kMaxFloatBytes;
     return bytes;
   }
 
@@ -65,6 +68,21 @@ class StateHash::Writer {
     if (!text.empty()) std::memcpy(_at, text.data(), text.size());
     _at += text.size();
   }
+  void Snake(const FrameRecord::Snake& snake) {
+    Text(snake.name);
+    Int(snake.isPlayer ? 1 : 0);
+    Int(snake.alive ? 1 : 0);
+    Int(snake.nodeCount);
+    for (float v : {snake.length, snake.nodeScaleMultiplier, snake.fallSpeed}) Float(v);
+    for (const common::Vec3* v : {&snake.headPosition, &snake.direction, &snake.headScale, &snake.headTargetScale})
+      for (float c : {v->x, v->y, v->z}) Float(c);
+    Text(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
+    Int(static_cast<std::int64_t>(snake.effects.size()));
+    for (const FrameRecord::Bulge& bulge : snake.effects) {
+      Text(bulge.kind);
+      Float(bulge.place.value_or(-1.0f));
+    }
+  }
   std::size_t Size() const { return static_cast<std::size_t>(_at - _start); }
   const unsigned char* Start() const { return _start; }
 
@@ -72,6 +90,51 @@ class StateHash::Writer {
   unsigned char* _start;
   unsigned char* _at;
 };
+
+namespace {
+
+// A snake's record must hold still this many frames before its bytes learn their jump: a
+// jump costs 256 passes over them, about what a hundred frames of plain steps cost.
+constexpr int kSteadySnakeFrames = 128;
+
+bool SameBits(float a, float b) { return common::BitwiseEqual(a, b); }
+
+bool SameText(const std::optional<const char*>& a, const std::optional<const char*>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || std::string_view(*a) == std::string_view(*b);
+}
+
+// Whether `snake` writes the bytes `before` wrote: the same fields, floats with the same bits
+// (bits that differ may still round alike; such a record is written again, to the same bytes).
+bool SameBytes(const FrameRecord::Snake& snake, const FrameRecord::Snake& before) {
+  if (snake.name != before.name || snake.isPlayer != before.isPlayer || snake.alive != before.alive ||
+      snake.nodeCount != before.nodeCount || !SameBits(snake.length, before.length) ||
+      !SameBits(snake.nodeScaleMultiplier, before.nodeScaleMultiplier) || !SameBits(snake.fallSpeed, before.fallSpeed) ||
+      !common::BitwiseEqual(snake.headPosition, before.headPosition) ||
+      !common::BitwiseEqual(snake.direction, before.direction) ||
+      !common::BitwiseEqual(snake.headScale, before.headScale) ||
+      !common::BitwiseEqual(snake.headTargetScale, before.headTargetScale) ||
+      !SameText(snake.lastDeathTrigger, before.lastDeathTrigger) || snake.effects.size() != before.effects.size())
+    return false;
+  for (std::size_t i = 0; i < snake.effects.size(); ++i) {
+    const FrameRecord::Bulge& bulge = snake.effects[i];
+    const FrameRecord::Bulge& old = before.effects[i];
+    if (std::string_view(bulge.kind) != std::string_view(old.kind) || bulge.place.has_value() != old.place.has_value() ||
+        (bulge.place && !SameBits(*bulge.place, *old.place)))
+      return false;
+  }
+  return true;
+}
+
+// The kept copy of a record takes room for a longer name and more bulges the first time, so
+// that copying later records into it does not allocate.
+void KeepRoomFor(const FrameRecord::Snake& snake, FrameRecord::Snake& copy) {
+  if (copy.name.capacity() < snake.name.size()) copy.name.reserve(std::max<std::size_t>(128, 2 * snake.name.size()));
+  if (copy.effects.capacity() < snake.effects.size())
+    copy.effects.reserve(std::max<std::size_t>(32, 2 * snake.effects.size()));
+}
+
+}  // namespace
 
 StateHash::Writer StateHash::StartBytes(std::size_t bytes) {
   // Twice what is asked, from the first frame on: a frame grows by a snake's bulge or a new
@@ -94,7 +157,7 @@ void StateHash::AddText(std::string_view text) {
 std::int64_t StateHash::Quantize(double value) { return RoundHalfAwayFromZero(value * kResolution); }
 
 void StateHash::AddFrame(const FrameRecord& record) {
-  Writer out = StartBytes(Writer::MostBytesOf(record));
+  Writer out = StartBytes(Writer::MostHeadBytesOf(record));
   out.Text("frame");
   out.Int(record.frame);
   out.Float(record.time);
@@ -108,22 +171,42 @@ void StateHash::AddFrame(const FrameRecord& record) {
     out.Text("no camera");
   }
   out.Int(static_cast<std::int64_t>(record.snakes.size()));
-  for (const FrameRecord::Snake& snake : record.snakes) {
-    out.Text(snake.name);
-    out.Int(snake.isPlayer ? 1 : 0);
-    out.Int(snake.alive ? 1 : 0);
-    out.Int(snake.nodeCount);
-    for (float v : {snake.length, snake.nodeScaleMultiplier, snake.fallSpeed}) out.Float(v);
-    for (const common::Vec3* v : {&snake.headPosition, &snake.direction, &snake.headScale, &snake.headTargetScale})
-      for (float c : {v->x, v->y, v->z}) out.Float(c);
-    out.Text(snake.lastDeathTrigger ? *snake.lastDeathTrigger : "-");
-    out.Int(static_cast<std::int64_t>(snake.effects.size()));
-    for (const FrameRecord::Bulge& bulge : snake.effects) {
-      out.Text(bulge.kind);
-      out.Float(bulge.place.value_or(-1.0f));
-    }
-  }
   _value = _frameHasher.HashFrame(_value, WrittenBytes(out));
+
+  if (_snakes.size() < record.snakes.size()) {
+    // Room for more snakes than the first frame has: snakes that appear mid-level do not
+    // grow the list.
+    constexpr std::size_t kFewestKept = 16;
+    if (_snakes.capacity() < record.snakes.size())
+      _snakes.reserve(std::max(kFewestKept, 2 * record.snakes.size()));
+    _snakes.resize(record.snakes.size());
+  }
+  for (std::size_t i = 0; i < record.snakes.size(); ++i) HashSnake(record.snakes[i], _snakes[i]);
+}
+
+void StateHash::HashSnake(const FrameRecord::Snake& snake, SnakeBytes& kept) {
+  if (kept.known && SameBytes(snake, kept.written)) {
+    if (!kept.jumps && ++kept.steadyFrames >= kSteadySnakeFrames) {
+      kept.jump.Learn(kept.bytes.data(), kept.size);
+      kept.jumps = true;
+    }
+    if (kept.jumps) {
+      _value = kept.jump.Apply(_value);
+      return;
+    }
+  } else {
+    const std::size_t most = Writer::MostBytesOf(snake);
+    if (kept.bytes.size() < most) kept.bytes.resize(std::max(2 * most, 2 * kept.bytes.size()));
+    Writer out(kept.bytes.data());
+    out.Snake(snake);
+    kept.size = out.Size();
+    KeepRoomFor(snake, kept.written);
+    kept.written = snake;
+    kept.known = true;
+    kept.steadyFrames = 0;
+    kept.jumps = false;
+  }
+  _value = kept.blocks.HashFrame(_value, {kept.bytes.data(), kept.size});
 }
 
 void StateHash::AddLevelStart(std::int64_t frame, std::int32_t levelIndex) {

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "app/sim/FnvFrameHasher.h"
+#include "app/sim/FrameRecord.h"
 
 namespace app::sim {
-
-struct FrameRecord;
 
 // A 64-bit hash (FNV-1a) of a run: every frame's record, as the trace writes it, and every
 // level event. Floats go in rounded to 1e-4, so an honest difference in the last bits between
@@ -35,13 +34,30 @@ class StateHash {
   // A frame's bytes are written out first and then hashed in one go, so that the parts that
   // stay the same from frame to frame are taken at once (FnvFrameHasher).
   class Writer;
+
+  // One snake's part of a frame: the snake after the frame's head and camera. Its bytes are
+  // written again only when its record changed, and a record that stays the same for
+  // FnvFrameHasher::kSteadyFrames frames is then taken in one jump.
+  struct SnakeBytes {
+    FrameRecord::Snake written;  // the record `bytes` hold
+    bool known = false;
+    std::vector<unsigned char> bytes;
+    std::size_t size = 0;
+    FnvFrameHasher blocks;  // while it changes: the blocks of it that stay put
+    int steadyFrames = 0;
+    bool jumps = false;  // `jump` holds for `bytes`
+    FnvFrameHasher::RunJump jump;
+  };
+
   // Room for at most `bytes`, then a writer at the start of the buffer.
   Writer StartBytes(std::size_t bytes);
   std::span<const unsigned char> WrittenBytes(const Writer& writer) const;
+  void HashSnake(const FrameRecord::Snake& snake, SnakeBytes& kept);
 
   std::uint64_t _value = 14695981039346656037ull;
   std::vector<unsigned char> _frameBytes;  // kept between frames: written every frame
   FnvFrameHasher _frameHasher;
+  std::vector<SnakeBytes> _snakes;  // by place in the frame's list
 };
 
 }  // namespace app::sim

@@ -1,6 +1,9 @@
 #include "engine/animation/AnimationClip.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "common/BitwiseEqual.h"
 
 namespace engine::animation {
 
@@ -14,6 +17,19 @@ common::Vec3 ClipTrack::Sample(float time) const {
   const ClipKey& b = keys[next];
   const float span = b.time - a.time;
   return span > 0.0f ? common::Lerp(a.value, b.value, (time - a.time) / span) : b.value;
+}
+
+bool ClipTrack::HoldsOneValue() const {
+  if (keys.size() <= 1) return true;
+  const common::Vec3& first = keys.front().value;
+  for (float c : {first.x, first.y, first.z})
+    if (!std::isfinite(c) || (std::signbit(c) && c == 0.0f)) return false;  // -0 + 0 gives +0
+  return std::all_of(keys.begin(), keys.end(),
+                     [&first](const ClipKey& key) { return common::BitwiseEqual(key.value, first); });
+}
+
+bool AnimationClip::HoldsOnePose() const {
+  return std::all_of(tracks.begin(), tracks.end(), [](const ClipTrack& track) { return track.HoldsOneValue(); });
 }
 
 float AnimationClip::ClipTime(double stateTime) const {

@@ -28,6 +28,9 @@ struct ClipTrack {
   std::vector<ClipKey> keys;  // sorted by time
 
   common::Vec3 Sample(float time) const;
+  // Whether Sample gives the same bits at every time: one key (or none), or keys that all
+  // hold one finite value without a negative zero, which blending between them keeps exactly.
+  bool HoldsOneValue() const;
 };
 
 // A call by name, at a time of the clip, of a method exposed by the components of the
@@ -49,6 +52,8 @@ class AnimationClip {
 
   // Time within the clip at `stateTime` seconds since the state began.
   float ClipTime(double stateTime) const;
+  // Every track holds one value: the pose is the same at every clip time.
+  bool HoldsOnePose() const;
 };
 
 }  // namespace engine::animation

@@ -91,15 +91,17 @@ void AnimationController::Advance(float deltaTime) {
   if (_state < 0) return;
   if (!_bound) BindTracks();
   TryTransitions();
-  const std::shared_ptr<const AnimationControllerAsset> asset = _asset;  // an event may swap the asset
-  const StateDefinition& state = asset->states[_state];
+  const StateDefinition& state = _asset->states[_state];
   const double from = _stateFresh ? -std::numeric_limits<double>::infinity() : _stateTime;
   _stateTime += static_cast<double>(deltaTime) * _speed * state.speed;
   _stateFresh = false;
   if (state.clip < 0) return;
-  const AnimationClip& clip = asset->clips[state.clip];
-  ApplyPose(clip, state.clip, clip.ClipTime(_stateTime));
-  if (_stateTime > from) FireEvents(clip, from, _stateTime);
+  const AnimationClip& clip = _asset->clips[state.clip];
+  ApplyPose(clip, state.clip, _clipHoldsPose[state.clip] ? 0.0f : clip.ClipTime(_stateTime));
+  if (_stateTime > from && !clip.events.empty()) {
+    const std::shared_ptr<const AnimationControllerAsset> playing = _asset;  // an event may swap the asset
+    FireEvents(clip, from, _stateTime);
+  }
 }
 
 bool AnimationController::TryTransitions() {
@@ -133,9 +135,11 @@ void AnimationController::TakeTransition(const TransitionDefinition& transition)
 void AnimationController::BindTracks() {
   _bound = true;
   _bindings.resize(_asset->clips.size());
+  _clipHoldsPose.resize(_asset->clips.size());
   for (std::size_t c = 0; c < _asset->clips.size(); ++c) {
     const AnimationClip& clip = _asset->clips[c];
     _bindings[c].resize(clip.tracks.size());
+    _clipHoldsPose[c] = clip.HoldsOnePose() ? 1 : 0;
     for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
       const std::string& path = clip.tracks[t].path;
       core::SceneObject* target = path.empty() ? &Object() : Object().FindChild(path);

@@ -101,6 +101,9 @@ class AnimationController : public core::Component {
   std::shared_ptr<const AnimationControllerAsset> _asset;
   std::vector<char> _values;                  // per parameter
   std::vector<std::vector<Binding>> _bindings;  // per clip, per track
+  // Per clip: AnimationClip::HoldsOnePose, so its pose is applied without working out the
+  // clip time (a looping clip's is a floating-point remainder).
+  std::vector<char> _clipHoldsPose;
   bool _bound = false;
   int _state = -1;
   double _stateTime = 0.0;

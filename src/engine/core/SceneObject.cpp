@@ -8,6 +8,11 @@ namespace engine::core {
 
 SceneObject::SceneObject(World& world, std::string name) : _world(world), _name(std::move(name)) {}
 
+void SceneObject::SetName(std::string name) {
+  _name = std::move(name);
+  ++_world._namingVersion;
+}
+
 SceneObject::~SceneObject() = default;
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
@@ -46,6 +51,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 
   _world.DetachFromParent(*this);
   _parent = parent;
+  ++_world._namingVersion;
   if (parent != nullptr) {
     parent->_children.push_back(this);
   } else {

@@ -26,7 +26,7 @@ class SceneObject : public Tracked {
   const Transform& GetTransform() const { return _transform; }
 
   const std::string& Name() const { return _name; }
-  void SetName(std::string name) { _name = std::move(name); }
+  void SetName(std::string name);
 
   int Layer() const { return _layer; }
   void SetLayer(int layer);

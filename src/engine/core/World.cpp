@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
+#include <typeinfo>
 
 namespace engine::core {
 
-World::World() = default;
+World::World() {
+  constexpr std::size_t kKeptClasses = 64;  // learnt while the first frames run
+  _classesWithoutFrameWork.reserve(kKeptClasses);
+}
 
 World::~World() {
   // Tear down with the usual callbacks, so components leave static registries and
@@ -72,7 +76,11 @@ void World::CloseBatch(std::size_t start) {
 void World::RegisterComponent(Component& component) {
   component.SetInstanceId(++_nextInstanceId);
   _components.push_back(&component);
-  _frameComponents.push_back(&component);
+  if (ClassHasNoFrameWork(component)) {
+    component._noFrameWork = true;
+  } else {
+    _frameComponents.push_back(&component);
+  }
   _firstFramePending.push_back(&component);
   if (_batchDepth > 0) {
     _batch.push_back(&component);
@@ -209,9 +217,20 @@ void World::RunFrames() {
     } catch (...) {
       Log::Error("OnFrame of a component on \"" + c._object->Name() + "\" failed");
     }
+    if (c._noFrameWork && !ClassHasNoFrameWork(c)) _classesWithoutFrameWork.emplace_back(typeid(c));
     anyWithoutWork = anyWithoutWork || c._noFrameWork;
   }
-  if (anyWithoutWork) std::erase_if(_frameComponents, [](const Component* c) { return c->_noFrameWork; });
+  // Switched off ones of a class found to have no frame work leave too (an override never
+  // calls the base): hundreds of pooled body parts' colliders wait switched off.
+  if (anyWithoutWork)
+    std::erase_if(_frameComponents, [this](const Component* c) { return c->_noFrameWork || ClassHasNoFrameWork(*c); });
+}
+
+bool World::ClassHasNoFrameWork(const Component& component) const {
+  if (_classesWithoutFrameWork.empty()) return false;
+  const std::type_index type(typeid(component));
+  return std::find(_classesWithoutFrameWork.begin(), _classesWithoutFrameWork.end(), type) !=
+         _classesWithoutFrameWork.end();
 }
 
 void World::KeepDestructionRoom() {

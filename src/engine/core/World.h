@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -91,6 +92,9 @@ class World {
   // Grows whenever an object or a component is made: a caller that looks components up by
   // type need not look again while it stays the same.
   int CreationCount() const { return _nextInstanceId; }
+  // Changes whenever an object is renamed or moved to another parent: an object's path
+  // (SceneObject::WritePath) written once stays right while it stays the same.
+  unsigned NamingVersion() const { return _namingVersion; }
   // The first object with the name, depth first from the roots; or by path ("Game/UI").
   SceneObject* FindObject(std::string_view nameOrPath) const;
   SceneObject* FindObjectById(int instanceId) const;
@@ -118,6 +122,7 @@ class World {
   friend class Transform;
 
   void RegisterComponent(Component& component);
+  bool ClassHasNoFrameWork(const Component& component) const;
   void RunCreation(Component& component);
   void Create(Component& component);
   void SwitchOffFailed(Component& component);
@@ -144,6 +149,7 @@ class World {
   FrameClock _clock;
   routines::RoutineScheduler _routines;
   int _nextInstanceId = 0;
+  unsigned _namingVersion = 0;
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
@@ -151,6 +157,9 @@ class World {
   // In creation order, the components whose OnFrame may do something: all of them until
   // their first call shows that their class leaves it to the base.
   std::vector<Component*> _frameComponents;
+  // Classes whose OnFrame is the base's: their components, switched on or not, made before or
+  // after, need no place in _frameComponents.
+  std::vector<std::type_index> _classesWithoutFrameWork;
   std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
   // Counts switch-ons. The pending ones that were switched on when the first-frame callbacks
   // last ran had theirs then, so until something switches on again the rest are all off.

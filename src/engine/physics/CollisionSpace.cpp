@@ -100,6 +100,10 @@ void CollisionSpace::Add(btCollisionObject& object, int layer) {
   _layers |= common::MaskOfLayer(layer);
 }
 
+void CollisionSpace::ReserveLayer(int layer, std::size_t count) {
+  if (layer >= 0 && layer < 32) _layerObjects[static_cast<std::size_t>(layer)].reserve(count);
+}
+
 void CollisionSpace::Remove(btCollisionObject& object, int layer) {
   _world.removeCollisionObject(&object);
   if (layer < 0 || layer >= 32) return;

@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,8 @@ class CollisionSpace {
   CollisionSpace& operator=(const CollisionSpace&) = delete;
 
   void Add(btCollisionObject& object, int layer);
+  // Room for `count` objects under `layer` (0 to 31; others are not listed).
+  void ReserveLayer(int layer, std::size_t count);
   // Tells the broadphase where a moved object's box now reaches. Boxes and spheres work it
   // out here, as Bullet would, without its general shape query.
   void MoveProxy(btCollisionObject& object);

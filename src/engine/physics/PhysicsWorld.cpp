@@ -1,10 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "common/BitwiseEqual.h"
 #include "engine/assets/AssetServices.h"
@@ -95,8 +97,11 @@ struct RunStretch {
   // met: the union of theirs, what FlushRuns would work out from them.
   void Close(PhysicsWorld::Impl& impl) {
     if (run < 0) return;
-    if (moved) impl.MarkRunDirty(run);
     ColliderRun& shared = impl.runs[static_cast<std::size_t>(run)];
+    if (moved) {
+      impl.MarkRunDirty(run);
+      impl.layerChanges.Bump(shared.layer);
+    }
     if (shared.dirty && members == shared.members.size()) {
       shared.boxKnown = true;
       shared.knownMin.setValue(min[0], min[1], min[2]);
@@ -170,14 +175,70 @@ int PhysicsWorld::Impl::Add(Collider& collider) {
   NoteChange(record);
   ++liveCount;
   ++registrationVersion;
+  layerChanges.Bump(record.layer);
   SyncRecord(record);
   return slot;
+}
+
+void PhysicsWorld::Impl::ReserveForEveryCollider() {
+  reserveAtNextPass = false;
+  std::vector<Collider*> colliders;
+  world.FindComponents(colliders);
+  ReserveFor(colliders);
+}
+
+void PhysicsWorld::Impl::ReserveFor(std::span<Collider* const> colliders) {
+  records.reserve(colliders.size());
+  freeSlots.reserve(records.capacity());
+
+  // Every list a collider may wait in or be listed under, for all the colliders of its layer.
+  std::array<std::size_t, kUnqueryableList + 1> onList{};
+  for (const Collider* collider : colliders) {
+    const int layer = collider->Layer();
+    ++onList[static_cast<std::size_t>(layer >= 0 && layer < kUnqueryableList ? layer : kUnqueryableList)];
+  }
+  for (int layer = 0; layer < kUnqueryableList; ++layer) {
+    const std::size_t count = onList[static_cast<std::size_t>(layer)];
+    if (count == 0) continue;
+    movedByLayer[static_cast<std::size_t>(layer)].reserve(count);
+    spaces[static_cast<std::size_t>(layers.CollisionMask(layer) == 0 ? kQuerySpace : kContactSpace)]->ReserveLayer(
+        layer, count);
+  }
+  movedByLayer[kUnqueryableList].reserve(onList[kUnqueryableList]);
+
+  // The runs the chains can make: a stretch of kRunLength per parent and layer, and one more
+  // for a chain whose indices moved on while its parts were still in their old runs.
+  std::vector<std::pair<const core::SceneObject*, int>> chains;
+  chains.reserve(colliders.size());
+  for (const Collider* collider : colliders) {
+    const ColliderShape shape = collider->Shape();
+    const core::SceneObject* parent = collider->Object().Parent();
+    if (parent != nullptr && (shape == ColliderShape::Box || shape == ColliderShape::Sphere))
+      chains.emplace_back(parent, collider->Layer());
+  }
+  std::sort(chains.begin(), chains.end());
+  std::size_t wantedRuns = 0;
+  for (std::size_t first = 0; first < chains.size();) {
+    std::size_t end = first;
+    while (end < chains.size() && chains[end] == chains[first]) ++end;
+    wantedRuns += (end - first + kRunLength - 1) / kRunLength + 1;
+    first = end;
+  }
+  runs.reserve(wantedRuns);
+  freeRuns.reserve(runs.capacity());
+  dirtyRuns.reserve(runs.capacity());
+  const std::size_t made = runs.size() + spareRunMembers.size();
+  if (wantedRuns <= made) return;
+  spareRunMembers.reserve(spareRunMembers.size() + wantedRuns - made);
+  for (std::size_t i = made; i < wantedRuns; ++i) spareRunMembers.emplace_back().reserve(2 * kRunLength);
 }
 
 void PhysicsWorld::Impl::Remove(int slot) {
   if (slot < 0 || slot >= static_cast<int>(records.size())) return;
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
   if (record.collider == nullptr) return;
+  layerChanges.Bump(record.layer);
+  layerChanges.Bump(record.collider->Layer());
   LeaveSpace(record);
   record = ColliderRecord{};
   freeSlots.push_back(slot);
@@ -226,6 +287,11 @@ void PhysicsWorld::Impl::QueueSync(int slot) {
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
   const int layer = record.collider->Layer();
   const int list = layer >= 0 && layer < kUnqueryableList ? layer : kUnqueryableList;
+  // Whatever changed, queries of the layer it was last mirrored under, of the one it waits
+  // under and of its layer now may answer differently.
+  layerChanges.Bump(layer);
+  layerChanges.Bump(record.layer);
+  layerChanges.Bump(record.queuedUnderLayer);
   if (record.queuedUnderLayer == list) return;
   record.queuedUnderLayer = list;
   movedByLayer[static_cast<std::size_t>(list)].push_back(slot);
@@ -300,6 +366,7 @@ bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
 void PhysicsWorld::Impl::SetOwnerPlaced(ColliderRecord& record, bool placed) {
   if (placed == record.ownerPlaced) return;
   ++registrationVersion;
+  layerChanges.Bump(record.layer);
   if (placed) {
     // Whatever the transform did until now is taken first; from here on the owner says.
     SyncRecord(record);
@@ -382,6 +449,10 @@ void PhysicsWorld::Impl::JoinRun(ColliderRecord& record, int space) {
   } else {
     index = static_cast<int>(runs.size());
     runs.emplace_back();
+    if (!spareRunMembers.empty()) {
+      runs.back().members = std::move(spareRunMembers.back());
+      spareRunMembers.pop_back();
+    }
     // Room for every run to come free or be moved in one frame.
     freeRuns.reserve(runs.capacity());
     dirtyRuns.reserve(runs.capacity());
@@ -425,6 +496,7 @@ bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRec
   if (common::BitwiseEqual(placement.position, record.placement.position)) return true;
   TakeRunMemberMove(record, placement);
   MarkRunDirty(record.run);
+  layerChanges.Bump(record.layer);
   return true;
 }
 
@@ -544,6 +616,7 @@ void PhysicsWorld::Impl::RefilterAll() {
     if (record.collider != nullptr) record.needsRefilter = true;
   layersChanged = true;
   ++registrationVersion;
+  layerChanges.BumpAll();
 }
 
 bool PhysicsWorld::Impl::CanPair(int slotA, int slotB) const {
@@ -609,6 +682,7 @@ std::uint32_t PhysicsWorld::Stages() const { return core::StageBit(core::FrameSt
 void PhysicsWorld::RunStage(core::FrameStage stage) {
   if (stage != core::FrameStage::Physics) return;
   Impl& impl = *_impl;
+  if (impl.reserveAtNextPass) impl.ReserveForEveryCollider();
   impl.SyncIfChanged();
   // Our own sync has already moved the boxes that changed; skip the world's all-object pass.
   // The query space has no pairs; its pass only keeps its tree in shape.
@@ -625,11 +699,24 @@ void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
 }
 
 bool PhysicsWorld::QueriesHitTriggers() const { return _impl->layers.QueriesHitTriggers(); }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->layers.SetQueriesHitTriggers(hit); }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+  if (hit == _impl->layers.QueriesHitTriggers()) return;
+  _impl->layers.SetQueriesHitTriggers(hit);
+  _impl->layerChanges.BumpAll();
+}
+
+void PhysicsWorld::ReserveForColliders() { _impl->reserveAtNextPass = true; }
 
 int PhysicsWorld::ColliderCount() const { return _impl->liveCount; }
 
 std::uint64_t PhysicsWorld::RegistrationVersion() const { return _impl->registrationVersion; }
+
+std::uint64_t PhysicsWorld::LayersVersion(common::LayerMask mask) {
+  Impl& impl = *_impl;
+  // SyncForQuery, which with nothing waiting (a world at rest) has nothing to do.
+  if (impl.layersChanged || (mask & impl.listsWithMoves) != 0 || !impl.dirtyRuns.empty()) impl.SyncForQuery(mask);
+  return impl.layerChanges.VersionOf(mask);
+}
 
 void PhysicsWorld::SyncColliders() { _impl->SyncIfChanged(); }
 

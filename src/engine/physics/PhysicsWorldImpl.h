@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/ColliderRun.h"
 #include "engine/physics/CollisionSpace.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerChanges.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -57,6 +59,9 @@ struct PhysicsWorld::Impl {
 
   // Registration and mirroring.
   int Add(Collider& collider);
+  // PhysicsWorld::ReserveForColliders, for the colliders given or for all of the world's.
+  void ReserveFor(std::span<Collider* const> colliders);
+  void ReserveForEveryCollider();
   void Remove(int slot);
   void SyncAll();
   // Everything when the layer rules changed; otherwise the moved colliders of the lists in
@@ -129,11 +134,15 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRun> runs;
   std::vector<int> freeRuns;
   std::vector<int> dirtyRuns;
+  // Member lists with room made ahead (ReserveFor), handed to runs made in play.
+  std::vector<std::vector<int>> spareRunMembers;
+  bool reserveAtNextPass = false;  // PhysicsWorld::ReserveForColliders was asked for
   static constexpr int kUnqueryableList = 32;
   std::array<std::vector<int>, kUnqueryableList + 1> movedByLayer;
   std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty
   int liveCount = 0;
   std::uint64_t registrationVersion = 0;  // see PhysicsWorld::RegistrationVersion
+  LayerChanges layerChanges;               // see PhysicsWorld::LayersVersion
   bool layersChanged = true;  // the layer rules changed: every collider is filtered again
 
   // Query scratch, made once.

@@ -7,6 +7,7 @@
 #include "engine/analytics/AnalyticsSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/infrastructure/GameConfig.h"
@@ -63,6 +64,9 @@ void LevelsMangerService::LoadCurrentLevel() {
   level::LevelGrowth::ReservePlayerBody(*_currentLevelGameObject,
                                         _resourcesService.GameConfig().SnakeConfig().NodesDistance());
   _gameObjectsService.PrepareScreens();
+  // With the parts and screens made: room for every collider they hold to switch on in play.
+  if (auto* physics = _currentLevelGameObject->GetWorld().FindSystem<engine::physics::PhysicsWorld>())
+    physics->ReserveForColliders();
   // The tweens its gates and the head play come from there, with room made ahead.
   _currentLevelGameObject->GetWorld().System<engine::tween::TweenSystem>();
   engine::analytics::AnalyticsSdk::ReportLevelStart(_currentLevelIndex);

@@ -143,6 +143,31 @@ TEST_F(SimRunnerTest, TheTraceHasOneLinePerFrameWithTheCameraAndEverySnake) {
   EXPECT_EQ(summary["warnings"], nlohmann::json::array());
 }
 
+// The record keeps the snake's and the live camera's paths between frames: renaming an
+// object on the way, or moving the snake under another parent, shows in the next frame.
+TEST_F(SimRunnerTest, TheRecordFollowsRenamedAndMovedObjects) {
+  options.contentDirectory.clear();
+  SimRunner runner(options);
+  ASSERT_TRUE(runner.Boot()) << runner.LoadError();
+  runner.StepFrame();
+  runner.StepFrame();
+  ASSERT_EQ(runner.LastFrame().snakes.size(), 1u);
+  EXPECT_EQ(runner.LastFrame().snakes[0].name, "Game/GameRoot/Level1/PlayerSnake");
+
+  runner.World().FindObject("Game/GameRoot/Level1")->SetName("Renamed");
+  runner.StepFrame();
+  EXPECT_EQ(runner.LastFrame().snakes[0].name, "Game/GameRoot/Renamed/PlayerSnake");
+  ASSERT_TRUE(runner.LastFrame().camera && runner.LastFrame().camera->live);
+  EXPECT_EQ(*runner.LastFrame().camera->live, "Game/GameRoot/Renamed/PlayerSnake/FollowCamera");
+
+  engine::core::SceneObject* snake = runner.World().FindObject("Game/GameRoot/Renamed/PlayerSnake");
+  ASSERT_NE(snake, nullptr);
+  snake->SetParent(runner.World().FindObject("Game/GameRoot"));
+  runner.StepFrame();
+  EXPECT_EQ(runner.LastFrame().snakes[0].name, "Game/GameRoot/PlayerSnake");
+  EXPECT_EQ(*runner.LastFrame().camera->live, "Game/GameRoot/PlayerSnake/FollowCamera");
+}
+
 // Without a trace the summary once listed only the snakes whose controllers were still there
 // at the end, so a player that had died was missing from it.
 TEST_F(SimRunnerTest, ARunWithoutTheTraceListsTheSameSnakesAsOneWithIt) {

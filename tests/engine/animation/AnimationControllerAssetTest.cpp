@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "common/BitwiseEqual.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationControllerAsset.h"
 
@@ -26,6 +29,44 @@ TEST(AnimationControllerAssetTest, ReadsStatesClipsAndTransitionsWithAnyStateFir
   EXPECT_EQ(open.tracks[0].path, "Model/Jaw");
   EXPECT_EQ(open.tracks[0].property, ClipProperty::LocalRotation);
   EXPECT_FLOAT_EQ(open.tracks[0].Sample(0.25f).x, 10.0f);
+}
+
+// A track said to hold one value is skipped past the clip time: sampling it anywhere, between
+// its keys and outside them, must give exactly the bits of its value. Keys whose blend would
+// change the bits (a negative zero turns positive) or that differ are not held.
+TEST(AnimationControllerAssetTest, ATrackHoldsOneValueOnlyWhereEverySampleIsThatValue) {
+  struct Case {
+    const char* what;
+    std::vector<common::Vec3> values;
+    bool holds;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"closed jaw", {{0, 0, 0}, {0, 0, 0}}, true},
+      {"open jaw, three keys", {{35, 0, 0}, {35, 0, 0}, {35, 0, 0}}, true},
+      {"one key", {{-0.0f, 7, 1}}, true},
+      {"no key", {}, true},
+      {"a negative zero", {{-0.0f, 1, 1}, {-0.0f, 1, 1}}, false},
+      {"not a number", {{nan, 0, 0}, {nan, 0, 0}}, false},
+      {"moves", {{0, 0, 0}, {8, 0, 0}}, false},
+      {"moves back", {{35, 0, 0}, {8, 0, 0}, {35, 0, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    ClipTrack track;
+    for (std::size_t i = 0; i < c.values.size(); ++i) track.keys.push_back({0.2f * static_cast<float>(i), c.values[i]});
+    EXPECT_EQ(track.HoldsOneValue(), c.holds) << c.what;
+    if (!c.holds) continue;
+    const common::Vec3 held = track.Sample(0.0f);
+    for (float time = -0.5f; time < 1.0f; time += 0.01f)
+      ASSERT_TRUE(common::BitwiseEqual(track.Sample(time), held)) << c.what << " at " << time;
+  }
+  AnimationClip clip;
+  clip.tracks.resize(2);
+  clip.tracks[0].keys = {{0.0f, {0, 0, 0}}, {1.0f, {0, 0, 0}}};
+  clip.tracks[1].keys = {{0.0f, {1, 2, 3}}};
+  EXPECT_TRUE(clip.HoldsOnePose());
+  clip.tracks[1].keys.push_back({1.0f, {1, 2, 4}});
+  EXPECT_FALSE(clip.HoldsOnePose());
 }
 
 struct BadAsset {

@@ -107,6 +107,38 @@ TEST(Lifecycle, PerFrameCallbacksKeepCreationOrderWhileComponentsWithoutThemDrop
                       "c.frame"}));
 }
 
+// Once a class is known to leave OnFrame to the base, its components skip the per-frame list,
+// switched off or made later; components of classes with work, switched off while that was
+// learnt or made switched off afterwards, still get theirs in creation order once on.
+TEST(Lifecycle, ComponentsSwitchedOffWhileAClassIsLearntKeepTheirFramesWhenSwitchedOn) {
+  class Plain : public engine::core::Component {};
+  Log log;  // outlives the world, which still reports while tearing down
+  World world;
+  SceneObject& waiting = world.CreateObject("Waiting");
+  waiting.SetActive(false);
+  waiting.AddComponent<Plain>();
+  waiting.AddComponent<Recorder>(log, "a");
+  SceneObject& o = world.CreateObject("O");
+  o.AddComponent<Plain>();
+  Recorder& b = o.AddComponent<Recorder>(log, "b");
+  world.Step();  // Plain is learnt here, with a switched off
+  SceneObject& later = world.CreateObject("Later");
+  later.SetActive(false);
+  later.AddComponent<Plain>();
+  later.AddComponent<Recorder>(log, "c");
+  world.Step();
+  log.clear();
+
+  waiting.SetActive(true);
+  later.SetActive(true);
+  b.SetEnabled(false);
+  world.Step();
+  b.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(log, (Log{"a.on", "c.on", "b.off", "a.first", "c.first", "a.frame", "c.frame", "b.on", "a.frame",
+                      "b.frame", "c.frame"}));
+}
+
 TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndHandlesThenReadAsAbsent) {
   Log log;  // outlives the world, which still reports while tearing down
   World world;

@@ -113,10 +113,11 @@ enum class Placing { Alone, Chained, Together };
 // A snake-like chain of owner-placed parts winding through triggers, solids and spheres,
 // with the game's layers (parts never pair with parts). Played with each way of placing:
 // every contact, box overlap and ray must come out the same, also while parts are inserted,
-// cut away, switched off and moved to another layer.
+// cut away, switched off and moved to another layer, and with the world's room for its
+// colliders made ahead (its runs then take member lists made in advance).
 class ChainScene {
  public:
-  explicit ChainScene(Placing placing) : _placing(placing) {
+  explicit ChainScene(Placing placing, bool roomMadeAhead = false) : _placing(placing) {
     Physics().SetLayers(PhysicsLayers::Load(COIL_CONTENT_DIR "/Configs/PhysicsLayers.json"));
     _snake = &_world.CreateObject("Snake");
     _snake->SetLayer(6);
@@ -138,6 +139,7 @@ class ChainScene {
       ball.AddComponent<engine::physics::SphereCollider>(0.5f, true);
       ball.AddComponent<VolumeRecorder>(_log, "ball");
     }
+    if (roomMadeAhead) Physics().ReserveForColliders();
   }
 
   // One frame: the chain moves on along a wave, with the changes of that frame.
@@ -223,15 +225,18 @@ TEST(ChainedPartsTest, SharingProxiesAndPlacingTogetherChangeNoContactAndNoQuery
   ChainScene chained(Placing::Chained);
   ChainScene together(Placing::Together);
   ChainScene alone(Placing::Alone);
+  ChainScene reserved(Placing::Together, true);
   int contacts = 0;
   for (int frame = 0; frame < 260; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     chained.Step(frame);
     together.Step(frame);
     alone.Step(frame);
+    reserved.Step(frame);
     const Log expected = alone.TakeLog();
     ASSERT_EQ(chained.TakeLog(), expected);
     ASSERT_EQ(together.TakeLog(), expected);
+    ASSERT_EQ(reserved.TakeLog(), expected);
     for (const std::string& line : expected) contacts += line.find('+') != std::string::npos ? 1 : 0;
   }
   // The scene is no empty stage: the chain meets most of what it passes.

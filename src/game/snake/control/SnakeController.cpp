@@ -101,6 +101,7 @@ void SnakeController::OnSwitchedOff() {
   if (level::CollisionHandler* relay = _collisionHandler.Get())
     relay->OnEnter.Unsubscribe<&SnakeController::OnCollisionEnter_Handler>(this);
   _model->OnSnakeDeath.Unsubscribe<&SnakeController::OnSnakeDeath_Handler>(this);
+  ForgetRide();
   _view->Dispose();
 }
 
@@ -165,11 +166,17 @@ void SnakeController::OnTriggered_Handler(std::shared_ptr<movement::ISnakeMoveme
   auto rotation = std::dynamic_pointer_cast<movement::RotationMovement>(snakeMovement);
   if (!rotation) return;
   _movement->SetMovementModifier(rotation);
-  // Weak: the movement holds the ride, and the ride's handler must not hold the movement.
-  std::weak_ptr<movement::SnakeMovement> weakMovement = _movement;
-  rotation->OnComplete.Subscribe(common::Event<>::Handler::FromCallable([weakMovement] {
-    if (auto m = weakMovement.lock()) m->RemoveMovementModifier();
-  }));
+  // The handler holds neither the movement nor the ride; only the last ride is listened to.
+  ForgetRide();
+  rotation->OnComplete.Subscribe<&SnakeController::OnRideComplete_Handler>(this);
+  _ride = rotation;
+}
+
+void SnakeController::OnRideComplete_Handler() { _movement->RemoveMovementModifier(); }
+
+void SnakeController::ForgetRide() {
+  if (auto ride = _ride.lock()) ride->OnComplete.Unsubscribe<&SnakeController::OnRideComplete_Handler>(this);
+  _ride.reset();
 }
 
 void SnakeController::OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour> snakeBehaviour) {

@@ -28,6 +28,10 @@ namespace game::level {
 class CollisionHandler;
 }
 
+namespace game::snake::movement {
+class RotationMovement;
+}
+
 namespace game::snake::control {
 
 class ISnakeBehaviour;
@@ -86,6 +90,9 @@ class SnakeController : public engine::core::Component {
   bool IsBuilt() const { return _model && _view && _movement && _inputHandler; }
   void ApplyMovement(const common::Vec3& movement);
   void OnTriggered_Handler(std::shared_ptr<movement::ISnakeMovement> snakeMovement);
+  void OnRideComplete_Handler();
+  // Stops listening to the last ride (it may go on to another snake, or outlive this one).
+  void ForgetRide();
   void OnBehaviourChanged_Handler(std::shared_ptr<ISnakeBehaviour> snakeBehaviour);
   void OnFoodInsideArea_Handler(bool isShouldOpenMouth);
   void OnCollisionEnter_Handler(engine::physics::Collider& other);
@@ -101,6 +108,8 @@ class SnakeController : public engine::core::Component {
   std::unique_ptr<movement::ISnakeInputHandler> _inputHandler;
   // This snake's chase of the enemies it swallows, made with the snake.
   std::unique_ptr<EnemySnakeFollow> _enemyFollow;
+  // The last ride installed, whose completion this controller listens to.
+  std::weak_ptr<movement::RotationMovement> _ride;
   configs::SnakeConfig _snakeConfig;
   configs::MovementConfig _movementConfig;
 };

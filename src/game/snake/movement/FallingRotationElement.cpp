@@ -18,7 +18,8 @@ void FallingRotationElement::DescribeFields(engine::assets::FieldList<FallingRot
 }
 
 std::shared_ptr<ISnakeMovement> FallingRotationElement::GetMovement(const common::Vec3& position) {
-  _rotationMovement = MakeMovement(position);
+  // The last ride is held here too; it may be handed out again when only that holds it.
+  _rotationMovement = MakeMovement(position, _rotationMovement.get());
   _isActive = true;
   auto& transform = GetTransform();
   // An absolute world rotation, not a turn applied on top of the current one.

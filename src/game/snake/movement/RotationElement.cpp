@@ -1,6 +1,8 @@
 #include "game/snake/movement/RotationElement.h"
 
+#include "engine/assets/AssetServices.h"
 #include "engine/assets/Reflection.h"
+#include "engine/core/World.h"
 #include "game/snake/movement/RotationMovement.h"
 
 namespace game::snake::movement {
@@ -34,9 +36,24 @@ std::shared_ptr<ISnakeMovement> RotationElement::GetMovement(const common::Vec3&
   return MakeMovement(position);
 }
 
-std::shared_ptr<RotationMovement> RotationElement::MakeMovement(const common::Vec3& position) const {
-  return std::make_shared<RotationMovement>(position, *_mainPoint, *_exitPoint, _radius, _forwardSpeed,
-                                            _rotationSpeed, _length);
+void RotationElement::OnFirstFrame() {
+  // Only where a ride could be made now: the points set and the world able to copy.
+  if (!_rides.empty() || !_mainPoint || !_exitPoint) return;
+  if (GetWorld().FindSystem<engine::assets::AssetServices>() == nullptr) return;
+  _rides.push_back(std::make_shared<RotationMovement>(common::Vec3{}, *_mainPoint, *_exitPoint, _radius,
+                                                      _forwardSpeed, _rotationSpeed, _length));
+}
+
+std::shared_ptr<RotationMovement> RotationElement::MakeMovement(const common::Vec3& position,
+                                                                const RotationMovement* alsoHeldBy) {
+  for (const auto& ride : _rides) {
+    const long holders = ride.get() == alsoHeldBy ? 2 : 1;
+    if (ride.use_count() != holders) continue;
+    ride->Restart(position, *_mainPoint, *_exitPoint, _radius, _forwardSpeed, _rotationSpeed, _length);
+    return ride;
+  }
+  return _rides.emplace_back(std::make_shared<RotationMovement>(position, *_mainPoint, *_exitPoint, _radius,
+                                                                _forwardSpeed, _rotationSpeed, _length));
 }
 
 }  // namespace game::snake::movement

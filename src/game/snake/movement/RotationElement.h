@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "common/Vec3.h"
 #include "engine/assets/FieldList.h"
@@ -16,6 +17,10 @@ namespace game::snake::movement {
 //
 // The main point's world position lies on the ride's axis, its forward axis is the
 // direction of advance and its up axis points from the axis to the head at the start.
+//
+// The element keeps the rides it hands out and hands out again one that nobody else holds
+// any more, restarted; on its first frame it makes one ready (with its axis copy), so a
+// snake meeting it mid-level makes nothing.
 class RotationElement : public engine::core::Component {
  public:
   RotationElement() = default;
@@ -24,11 +29,17 @@ class RotationElement : public engine::core::Component {
 
   static void DescribeFields(engine::assets::FieldList<RotationElement>& fields);
 
-  // A fresh ride for a head at `position`; the base element remembers nothing of it.
+  // A ride for a head at `position`, as a new one would start; the base element remembers
+  // nothing of it but keeps it for a later ride once nobody else holds it.
   virtual std::shared_ptr<ISnakeMovement> GetMovement(const common::Vec3& position);
 
  protected:
-  std::shared_ptr<class RotationMovement> MakeMovement(const common::Vec3& position) const;
+  void OnFirstFrame() override;
+
+  // A kept ride that nobody else holds (but `alsoHeldBy`, when given), restarted, or else a
+  // new one, kept too.
+  std::shared_ptr<class RotationMovement> MakeMovement(const common::Vec3& position,
+                                                       const RotationMovement* alsoHeldBy = nullptr);
 
   engine::core::Handle<engine::core::SceneObject> _mainPoint;
   engine::core::Handle<engine::core::SceneObject> _exitPoint;
@@ -36,6 +47,9 @@ class RotationElement : public engine::core::Component {
   float _forwardSpeed = 0.0f;   // advance along the axis, world units per second
   float _rotationSpeed = 0.0f;  // turn about the axis, degrees per second
   float _length = 0.0f;         // advance along the axis before turning to the exit, world units
+
+ private:
+  std::vector<std::shared_ptr<RotationMovement>> _rides;
 };
 
 }  // namespace game::snake::movement

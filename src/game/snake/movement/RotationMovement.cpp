@@ -13,13 +13,39 @@ using engine::core::Space;
 
 RotationMovement::RotationMovement(const Vec3& position, SceneObject& mainPoint, SceneObject& exitPoint, float radius,
                                    float forwardSpeed, float rotationSpeed, float length)
-    : _mainPoint(CreateBufferForMainPoint(mainPoint)),
-      _exitPoint(&exitPoint),
-      _radius(radius),
-      _forwardSpeed(forwardSpeed),
-      _rotationSpeed(rotationSpeed),
-      _length(length),
-      _rotationDirection(position.x >= 0.0f ? 1.0f : -1.0f) {
+    : _mainPointSource(&mainPoint), _mainPoint(CreateBufferForMainPoint(mainPoint)) {
+  OnComplete.Reserve(1);  // the snake's handler, again after every restart
+  Begin(position, exitPoint, radius, forwardSpeed, rotationSpeed, length);
+}
+
+void RotationMovement::Restart(const Vec3& position, SceneObject& mainPoint, SceneObject& exitPoint, float radius,
+                               float forwardSpeed, float rotationSpeed, float length) {
+  SceneObject* buffer = _mainPoint.Get();
+  if (buffer != nullptr && _mainPointSource.Get() == &mainPoint && buffer->Parent() == mainPoint.Parent() &&
+      !buffer->IsBeingDestroyed()) {
+    PlaceBuffer(*buffer, mainPoint);
+  } else {
+    _mainPointSource = &mainPoint;
+    _mainPoint = CreateBufferForMainPoint(mainPoint);
+  }
+  OnComplete.Clear();
+  _config = configs::MovementConfig{};
+  _position = Vec3{};
+  _currentLength = 0.0f;
+  _isEntry = true;
+  _isRotation = true;
+  _isExit = true;
+  Begin(position, exitPoint, radius, forwardSpeed, rotationSpeed, length);
+}
+
+void RotationMovement::Begin(const Vec3& position, SceneObject& exitPoint, float radius, float forwardSpeed,
+                             float rotationSpeed, float length) {
+  _exitPoint = &exitPoint;
+  _radius = radius;
+  _forwardSpeed = forwardSpeed;
+  _rotationSpeed = rotationSpeed;
+  _length = length;
+  _rotationDirection = position.x >= 0.0f ? 1.0f : -1.0f;
   const auto& axis = _mainPoint->GetTransform();
   _entryPoint = axis.Position() + axis.Up() * _radius;
 }
@@ -27,9 +53,15 @@ RotationMovement::RotationMovement(const Vec3& position, SceneObject& mainPoint,
 Handle<SceneObject> RotationMovement::CreateBufferForMainPoint(SceneObject& mainPoint) {
   const auto& registry = mainPoint.GetWorld().System<engine::assets::AssetServices>().Registry();
   SceneObject& copy = engine::assets::ObjectCopier(registry).Copy(mainPoint, mainPoint.Parent(), true);
-  const auto& original = mainPoint.GetTransform();
-  copy.GetTransform().SetPositionAndRotation(original.Position(), original.Rotation());
+  PlaceBuffer(copy, mainPoint);
   return Handle<SceneObject>(&copy);
+}
+
+void RotationMovement::PlaceBuffer(SceneObject& buffer, const SceneObject& mainPoint) {
+  // Position and rotation are set from the world values alone, whatever the copy's local
+  // placement was before: a ride's moved copy lands exactly where a new one would.
+  const auto& original = mainPoint.GetTransform();
+  buffer.GetTransform().SetPositionAndRotation(original.Position(), original.Rotation());
 }
 
 void RotationMovement::GetMovementVector(float timeStep, const Vec3& /*input*/, Vec3& movement) {

@@ -16,7 +16,10 @@ namespace game::snake::movement {
 // The axis is a copy of the element's main point (with its children and components, made
 // through the world's asset services), put under the same parent at construction, so the
 // element's own main point never moves and the axis follows whatever carries the element.
-// The copy stays in the scene and goes away with the level.
+// The copy stays in the scene and goes away with the level. An element keeps the rides it
+// has handed out and starts a finished one again (Restart) instead of making another: the
+// same copy is then placed on the main point again, which gives it the placement a new
+// copy would have.
 class RotationMovement final : public ISnakeMovement {
  public:
   // Distance (world units) at which the entry and exit points count as reached. A point within
@@ -29,6 +32,13 @@ class RotationMovement final : public ISnakeMovement {
   RotationMovement(const common::Vec3& position, engine::core::SceneObject& mainPoint,
                    engine::core::SceneObject& exitPoint, float radius, float forwardSpeed, float rotationSpeed,
                    float length);
+
+  // Starts this ride again as a ride made now with these arguments would start: no
+  // subscribers, the default record, the entry phase, the axis copy placed on the main point
+  // (a new copy when the old one has gone or the main point is another object or has moved
+  // to another parent).
+  void Restart(const common::Vec3& position, engine::core::SceneObject& mainPoint, engine::core::SceneObject& exitPoint,
+               float radius, float forwardSpeed, float rotationSpeed, float length);
 
   const configs::MovementConfig& Config() const override { return _config; }
   void SetConfig(const configs::MovementConfig& config) override { _config = config; }
@@ -54,6 +64,10 @@ class RotationMovement final : public ISnakeMovement {
  private:
   static engine::core::Handle<engine::core::SceneObject> CreateBufferForMainPoint(
       engine::core::SceneObject& mainPoint);
+  // Places the axis copy where the main point is, keeping the copy's own scale.
+  static void PlaceBuffer(engine::core::SceneObject& buffer, const engine::core::SceneObject& mainPoint);
+  void Begin(const common::Vec3& position, engine::core::SceneObject& exitPoint, float radius, float forwardSpeed,
+             float rotationSpeed, float length);
 
   common::Vec3 StepTowards(const common::Vec3& target, float timeStep) const;
   bool Reaches(const common::Vec3& target, float timeStep) const;
@@ -63,14 +77,15 @@ class RotationMovement final : public ISnakeMovement {
 
   configs::MovementConfig _config{};
   common::Vec3 _position;
+  engine::core::Handle<engine::core::SceneObject> _mainPointSource;  // what the axis is a copy of
   engine::core::Handle<engine::core::SceneObject> _mainPoint;
   engine::core::Handle<engine::core::SceneObject> _exitPoint;
   common::Vec3 _entryPoint;
-  float _radius;
-  float _forwardSpeed;
-  float _rotationSpeed;
-  float _length;
-  float _rotationDirection;
+  float _radius = 0.0f;
+  float _forwardSpeed = 0.0f;
+  float _rotationSpeed = 0.0f;
+  float _length = 0.0f;
+  float _rotationDirection = 1.0f;
   float _currentLength = 0.0f;
   bool _isEntry = true;
   bool _isRotation = true;

@@ -93,6 +93,39 @@ bool SameBits(Lanes a, Lanes b) {
   return ((differ[0] | differ[1]) | (differ[2] | differ[3])) == 0;
 }
 
+// `v` in every lane, its sign kept also for -0 (which 0 + v would lose).
+Lanes Broadcast(float v) { return Lanes{v, v, v, v}; }
+
+// Four points given as their x's, y's and z's in lanes, written as the Vec3s from `out` on.
+void StoreFour(Vec3* out, Lanes x, Lanes y, Lanes z) {
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  float* const to = &out->x;
+#if defined(__SSE__)
+  const __m128 xyLow = _mm_unpacklo_ps(x, y);   // x0 y0 x1 y1
+  const __m128 xyHigh = _mm_unpackhi_ps(x, y);  // x2 y2 x3 y3
+  const __m128 zx = _mm_shuffle_ps(z, xyLow, _MM_SHUFFLE(2, 2, 0, 0));        // z0 z0 x1 x1
+  const __m128 yz = _mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1));            // y1 y1 z1 z1
+  const __m128 zx3 = _mm_shuffle_ps(z, xyHigh, _MM_SHUFFLE(2, 2, 2, 2));      // z2 z2 x3 x3
+  const __m128 yz3 = _mm_shuffle_ps(xyHigh, z, _MM_SHUFFLE(3, 3, 3, 3));      // y3 y3 z3 z3
+  _mm_storeu_ps(to, _mm_shuffle_ps(xyLow, zx, _MM_SHUFFLE(2, 0, 1, 0)));      // x0 y0 z0 x1
+  _mm_storeu_ps(to + 4, _mm_shuffle_ps(yz, xyHigh, _MM_SHUFFLE(1, 0, 2, 0)));  // y1 z1 x2 y2
+  _mm_storeu_ps(to + 8, _mm_shuffle_ps(zx3, yz3, _MM_SHUFFLE(2, 0, 2, 0)));   // z2 x3 y3 z3
+#else
+  for (int lane = 0; lane < 4; ++lane) {
+    to[3 * lane] = x[lane];
+    to[3 * lane + 1] = y[lane];
+    to[3 * lane + 2] = z[lane];
+  }
+#endif
+}
+
+// The first `count` (under four) of such points: what fits before the ring's seam point.
+void StoreFew(Vec3* out, std::size_t count, Lanes x, Lanes y, Lanes z) {
+  Vec3 four[4];
+  StoreFour(four, x, y, z);
+  std::memcpy(static_cast<void*>(out), four, count * sizeof(Vec3));
+}
+
 // std::min and std::max lane by lane.
 Lanes Lower(Lanes a, Lanes b) { return b < a ? b : a; }
 Lanes Higher(Lanes a, Lanes b) { return a < b ? b : a; }
@@ -128,13 +161,23 @@ void SnakeMeshBuilder::GenerateNodeBaseVertices(int verticesInNode) {
   // The seam point repeats the first one so the texture's u can run from 0 to 1.
   _nodeBaseVertices.push_back(_nodeBaseVertices.front());
   _ringPoints.clear();
-  _ringHeights.clear();
   for (const Vec3& p : _nodeBaseVertices) {
     const Lanes y = Lanes{} + p.y;
     _ringPoints.push_back({Lanes{} + p.x, y, y - 1.0f});
-    _ringHeights.push_back(p.y);
   }
-  _normalShrink.assign(_ringPoints.size(), 0.0f);
+  // The points but the seam four at a time, the last four filled up with the first point.
+  _ringQuads.clear();
+  const std::size_t real = _nodeBaseVertices.size() - 1;
+  for (std::size_t k = 0; k < real; k += 4) {
+    RingPoint quad{};
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      const Vec3& p = _nodeBaseVertices[k + lane < real ? k + lane : 0];
+      quad.x[lane] = p.x;
+      quad.y[lane] = p.y;
+      quad.cosine[lane] = p.y - 1.0f;
+    }
+    _ringQuads.push_back(quad);
+  }
   _ringUs.clear();
   for (int k = 0; k <= verticesInNode; ++k) _ringUs.push_back(GenerateVertexUV(0.0f, k).x);
 }
@@ -184,7 +227,7 @@ void SnakeMeshBuilder::UnitDirections(std::span<const model::SnakeNode> nodes) {
   _vs.resize(count);
   Lanes* const units = _units.data();
   float* const vs = _vs.data();
-  const Lanes period = Lanes{} + _textureTailPeriod;
+  const Lanes period = Broadcast(_textureTailPeriod);
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const model::SnakeNode* const four = nodes.data() + i;
@@ -334,53 +377,50 @@ void SnakeMeshBuilder::RadiusSlopes() const {
 bool SnakeMeshBuilder::WriteNormals(unsigned build, std::span<Vec3> out) const {
   const std::size_t n = _ringPoints.size();
   if (build != _build || out.size() != _rings.size() * n) return false;
-  const RingPoint* const points = _ringPoints.data();
-  float* const shrink = _normalShrink.data();
   RadiusSlopes();
   const float* const slopes = _slopes.data();
+  const RingPoint* const quads = _ringQuads.data();
   Vec3* normal = out.data();
   for (std::size_t i = 0; i < _rings.size(); ++i, normal += n) {
-    const Ring& ring = _rings[i];
-    const float slope = slopes[i];
-    if (slope == 0.0f) {
-      WriteRingOutward(ring, points, n, normal);
-    } else {
-      TiltShrink(slope, n - 1, shrink);
-      WriteRingTilted(ring, points, n, slope, shrink, normal);
-    }
+    WriteRingNormals(_rings[i], quads, n - 1, slopes[i], normal);
     normal[n - 1] = normal[0];  // the seam point
   }
   return true;
 }
 
-void SnakeMeshBuilder::TiltShrink(float slope, std::size_t count, float* shrink) const {
-  // One run of independent square roots and divisions, which the compiler does four at a
-  // time (each exactly as the single one would be), instead of one of each per point
-  // waiting behind that point's other work.
-  const float* const cosines = _ringHeights.data();
-  for (std::size_t k = 0; k < count; ++k) {
-    const float tilt = slope * cosines[k];
-    shrink[k] = 1.0f / std::sqrt(1.0f + tilt * tilt);
-  }
-}
-
-void SnakeMeshBuilder::WriteRingOutward(const Ring& ring, const RingPoint* points, std::size_t n, Vec3* normal) {
-  const Lanes unitX = ring.unitX;
-  const Lanes unitY = ring.unitY;
-  for (std::size_t k = 0; k + 1 < n; ++k) StoreWide(normal + k, unitX * points[k].x + unitY * points[k].cosine);
-}
-
-void SnakeMeshBuilder::WriteRingTilted(const Ring& ring, const RingPoint* points, std::size_t n, float slope,
-                                       const float* shrink, Vec3* normal) {
+void SnakeMeshBuilder::WriteRingNormals(const Ring& ring, const RingPoint* quads, std::size_t count, float slope,
+                                        Vec3* normal) {
+  // Four points at a time, each lane one point's x, y or z: the same operations in the same
+  // order as one point's lanes took them, with no lane left idle and the square roots and
+  // divisions of the tilts among the point's other work.
   // With the radius r growing by r' along the body, the surface at angle a moves out by
-  // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much.
-  const Lanes unitX = ring.unitX;
-  const Lanes unitY = ring.unitY;
-  const Lanes unitAlong = ring.unitAlong;
-  for (std::size_t k = 0; k + 1 < n; ++k) {
-    const Lanes outward = unitX * points[k].x + unitY * points[k].cosine;
-    const float tilt = slope * points[k].y[0];
-    StoreWide(normal + k, (outward + unitAlong * tilt) * shrink[k]);
+  // r' (1 + cos a) per unit of length, which tilts its normal toward the head by that much;
+  // 1 / sqrt(1 + tilt^2) brings it back to unit length.
+  const Lanes xOfX = Broadcast(ring.unitX[0]), yOfX = Broadcast(ring.unitX[1]), zOfX = Broadcast(ring.unitX[2]);
+  const Lanes xOfY = Broadcast(ring.unitY[0]), yOfY = Broadcast(ring.unitY[1]), zOfY = Broadcast(ring.unitY[2]);
+  const Lanes xAlong = Broadcast(ring.unitAlong[0]), yAlong = Broadcast(ring.unitAlong[1]),
+              zAlong = Broadcast(ring.unitAlong[2]);
+  const auto store = [&](std::size_t k, Lanes x, Lanes y, Lanes z) {
+    if (k + 4 <= count) {
+      StoreFour(normal + k, x, y, z);
+    } else {
+      StoreFew(normal + k, count - k, x, y, z);
+    }
+  };
+  if (slope == 0.0f) {
+    for (std::size_t k = 0; k < count; k += 4, ++quads) {
+      const RingPoint& q = *quads;
+      store(k, xOfX * q.x + xOfY * q.cosine, yOfX * q.x + yOfY * q.cosine, zOfX * q.x + zOfY * q.cosine);
+    }
+    return;
+  }
+  for (std::size_t k = 0; k < count; k += 4, ++quads) {
+    const RingPoint& q = *quads;
+    const Lanes tilt = slope * q.y;
+    const Lanes shrink = 1.0f / SquareRoots(1.0f + tilt * tilt);
+    store(k, ((xOfX * q.x + xOfY * q.cosine) + xAlong * tilt) * shrink,
+          ((yOfX * q.x + yOfY * q.cosine) + yAlong * tilt) * shrink,
+          ((zOfX * q.x + zOfY * q.cosine) + zAlong * tilt) * shrink);
   }
 }
 

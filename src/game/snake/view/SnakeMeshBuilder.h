@@ -119,14 +119,10 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   void GenerateVertices(std::span<common::Vec3> vertices, bool keepUnmovedRings);
   // Writes the ring's points from `out` on and keeps the box around them with the ring.
   static void WriteRing(Ring& ring, const RingPoint* points, std::size_t n, common::Vec3* out);
-  // 1 / sqrt(1 + tilt^2) of the first `count` ring points, with tilt = slope * y: the length
-  // the tilted normals are brought back to 1 with.
-  void TiltShrink(float slope, std::size_t count, float* shrink) const;
-  // A ring's normals but the seam's: the points' outward directions, tilted along the body
-  // by `slope` per unit of the pattern's y and shrunk by `shrink` in the second form.
-  static void WriteRingOutward(const Ring& ring, const RingPoint* points, std::size_t n, common::Vec3* normal);
-  static void WriteRingTilted(const Ring& ring, const RingPoint* points, std::size_t n, float slope,
-                              const float* shrink, common::Vec3* normal);
+  // A ring's normals but the seam's, from the four-point groups of the pattern: the
+  // points' outward directions, tilted along the body by `slope` per unit of the pattern's y.
+  static void WriteRingNormals(const Ring& ring, const RingPoint* quads, std::size_t count, float slope,
+                               common::Vec3* normal);
   void GenerateUVs();
   common::Vec2 GenerateVertexUV(float nodeLength, int k) const;
   void CreateTriangles(int vertexCount);
@@ -138,10 +134,10 @@ class SnakeMeshBuilder : public engine::render::IMeshSource {
   std::vector<common::Vec3> _nodeBaseVertices;
   std::vector<float> _ringUs;          // u of each ring point
   std::vector<RingPoint> _ringPoints;  // the pattern, ready to be multiplied lane by lane
-  std::vector<float> _ringHeights;     // the pattern's y, one float a point
-  mutable std::vector<float> _normalShrink;
+  // The same but the seam point four points a group, each lane one point.
+  std::vector<RingPoint> _ringQuads;
   mutable std::vector<float> _slopes;       // RadiusSlopes' answer, one a ring
-  mutable std::vector<float> _slopeGrowth;  // and its room for each ring's growth  // WriteNormals' room for a ring's TiltShrink
+  mutable std::vector<float> _slopeGrowth;  // and its room for each ring's growth
   std::vector<Ring> _rings;            // one per node of the current build
   std::vector<Lanes> _units;           // UnitDirections' answer, one a node
   std::vector<float> _vs;              // and each node's v

@@ -149,4 +149,26 @@ TEST_F(SnakeControllerEdges, FoodGrowsByTheGamesSpacingAndASmallMealStillBulgesE
   EXPECT_EQ(snake.Model()->NodeScaleEffects().size(), 2u);
 }
 
+// Guards against a ride that outlives its snake (an element keeps its rides to hand them out
+// again) still calling into the snake's freed controller when it completes.
+TEST_F(SnakeControllerEdges, ARideThatOutlivesItsSnakeNoLongerCallsIt) {
+  SnakeController& snake = Snake({});
+  auto ride = std::dynamic_pointer_cast<game::snake::movement::RotationMovement>(Ride(snake));
+  ASSERT_NE(ride, nullptr);
+  snake._triggers->OnTriggered.Raise(ride);
+  ASSERT_EQ(ride->OnComplete.SubscriberCount(), 1u);
+  world.Destroy(snake.Object());
+  Frames(2);
+
+  EXPECT_EQ(ride->OnComplete.SubscriberCount(), 0u);
+  Vec3 head = ride->Position();
+  for (int i = 0; i < 400; ++i) {
+    Vec3 movement;
+    ride->SetPosition(head);
+    ride->GetMovementVector(0.02f, Vec3::Zero(), movement);
+    head += movement;
+  }
+  EXPECT_GT(ride->Progress(), 1.0f);
+}
+
 }  // namespace

@@ -114,4 +114,22 @@ TEST_F(FallingRotationElementTest, SecondRequestRestartsTheTippingFromTheCurrent
   EXPECT_NE(first->AxisObject(), second->AxisObject());
 }
 
+// The element follows the last ride it handed out, so it holds that ride too: once the snake
+// lets go of it, the next request restarts that same ride instead of making another.
+TEST_F(FallingRotationElementTest, ARideOnlyTheElementStillFollowsIsHandedOutAgainFromItsStart) {
+  Vec3 head = mainPoint.GetTransform().Position() + Vec3{0.0f, 1.0f, 0.0f};
+  auto first = Ask(head);
+  for (int i = 0; i < 5; ++i) Frame(world, *first, head);
+  ASSERT_GT(first->Progress(), 0.0f);
+  const RotationMovement* firstRide = first.get();
+  const Quat halfway = post.GetTransform().Rotation();
+  first.reset();
+
+  auto again = Ask(head);
+  EXPECT_EQ(again.get(), firstRide);
+  EXPECT_EQ(again->Progress(), 0.0f);
+  world.Step();
+  ExpectSameRotation(post.GetTransform().Rotation(), halfway);
+}
+
 }  // namespace

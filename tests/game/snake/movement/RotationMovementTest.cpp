@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "MovementTestSupport.h"
 #include "engine/core/World.h"
@@ -203,6 +204,44 @@ TEST_F(RotationMovementTest, EachRideHasItsOwnAxisCopyUnderTheMainPointsParent) 
   ExpectNear(rideA->AxisObject()->GetTransform().Position(), rideB->AxisObject()->GetTransform().Position());
   ExpectNear(mainPoint.GetTransform().Position(), {0.0f, 1.0f, 10.0f});
   ExpectNear(element.GetTransform().Position(), Vec3::Zero());
+}
+
+// The element hands a finished ride out again: it must ride as a new one would, step for
+// step, although its axis copy moved and turned and its completion was listened to before.
+TEST_F(RotationMovementTest, ARideHandedOutAgainRidesExactlyAsANewOne) {
+  const Vec3 start{0.5f, 0.5f, 6.0f};
+  const auto rideThrough = [this](RotationMovement& ride, Vec3 head) {
+    std::vector<Vec3> steps;
+    int completions = 0;
+    auto counter = common::Delegate<void()>::FromCallable([&completions] { ++completions; });
+    ride.OnComplete.Subscribe(counter);
+    for (int i = 0; i < 500 && completions == 0; ++i) steps.push_back(Step(ride, head));
+    ride.OnComplete.Unsubscribe(counter);
+    EXPECT_EQ(completions, 1);
+    return steps;
+  };
+  auto first = Ride(start);
+  int staleCalls = 0;
+  first->OnComplete.Subscribe(common::Delegate<void()>::FromCallable([&staleCalls] { ++staleCalls; }));
+  const RotationMovement* firstRide = first.get();
+  const std::vector<Vec3> fresh = rideThrough(*first, start);
+  ASSERT_GT(fresh.size(), 10u);
+  EXPECT_GT(first->Progress(), 1.0f);
+  staleCalls = 0;
+  first.reset();
+
+  auto again = Ride(start);
+  EXPECT_EQ(again.get(), firstRide) << "the finished ride is used again";
+  EXPECT_EQ(again->Progress(), 0.0f);
+  EXPECT_EQ(again->AxisObject()->GetTransform().Position(), mainPoint.GetTransform().Position());
+  EXPECT_EQ(again->AxisObject()->GetTransform().Rotation(), mainPoint.GetTransform().Rotation());
+  const std::vector<Vec3> reused = rideThrough(*again, start);
+  ASSERT_EQ(reused.size(), fresh.size());
+  for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(reused[i], fresh[i]) << "step " << i;
+  EXPECT_EQ(staleCalls, 0) << "the earlier ride's listener was let go";
+
+  auto held = Ride(start);
+  EXPECT_NE(held.get(), again.get()) << "a ride still held is not handed out";
 }
 
 }  // namespace
