@@ -1,5 +1,7 @@
 #include "engine/assets/ContentPath.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace engine::assets {
@@ -30,31 +32,37 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
                                              std::string& error) const {
   error = ProblemWith(resourcePath);
   if (!error.empty()) return std::nullopt;
-  const fs::path relative(std::string(resourcePath) + std::string(extension));
-  fs::path file = _root / relative;
+  // The root joined with the relative path as the path operator joins them.
+  std::string file = _root.native();
+  if (!file.empty() && file.back() != '/') file += '/';
+  const std::size_t relativeStart = file.size();
+  file.append(resourcePath).append(extension);
   std::error_code ec;
-  if (!StaysInside(file, relative, ec)) {
+  if (!StaysInside(file, relativeStart, ec)) {
     error = ec == std::errc::too_many_symbolic_link_levels
                 ? "the resource path \"" + std::string(resourcePath) + "\" is a loop of symbolic links"
                 : "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
     return std::nullopt;
   }
-  return file;
+  return fs::path(std::move(file));
 }
 
 // The walk is lstat per part below the root: a part that is no symbolic link cannot lead
 // out (the parts are checked for "." and ".." already), so only a link found on the way costs
 // the full canonical comparison. weakly_canonical on every load asked readlink of every part,
-// and each of those failed for plain files and folders.
-bool ContentPath::StaysInside(const fs::path& file, const fs::path& relative, std::error_code& ec) const {
-  fs::path walked = _root;
-  for (const fs::path& part : relative) {
-    walked /= part;
-    const fs::file_status status = fs::symlink_status(walked, ec);
-    if (ec || status.type() == fs::file_type::not_found) return true;  // nothing below can be a link
-    if (status.type() == fs::file_type::symlink) return LinkStaysInside(file, ec);
+// and each of those failed for plain files and folders. Each part is looked at in place, its
+// end cut off for the call.
+bool ContentPath::StaysInside(std::string& file, std::size_t relativeStart, std::error_code& ec) const {
+  for (std::size_t end = file.find('/', relativeStart);; end = file.find('/', end + 1)) {
+    const bool last = end == std::string::npos;
+    if (!last) file[end] = '\0';
+    struct stat status {};
+    const bool failed = ::lstat(file.c_str(), &status) != 0;
+    if (!last) file[end] = '/';
+    if (failed) return true;  // nothing below can be a link
+    if (S_ISLNK(status.st_mode)) return LinkStaysInside(fs::path(file), ec);
+    if (last) return true;
   }
-  return true;
 }
 
 bool ContentPath::LinkStaysInside(const fs::path& file, std::error_code& ec) const {

@@ -26,7 +26,7 @@ class ContentPath {
   static std::string ProblemWith(std::string_view resourcePath);
 
  private:
-  bool StaysInside(const std::filesystem::path& file, const std::filesystem::path& relative, std::error_code& ec) const;
+  bool StaysInside(std::string& file, std::size_t relativeStart, std::error_code& ec) const;
   bool LinkStaysInside(const std::filesystem::path& file, std::error_code& ec) const;
 
   std::filesystem::path _root;

@@ -1,11 +1,14 @@
 #include "engine/assets/JsonFile.h"
 
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "engine/assets/FastJsonReader.h"
 #include "engine/assets/TextSafety.h"
 
 namespace engine::assets {
@@ -233,18 +236,25 @@ bool LooksLikeUtf16(std::string_view text) {
 // The whole file in a few large reads: `expected` (its size when asked) is only a hint, so a
 // file that grows or shrinks meanwhile is still read to its end (or past the size limit).
 bool ReadWhole(const fs::path& file, std::size_t expected, std::string& text) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (in == nullptr) return false;
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
   text.resize(expected + 1);
   std::size_t filled = 0;
+  bool failed = false;
   while (true) {
-    filled += std::fread(text.data() + filled, 1, text.size() - filled, in.get());
-    if (filled < text.size() || filled > JsonFile::kMaxFileBytes) break;  // Parse refuses the latter
-    text.resize(text.size() * 2);
+    const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    filled += static_cast<std::size_t>(got);
+    if (filled > JsonFile::kMaxFileBytes) break;  // Parse refuses it
+    if (filled == text.size()) text.resize(text.size() * 2);
   }
-  if (std::ferror(in.get())) return false;
+  ::close(descriptor);
   text.resize(filled);
-  return true;
+  return !failed;
 }
 
 }  // namespace
@@ -302,6 +312,9 @@ std::optional<Json> JsonFile::Parse(const std::string& text, const std::string& 
                                   At(text, bad) + " is not valid UTF-8"};
     return std::nullopt;
   }
+  // A well-formed file takes the fast way; the general parser reads the rest and words their
+  // problems.
+  if (auto document = FastJsonReader::Read(text, kMaxDepth, kMaxStringBytes)) return document;
   Json document;
   LimitedDomBuilder builder(document);
   bool parsed = false;

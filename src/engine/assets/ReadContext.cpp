@@ -1,7 +1,9 @@
 #include "engine/assets/ReadContext.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "engine/assets/TemplateNode.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine::assets {
@@ -9,18 +11,17 @@ namespace engine::assets {
 namespace {
 
 // Appends "/" and the segment escaped as a JSON pointer token, in place (building the piece
-// as a temporary and prepending "/" to it trips g++ 12's -Wrestrict in optimised builds).
-void AppendSegment(std::string& path, const std::string& segment) {
+// as a temporary and prepending "/" to it trips g++ 12's -Wrestrict in optimised builds). The
+// parts between escapes go in whole: keys rarely hold '~' or '/'.
+void AppendSegment(std::string& path, std::string_view segment) {
   path += '/';
-  for (char c : segment) {
-    if (c == '~') {
-      path += "~0";
-    } else if (c == '/') {
-      path += "~1";
-    } else {
-      path += c;
-    }
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < segment.size(); ++at) {
+    if (segment[at] != '~' && segment[at] != '/') continue;
+    path.append(segment.substr(start, at - start)).append(segment[at] == '~' ? "~0" : "~1");
+    start = at + 1;
   }
+  path.append(segment.substr(start));
 }
 
 }  // namespace
@@ -30,27 +31,48 @@ ReadContext::ReadContext(const TypeRegistry& registry, IAssetLoader* assets, std
 
 const LayerNames& ReadContext::Layers() const { return _registry.Layers(); }
 
-void ReadContext::SetLocation(std::string file, std::string basePath) {
-  _file = std::move(file);
-  _basePath = std::move(basePath);
-  _segments.clear();
+void ReadContext::SetLocation(std::string_view file, std::string_view basePath) {
+  _file.assign(file);
+  _basePath.assign(basePath);
+  _path.clear();
+  _stepStarts.clear();
 }
 
-ReadContext::PathScope::PathScope(ReadContext& context, std::string segment) : _context(context) {
-  _context._segments.push_back(std::move(segment));
+ReadContext::PathScope::PathScope(ReadContext& context, std::string_view segment) : _context(context) {
+  _context._stepStarts.push_back(_context._path.size());
+  AppendSegment(_context._path, segment);
 }
 
-ReadContext::PathScope::~PathScope() { _context._segments.pop_back(); }
+ReadContext::PathScope::~PathScope() {
+  if (_context._stepStarts.empty()) return;  // the location was switched inside the step
+  _context._path.resize(_context._stepStarts.back());
+  _context._stepStarts.pop_back();
+}
+
+ReadContext::PathScope ReadContext::At(std::size_t index) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, index);
+  return PathScope(*this, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
 
 std::string ReadContext::JsonPath() const {
-  std::string path = _basePath;
-  for (const auto& segment : _segments) AppendSegment(path, segment);
+  std::string path;
+  path.reserve(_basePath.size() + _path.size());
+  path.append(_basePath).append(_path);
   return path;
 }
 
 void ReadContext::Fail(std::string problem) { _errors.push_back({_file, JsonPath(), std::move(problem)}); }
 
 void ReadContext::Warn(std::string problem) { _warnings.push_back({_file, JsonPath(), std::move(problem)}); }
+
+void ReadContext::Replay(const CheckedComponent& checked, int scopeOffset) {
+  _warnings.insert(_warnings.end(), checked.warnings.begin(), checked.warnings.end());
+  for (const PendingReference& reference : checked.references) {
+    _references.push_back(reference);
+    _references.back().scope += scopeOffset;
+  }
+}
 
 const EnumType* ReadContext::FindEnum(std::type_index type) const { return _registry.FindEnum(type); }
 
@@ -60,14 +82,10 @@ std::string ReadContext::ClassNameOf(std::type_index type, std::string_view fall
 
 void ReadContext::BeginOwner(const void* owner) {
   _slotOwner = owner;
-  _slotBase = _segments.size();
+  _slotBase = _path.size();
 }
 
-std::string ReadContext::SlotPath() const {
-  std::string path;
-  for (std::size_t i = _slotBase; i < _segments.size(); ++i) AppendSegment(path, _segments[i]);
-  return path;
-}
+std::string ReadContext::SlotPath() const { return _path.substr(std::min(_slotBase, _path.size())); }
 
 void ReadContext::DropReferencesHere(bool includeNested) {
   const std::string here = SlotPath();

@@ -18,6 +18,7 @@ namespace engine::assets {
 class TypeRegistry;
 class LayerNames;
 class EnumType;
+struct CheckedComponent;
 
 // The state of reading fields from one data file: where in the JSON we are (for messages),
 // the problems found so far, the types and layer names, the asset loader for asset
@@ -37,12 +38,12 @@ class ReadContext {
 
   // Switches the file and JSON pointer that later messages name (override layers of a
   // template come from the file that includes it).
-  void SetLocation(std::string file, std::string basePath);
+  void SetLocation(std::string_view file, std::string_view basePath);
 
   // RAII step into an object key or array index of the JSON.
   class PathScope {
    public:
-    PathScope(ReadContext& context, std::string segment);
+    PathScope(ReadContext& context, std::string_view segment);
     ~PathScope();
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
@@ -50,8 +51,8 @@ class ReadContext {
    private:
     ReadContext& _context;
   };
-  PathScope At(std::string_view key) { return PathScope(*this, std::string(key)); }
-  PathScope At(std::size_t index) { return PathScope(*this, std::to_string(index)); }
+  PathScope At(std::string_view key) { return PathScope(*this, key); }
+  PathScope At(std::size_t index);
 
   // The JSON pointer of the current position, such as "/components/0/fields/speed".
   std::string JsonPath() const;
@@ -61,6 +62,8 @@ class ReadContext {
   // A value that loads but lies outside what the field is meant for (see FieldRange).
   void Warn(std::string problem);
   const std::vector<AssetError>& Warnings() const { return _warnings; }
+  // Adds what reading a component found before, as reading it again would.
+  void Replay(const CheckedComponent& checked, int scopeOffset);
 
   // The asset of type T at the resource path; nullptr (and a recorded problem) when it cannot
   // be loaded.
@@ -90,13 +93,16 @@ class ReadContext {
   IAssetLoader* _assets;
   std::string _file;
   std::string _basePath;
-  std::vector<std::string> _segments;
+  // The JSON pointer below _basePath, escaped, and where each open step of it starts: a step
+  // in and out reuses the same text instead of keeping a string per step.
+  std::string _path;
+  std::vector<std::size_t> _stepStarts;
   std::vector<AssetError> _errors;
   std::vector<AssetError> _warnings;
   bool _allowReferences = false;
   int _scope = 0;
   const void* _slotOwner = nullptr;
-  std::size_t _slotBase = 0;
+  std::size_t _slotBase = 0;  // where the owner's part of _path starts
   std::vector<PendingReference> _references;
 
   std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path);

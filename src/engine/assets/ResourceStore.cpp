@@ -47,8 +47,10 @@ std::string ResourceStore::PathOf(const void* asset) const {
 
 std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, std::string_view path,
                                                          std::vector<AssetError>& errors) {
+  if (const auto it = _cache.find(path); it != _cache.end())
+    for (const auto& [cachedType, cached] : it->second)
+      if (cachedType == type) return cached;
   const Key key{std::string(path), type};
-  if (const auto it = _cache.find(key); it != _cache.end()) return it->second;
   if (const auto it = _failed.find(key); it != _failed.end()) {
     errors.insert(errors.end(), it->second.begin(), it->second.end());
     return nullptr;
@@ -74,7 +76,7 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
     if (_loading.empty() || !IncludesItself(own)) _failed[key] = std::move(own);
     return nullptr;
   }
-  _cache[key] = asset;
+  _cache[key.first].emplace_back(type, asset);
   _pathsOf[asset.get()] = key.first;
   return asset;
 }

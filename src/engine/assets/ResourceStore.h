@@ -108,7 +108,9 @@ class ResourceStore : public IAssetLoader, public std::enable_shared_from_this<R
 
   std::shared_ptr<const TypeRegistry> _registry;
   ContentPath _content;
-  std::map<Key, std::shared_ptr<const void>> _cache;
+  // By path, then type: a repeated load (every drawer naming its material) finds its asset
+  // without building a key.
+  std::map<std::string, std::vector<std::pair<std::type_index, std::shared_ptr<const void>>>, std::less<>> _cache;
   std::map<Key, std::vector<AssetError>> _failed;
   std::vector<AssetError> _warnings;
   std::unordered_map<const void*, std::string> _pathsOf;

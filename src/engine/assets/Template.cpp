@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
+
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/ReferencePath.h"
@@ -26,21 +28,44 @@ void ReadLayers(const TemplateComponent& entry, core::Component& component, Read
 // A required field is judged on the last layer that sets it, and reported where that layer
 // (or, when none sets it, the component itself) is written.
 void CheckRequired(const TemplateComponent& entry, ReadContext& context) {
-  std::vector<const nlohmann::json*> layers;
-  for (const auto& layer : entry.layers) layers.push_back(layer.fields.get());
-  std::string file = entry.file;
-  std::string path = entry.jsonPath;
-  for (const auto& field : entry.type->Fields()) {
+  const auto& fields = entry.type->Fields();
+  if (std::none_of(fields.begin(), fields.end(), [](const FieldInfo& field) { return field.required; })) return;
+  const std::string* file = &entry.file;
+  const std::string* path = &entry.jsonPath;
+  for (const auto& field : fields) {
     if (!field.required) continue;
     for (const auto& layer : entry.layers)
       if (layer.fields->contains(field.name)) {
-        file = layer.file;
-        path = layer.jsonPath;
+        file = &layer.file;
+        path = &layer.jsonPath;
       }
   }
-  if (file.empty()) return;  // built in code, not read from a file
-  context.SetLocation(file, path);
+  if (file->empty()) return;  // built in code, not read from a file
+  std::vector<const nlohmann::json*> layers;
+  for (const auto& layer : entry.layers) layers.push_back(layer.fields.get());
+  context.SetLocation(*file, *path);
   CheckRequiredFields(entry.type->Fields(), layers, context, entry.type->Name());
+}
+
+// Keeps what checking `entry` added to `context` for the templates that copy it; a
+// component that had problems is never copied (its template does not load).
+void Remember(const TemplateComponent& entry, ReadContext& context, std::size_t warningsBefore,
+              std::size_t referencesBefore, std::size_t errorsBefore) {
+  if (context.Errors().size() != errorsBefore) {
+    entry.checked.reset();
+    return;
+  }
+  auto checked = std::make_shared<CheckedComponent>();
+  checked->warnings.assign(context.Warnings().begin() + static_cast<std::ptrdiff_t>(warningsBefore),
+                           context.Warnings().end());
+  const auto& references = context.References();
+  for (std::size_t i = referencesBefore; i < references.size(); ++i) {
+    checked->references.push_back(references[i]);
+    checked->references.back().assign = nullptr;     // its target was the detached component
+    checked->references.back().slotOwner = nullptr;  // no later layer replaces it
+  }
+  entry.checked = std::move(checked);
+  entry.checkedOffset = 0;
 }
 
 // Resolves the references read into `context` against the nodes; each resolved one is
@@ -73,9 +98,18 @@ std::vector<AssetError> Template::Check(std::vector<AssetError>* warnings) const
   std::vector<std::unique_ptr<core::Component>> detached;
   for (const auto& node : _nodes)
     for (const auto& entry : node.components) {
-      detached.push_back(entry.type->CreateDetached());
-      ReadLayers(entry, *detached.back(), context);
-      CheckRequired(entry, context);
+      const std::size_t warningsBefore = context.Warnings().size();
+      const std::size_t referencesBefore = context.References().size();
+      const std::size_t errorsBefore = context.Errors().size();
+      // After a problem, a fresh read skips the checks of whole owners (and their warnings).
+      if (entry.checked != nullptr && !context.HasErrors()) {
+        context.Replay(*entry.checked, entry.checkedOffset);
+      } else {
+        detached.push_back(entry.type->CreateDetached());
+        ReadLayers(entry, *detached.back(), context);
+        CheckRequired(entry, context);
+      }
+      Remember(entry, context, warningsBefore, referencesBefore, errorsBefore);
     }
   if (warnings != nullptr) warnings->insert(warnings->end(), context.Warnings().begin(), context.Warnings().end());
   std::vector<AssetError> errors = context.Errors();

@@ -6,12 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/PendingReference.h"
+
 #include "common/Quat.h"
 #include "common/Vec3.h"
 
 namespace engine::assets {
 
 class ComponentType;
+
+// What checking one component of a loaded template found besides its errors (it had none,
+// or the template would not have loaded): the warnings and the references its fields read,
+// with scopes counted from that template's root.
+struct CheckedComponent {
+  std::vector<AssetError> warnings;
+  std::vector<PendingReference> references;  // without their assignment: nothing to assign to
+};
 
 // One set of field values for a component, as written in one place: the template's own
 // "fields", or an "overrides" entry of a template that includes it. Layers apply in order.
@@ -29,6 +40,11 @@ struct TemplateComponent {
   std::vector<FieldLayer> layers;
   std::string file;      // where the component is declared, for messages
   std::string jsonPath;
+  // Set by the check of the template that holds it: a copy placed in another template, while
+  // no layer of the including file is added, reads to exactly what it read there, so that
+  // template's check replays it (references moved by `checkedOffset`) instead of reading it.
+  mutable std::shared_ptr<const CheckedComponent> checked;
+  mutable int checkedOffset = 0;
 };
 
 // One object of a template, with nested template instances already expanded. Nodes are

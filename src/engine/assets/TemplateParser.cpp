@@ -241,8 +241,10 @@ int TemplateParser::ExpandInstance(const Json& entry, int parent) {
     TemplateNode copy = source;
     copy.parent = source.parent < 0 ? parent : source.parent + offset;
     for (int& child : copy.children) child += offset;
-    for (auto& component : copy.components)
+    for (auto& component : copy.components) {
       for (auto& layer : component.layers) layer.scope += offset;
+      component.checkedOffset += offset;
+    }
     _nodes.push_back(std::move(copy));
   }
   if (parent >= 0) _nodes[static_cast<std::size_t>(parent)].children.push_back(offset);
@@ -302,6 +304,7 @@ void TemplateParser::ApplyOverride(const std::string& key, const Json& value, in
     const core::Component* prototype = component.type->Prototype();
     if (prototype != nullptr && named->IsInstance(*prototype)) {
       component.layers.push_back({Share(value), _context.File(), _context.JsonPath(), 0});
+      component.checked.reset();  // it reads differently now
       return;
     }
   }

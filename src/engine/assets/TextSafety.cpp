@@ -1,5 +1,8 @@
 #include "engine/assets/TextSafety.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine::assets {
 
 namespace {
@@ -37,6 +40,14 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 
 std::size_t TextSafety::FirstInvalidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    // Data files are almost all ASCII: eight such bytes are passed at once.
+    if (std::uint64_t word = 0; text.size() - i >= sizeof word) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     const std::size_t length = SequenceLength(text, i);
     if (length == 0) return i;
     i += length;

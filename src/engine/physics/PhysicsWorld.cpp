@@ -97,8 +97,11 @@ struct RunStretch {
   // met: the union of theirs, what FlushRuns would work out from them.
   void Close(PhysicsWorld::Impl& impl) {
     if (run < 0) return;
-    if (moved) impl.MarkRunDirty(run);
     ColliderRun& shared = impl.runs[static_cast<std::size_t>(run)];
+    if (moved) {
+      impl.MarkRunDirty(run);
+      impl.layerChanges.Bump(shared.layer);
+    }
     if (shared.dirty && members == shared.members.size()) {
       shared.boxKnown = true;
       shared.knownMin.setValue(min[0], min[1], min[2]);
@@ -172,6 +175,7 @@ int PhysicsWorld::Impl::Add(Collider& collider) {
   NoteChange(record);
   ++liveCount;
   ++registrationVersion;
+  layerChanges.Bump(record.layer);
   SyncRecord(record);
   return slot;
 }
@@ -233,6 +237,8 @@ void PhysicsWorld::Impl::Remove(int slot) {
   if (slot < 0 || slot >= static_cast<int>(records.size())) return;
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
   if (record.collider == nullptr) return;
+  layerChanges.Bump(record.layer);
+  layerChanges.Bump(record.collider->Layer());
   LeaveSpace(record);
   record = ColliderRecord{};
   freeSlots.push_back(slot);
@@ -281,6 +287,11 @@ void PhysicsWorld::Impl::QueueSync(int slot) {
   ColliderRecord& record = records[static_cast<std::size_t>(slot)];
   const int layer = record.collider->Layer();
   const int list = layer >= 0 && layer < kUnqueryableList ? layer : kUnqueryableList;
+  // Whatever changed, queries of the layer it was last mirrored under, of the one it waits
+  // under and of its layer now may answer differently.
+  layerChanges.Bump(layer);
+  layerChanges.Bump(record.layer);
+  layerChanges.Bump(record.queuedUnderLayer);
   if (record.queuedUnderLayer == list) return;
   record.queuedUnderLayer = list;
   movedByLayer[static_cast<std::size_t>(list)].push_back(slot);
@@ -355,6 +366,7 @@ bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
 void PhysicsWorld::Impl::SetOwnerPlaced(ColliderRecord& record, bool placed) {
   if (placed == record.ownerPlaced) return;
   ++registrationVersion;
+  layerChanges.Bump(record.layer);
   if (placed) {
     // Whatever the transform did until now is taken first; from here on the owner says.
     SyncRecord(record);
@@ -484,6 +496,7 @@ bool PhysicsWorld::Impl::MoveRunMember(ColliderRecord& record, const ColliderRec
   if (common::BitwiseEqual(placement.position, record.placement.position)) return true;
   TakeRunMemberMove(record, placement);
   MarkRunDirty(record.run);
+  layerChanges.Bump(record.layer);
   return true;
 }
 
@@ -603,6 +616,7 @@ void PhysicsWorld::Impl::RefilterAll() {
     if (record.collider != nullptr) record.needsRefilter = true;
   layersChanged = true;
   ++registrationVersion;
+  layerChanges.BumpAll();
 }
 
 bool PhysicsWorld::Impl::CanPair(int slotA, int slotB) const {
@@ -685,13 +699,24 @@ void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
 }
 
 bool PhysicsWorld::QueriesHitTriggers() const { return _impl->layers.QueriesHitTriggers(); }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->layers.SetQueriesHitTriggers(hit); }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+  if (hit == _impl->layers.QueriesHitTriggers()) return;
+  _impl->layers.SetQueriesHitTriggers(hit);
+  _impl->layerChanges.BumpAll();
+}
 
 void PhysicsWorld::ReserveForColliders() { _impl->reserveAtNextPass = true; }
 
 int PhysicsWorld::ColliderCount() const { return _impl->liveCount; }
 
 std::uint64_t PhysicsWorld::RegistrationVersion() const { return _impl->registrationVersion; }
+
+std::uint64_t PhysicsWorld::LayersVersion(common::LayerMask mask) {
+  Impl& impl = *_impl;
+  // SyncForQuery, which with nothing waiting (a world at rest) has nothing to do.
+  if (impl.layersChanged || (mask & impl.listsWithMoves) != 0 || !impl.dirtyRuns.empty()) impl.SyncForQuery(mask);
+  return impl.layerChanges.VersionOf(mask);
+}
 
 void PhysicsWorld::SyncColliders() { _impl->SyncIfChanged(); }
 

@@ -105,6 +105,15 @@ class PhysicsWorld final : public core::WorldSystem {
   // owner, or the layer rules change: an owner whose last PlaceChain handed over placements
   // that still stand, and that sees the same count, would have that call change nothing.
   std::uint64_t RegistrationVersion() const;
+  // Brings the colliders of the layers in `mask` up to date, as a query over them does first,
+  // and returns their change count (LayerChanges): it moves on whenever one of them
+  // registered, left, moved, was resized or switched its trigger flag or layer, or the rules
+  // of queries changed. A query over those layers asked with the same arguments while the
+  // count stands gives the same answer, unless a collider it found has since been asked to
+  // be destroyed (which takes it out of queries at once, and out of the count at the end of
+  // the frame). A layer change of a collider placed by its owner reaches the world only with
+  // its next placement.
+  std::uint64_t LayersVersion(common::LayerMask mask);
   // On (as made), a pair of boxes and spheres whose sides did not move, change shape or come
   // and go since the last contact pass keeps that pass's answer instead of being tested
   // again; the contacts are the same either way (tests compare the two).

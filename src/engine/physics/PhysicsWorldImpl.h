@@ -14,6 +14,7 @@
 #include "engine/physics/ColliderRun.h"
 #include "engine/physics/CollisionSpace.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerChanges.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -141,6 +142,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t listsWithMoves = 0;  // bit i: movedByLayer[i] is not empty
   int liveCount = 0;
   std::uint64_t registrationVersion = 0;  // see PhysicsWorld::RegistrationVersion
+  LayerChanges layerChanges;               // see PhysicsWorld::LayersVersion
   bool layersChanged = true;  // the layer rules changed: every collider is filtered again
 
   // Query scratch, made once.

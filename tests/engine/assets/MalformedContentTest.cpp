@@ -7,6 +7,7 @@
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateParser.h"
+#include "engine/assets/TextSafety.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 
@@ -97,6 +98,61 @@ TEST(MalformedContent, AFileNestedAbsurdlyDeepIsRefusedWithoutCrashing) {
   AssetError error;
   EXPECT_FALSE(JsonFile::Parse(deep, "Levels/Deep.json", error).has_value());
   EXPECT_EQ(error.Message(), "Levels/Deep.json: the file nests objects and arrays deeper than 256 levels");
+}
+
+TEST(MalformedContent, AParsedFileIsExactlyTheLibrarysOwnDocument) {
+  const std::string text = R"(// a comment
+    {"n": null, "t": true, "f": false, "i": -7, "u": 18446744073709551615, "d": 0.1, "e": 1e-300,
+     "s": "a\u00e9\n", "empty": {}, "none": [], /* another */
+     "nested": [[1, [2, {"k": [3, {"deep": "x"}]}]], {"a": {"b": {"c": []}}}], "z": "last"})";
+  AssetError error;
+  const auto parsed = JsonFile::Parse(text, "Doc.json", error);
+  ASSERT_TRUE(parsed.has_value()) << error.Message();
+  const nlohmann::json expected = nlohmann::json::parse(text, nullptr, true, true);
+  EXPECT_EQ(*parsed, expected);
+  EXPECT_EQ(parsed->dump(), expected.dump());  // the same kinds of number, too
+}
+
+TEST(MalformedContent, AProblemInsideAFileIsReportedAtItsPointer) {
+  const std::string longText(5000, 'x');
+  const struct {
+    std::string text;
+    const char* pointer;
+    const char* problem;
+  } cases[] = {
+      {R"({"a": [1, {"b": 1, "b": 2}]})", "/a/1/b", "the key \"b\" is written twice in one object"},
+      {R"({"a": 1, "c": {"d": [0, 0, ")" + longText + R"("]}})", "/c/d/2", "a string of 5000 bytes is longer"},
+      {R"({"a": 1, ")" + longText + R"(": 2})", "/a", "a key of 5000 bytes is longer"},
+      {R"({"k": {")" + longText + R"(": 1}})", "/k/", "a key of 5000 bytes is longer"},
+      {R"([{"x~/y": {"x~/y": 1, "x~/y": 2}}])", "/0/x~0~1y/x~0~1y", "the key \"x~/y\" is written twice"},
+  };
+  for (const auto& c : cases) {
+    AssetError error;
+    EXPECT_FALSE(JsonFile::Parse(c.text, "Doc.json", error).has_value()) << c.pointer;
+    EXPECT_EQ(error.jsonPath, c.pointer);
+    EXPECT_EQ(error.problem.rfind(c.problem, 0), 0u) << error.problem;
+  }
+}
+
+TEST(MalformedContent, TheFirstByteThatIsNotUtf8IsFoundWhereverItLies) {
+  // Runs of ASCII are passed eight bytes at a time: a bad byte at each place of such a run,
+  // and sequences that straddle or end it, are found as one byte at a time finds them.
+  for (std::size_t at = 0; at < 20; ++at) {
+    std::string text(20, 'a');
+    text[at] = '\xFF';
+    EXPECT_EQ(TextSafety::FirstInvalidUtf8(text), at);
+    text[at] = '\x7F';
+    EXPECT_EQ(TextSafety::FirstInvalidUtf8(text), std::string::npos);
+  }
+  for (std::size_t at = 0; at + 2 <= 20; ++at) {
+    std::string text(20, 'a');
+    text.replace(at, 2, "\xC3\xA9");
+    EXPECT_EQ(TextSafety::FirstInvalidUtf8(text), std::string::npos) << at;
+    text[at + 1] = 'a';  // a lead byte without its continuation
+    EXPECT_EQ(TextSafety::FirstInvalidUtf8(text), at);
+  }
+  EXPECT_EQ(TextSafety::FirstInvalidUtf8(std::string(16, 'a') + "\xE2\x82"), 16u);  // cut off at the end
+  EXPECT_EQ(TextSafety::FirstInvalidUtf8(""), std::string::npos);
 }
 
 TEST(MalformedContent, AFolderIsCheckedFileByFile) {

@@ -76,6 +76,12 @@ TEST_F(ResourceStoreTest, RefusesSymbolicLinksOutOfTheContentFolder) {
   EXPECT_EQ(log.Count(core::LogLevel::Error, "leads outside the content folder"), 2);
   ASSERT_NE(linked->Load<Tuning>("Configs/Alias"), nullptr);  // a link that stays inside is fine
   EXPECT_FLOAT_EQ(linked->Load<Tuning>("Configs/Alias")->speed, 3.0f);
+  // A root written with a closing separator is the same folder, checked the same way.
+  auto slashed = ResourceStore::Create(MakeFixtureRegistry(), (folder / "content").string() + "/");
+  EXPECT_EQ(slashed->Load<Tuning>("Linked/Secret"), nullptr);
+  ASSERT_NE(slashed->Load<Tuning>("Configs/Inside"), nullptr);
+  EXPECT_FLOAT_EQ(slashed->Load<Tuning>("Configs/Inside")->speed, 3.0f);
+  EXPECT_EQ(log.Count(core::LogLevel::Error, "leads outside the content folder"), 3);
   fs::remove_all(folder);
 }
 

@@ -1,7 +1,6 @@
 #include "game/snake/control/EatSnakeTrigger.h"
 
 #include <algorithm>
-#include <span>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -33,11 +32,12 @@ void EatSnakeTrigger::OnFirstFrame() { _overlapBox = {0.2f, 1.0f, _detectionDist
 
 void EatSnakeTrigger::OnFrame() {
   const engine::core::Transform& transform = GetTransform();
-  const common::Vec3 centre = transform.Position() + transform.Forward();
-  const int count = _physics->OverlapBox(centre, _overlapBox * 0.5f, transform.Rotation(), std::span(_foodBuffer),
-                                         layerMask, engine::physics::TriggerRule::Include);
+  const common::Quat rotation = transform.Rotation();
+  const common::Vec3 centre = transform.Position() + rotation * common::Vec3::Forward();
+  const int count =
+      _food.Overlap(*_physics, centre, _overlapBox * 0.5f, rotation, layerMask, engine::physics::TriggerRule::Include);
   if (count == 0) return;
-  engine::physics::Collider* hit = _foodBuffer[0].Get();
+  engine::physics::Collider* hit = _food.Found()[0].Get();
   if (hit == nullptr) return;
   engine::core::SceneObject& object = hit->Object();
   if (std::find(_usedFood.begin(), _usedFood.end(), object.InstanceId()) != _usedFood.end()) return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "common/Event.h"
@@ -10,6 +9,7 @@
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/KeptBoxOverlap.h"
 
 namespace engine::physics {
 class Collider;
@@ -62,7 +62,8 @@ class EatSnakeTrigger : public engine::core::Component, public common::ISnakeTri
   common::Vec3 _position;
   common::Vec3 _direction;
   std::vector<int> _usedFood;
-  std::array<engine::core::Handle<engine::physics::Collider>, 1> _foodBuffer;
+  // A snake standing still asks the same every frame.
+  engine::physics::KeptBoxOverlap _food{1};
   common::Vec3 _overlapBox;
 };
 

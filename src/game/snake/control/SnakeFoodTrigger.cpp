@@ -1,7 +1,5 @@
 #include "game/snake/control/SnakeFoodTrigger.h"
 
-#include <span>
-
 #include "engine/assets/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,8 +16,8 @@ void SnakeFoodTrigger::OnCreated() { _physics = &GetWorld().System<engine::physi
 
 void SnakeFoodTrigger::OnFrame() {
   const common::Vec3 centre = _position + common::Vec3::Forward() * _detectionDistance;
-  const int count = _physics->OverlapBox(centre, _overlapBox * 0.5f, GetTransform().Rotation(),
-                                         std::span(_foodBuffer), _layerMask, engine::physics::TriggerRule::Include);
+  const int count = _food.Overlap(*_physics, centre, _overlapBox * 0.5f, GetTransform().Rotation(), _layerMask,
+                                  engine::physics::TriggerRule::Include);
   OnFoodInsideArea.Raise(count != 0);
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <array>
-
 #include "common/Event.h"
 #include "common/ISnakeTrigger.h"
 #include "common/LayerType.h"
 #include "common/Vec3.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/physics/KeptBoxOverlap.h"
 
 namespace engine::physics {
 class Collider;
@@ -48,7 +46,8 @@ class SnakeFoodTrigger : public engine::core::Component, public common::ISnakeTr
 
  private:
   engine::physics::PhysicsWorld* _physics = nullptr;
-  std::array<engine::core::Handle<engine::physics::Collider>, 1> _foodBuffer;
+  // A snake standing still asks the same every frame.
+  engine::physics::KeptBoxOverlap _food{1};
   common::Vec3 _position;
   common::Vec3 _direction;
 };

@@ -1,7 +1,6 @@
 #include "game/snake/control/SnakeRotationTrigger.h"
 
 #include <algorithm>
-#include <span>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -31,13 +30,14 @@ void SnakeRotationTrigger::OnFrame() { Detect(); }
 void SnakeRotationTrigger::Detect() {
   const engine::core::Transform& transform = GetTransform();
   // One unit ahead whatever the box's length: the length only stretches the box both ways.
-  const common::Vec3 centre = transform.Position() + transform.Forward();
+  const common::Quat rotation = transform.Rotation();
+  const common::Vec3 centre = transform.Position() + rotation * common::Vec3::Forward();
   const common::Vec3 halfExtents{0.1f, 0.5f, _detectionDistance * 0.5f};
-  const int count = _physics->OverlapBox(centre, halfExtents, transform.Rotation(), std::span(_objectsBuffer),
-                                         layerMask, engine::physics::TriggerRule::Include);
+  const int count =
+      _elements.Overlap(*_physics, centre, halfExtents, rotation, layerMask, engine::physics::TriggerRule::Include);
   if (count == 0) return;
 
-  engine::physics::Collider* hit = _objectsBuffer[0].Get();
+  engine::physics::Collider* hit = _elements.Found()[0].Get();
   if (hit == nullptr) return;
   // An element is a component of the object hit, so the object tells whether it was met.
   const int id = hit->Object().InstanceId();

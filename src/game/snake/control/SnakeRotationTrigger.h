@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "common/Vec3.h"
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/physics/KeptBoxOverlap.h"
 #include "game/snake/movement/ISnakeMovement.h"
 
 namespace engine::core {
@@ -71,7 +70,8 @@ class SnakeRotationTrigger : public engine::core::Component, public common::ISna
   movement::RotationElement* ElementOn(engine::core::SceneObject& object);
 
   engine::physics::PhysicsWorld* _physics = nullptr;
-  std::array<engine::core::Handle<engine::physics::Collider>, 1> _objectsBuffer;
+  // A snake standing still asks the same every frame.
+  engine::physics::KeptBoxOverlap _elements{1};
   std::vector<int> _usedTriggers;
   Plain _lastPlain;
   common::Vec3 _position;

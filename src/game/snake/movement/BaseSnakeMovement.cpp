@@ -1,5 +1,6 @@
 #include "game/snake/movement/BaseSnakeMovement.h"
 
+#include "common/BitwiseEqual.h"
 #include "common/MathRules.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -14,14 +15,32 @@ void BaseSnakeMovement::Initialize(engine::physics::PhysicsWorld& physics, commo
   _physics = &physics;
   _layerMask = layerMask;
   _bodyRadius = bodyRadius;
+  _groundOnlyStepKnown = false;
+}
+
+void BaseSnakeMovement::SetConfig(const configs::MovementConfig& config) {
+  _config = config;
+  _groundOnlyStepKnown = false;
 }
 
 void BaseSnakeMovement::GetMovementVector(float timeStep, const Vec3& input, Vec3& movement) {
+  const StepQuestion question{_position, input, timeStep, _fallSpeed};
+  if (_groundOnlyStepKnown && common::BitwiseEqual(question, _groundOnlyStep.question) &&
+      _groundRay.KeptAnswerStands(*_physics)) {
+    movement = _groundOnlyStep.movement;
+    _fallSpeed = _groundOnlyStep.fallSpeedAfter;
+    return;
+  }
   const float maxDistance = _config.ForwardSpeed() * timeStep;
   Vec3 step = GetCurrentMovement(input, maxDistance);
+  // With no step at all, neither the road-edge nor the wall probe looks at the world: the
+  // result is the ground probe's, and the same question gives the same step.
+  const bool groundOnly = step.x == 0.0f && step.y == 0.0f && step.z == 0.0f;
   step = CheckRoadBounds(step);
   step = CheckForwardMovement(step, maxDistance);
   CheckGround(step, timeStep, movement);
+  _groundOnlyStepKnown = groundOnly;
+  if (groundOnly) _groundOnlyStep = {question, movement, _fallSpeed};
 }
 
 Vec3 BaseSnakeMovement::GetCurrentMovement(const Vec3& input, float maxDistance) const {
@@ -58,7 +77,7 @@ void BaseSnakeMovement::CheckGround(const Vec3& movement, float timeStep, Vec3& 
   const Vec3 origin = _position + movement + Vec3::Up() * heightOffset;
   const float extra = _fallSpeed != 0.0f ? _fallSpeed * timeStep : groundDistance;
   RayHit hit;
-  if (_physics->CastRay(origin, Vec3::Down(), heightOffset + groundDistance + extra, _layerMask, hit)) {
+  if (_groundRay.Cast(*_physics, origin, Vec3::Down(), heightOffset + groundDistance + extra, _layerMask, hit)) {
     // Positive when the ground is nearer than the kept height (push up), negative when farther.
     const float correction = heightOffset + groundDistance - hit.distance;
     resultMovement = common::Normalize(movement + hit.normal * correction) * stepLength;

@@ -2,6 +2,7 @@
 
 #include "common/LayerType.h"
 #include "common/Vec3.h"
+#include "engine/physics/KeptRayCast.h"
 #include "game/snake/movement/ISnakeMovement.h"
 
 namespace engine::physics {
@@ -32,7 +33,7 @@ class BaseSnakeMovement final : public ISnakeMovement {
   void Initialize(engine::physics::PhysicsWorld& physics, common::LayerMask layerMask, float bodyRadius);
 
   const configs::MovementConfig& Config() const override { return _config; }
-  void SetConfig(const configs::MovementConfig& config) override { _config = config; }
+  void SetConfig(const configs::MovementConfig& config) override;
   common::Vec3 Position() const override { return _position; }
   void SetPosition(const common::Vec3& position) override { _position = position; }
 
@@ -48,12 +49,31 @@ class BaseSnakeMovement final : public ISnakeMovement {
   common::Vec3 CheckForwardMovement(const common::Vec3& movement, float maxDistance) const;
   void CheckGround(const common::Vec3& movement, float timeStep, common::Vec3& resultMovement);
 
+  // What a step depends on besides the record, the layers and the world.
+  struct StepQuestion {
+    common::Vec3 position;
+    common::Vec3 input;
+    float timeStep = 0.0f;
+    float fallSpeed = 0.0f;
+  };
+  // The last step that only the ground probe decided (a head waiting with no input), and
+  // what it gave: asked again while the probe's answer stands, it gives the same.
+  struct GroundOnlyStep {
+    StepQuestion question;
+    common::Vec3 movement;
+    float fallSpeedAfter = 0.0f;
+  };
+
   configs::MovementConfig _config{};
   common::Vec3 _position;
   common::LayerMask _layerMask = 0;
   float _bodyRadius = 0.0f;
   float _fallSpeed = 0.0f;
   engine::physics::PhysicsWorld* _physics = nullptr;
+  // A snake standing still asks the same of the ground every step.
+  engine::physics::KeptRayCast _groundRay;
+  bool _groundOnlyStepKnown = false;
+  GroundOnlyStep _groundOnlyStep;
 };
 
 }  // namespace game::snake::movement

@@ -53,17 +53,24 @@ void SnakeBodyMesh::Follow(std::span<const model::SnakeNode> nodes, const common
     // A body that did not move since it was built (a snake waiting at the start) keeps its
     // mesh, versions and all, so nothing copies it again. Version() reads nothing pending
     // here: the mesh is not stale.
-    const bool asBuilt = _built && _mesh->Version() == _bodyMeshVersion && nodes.size() == _nodes.size() &&
-                         (nodes.empty() || std::memcmp(nodes.data(), _nodes.data(), nodes.size_bytes()) == 0) &&
-                         std::memcmp(worldToLocal.m.data(), _worldToLocal.m.data(), sizeof worldToLocal.m) == 0;
+    const bool asBuilt = _built && _mesh->Version() == _bodyMeshVersion && SameAsCopy(nodes, worldToLocal);
     if (asBuilt) return;
     _mesh->MarkStale(weak_from_this());
+  } else if (SameAsCopy(nodes, worldToLocal)) {
+    // Still waiting for a build (the headless runner never asks for one): the copy it will be
+    // built from is already this.
+    return;
   }
   // Room by doubling: a body growing a few nodes at a time seldom makes its copy anew.
   if (nodes.size() > _nodes.capacity()) _nodes.reserve(std::max(nodes.size(), 2 * _nodes.capacity()));
   if (nodes.size() != _nodes.size()) _nodes.resize(nodes.size(), model::SnakeNode(common::Vec3::Zero()));
   if (!nodes.empty()) CopyBlocks(nodes.data(), _nodes.data(), nodes.size_bytes());
   _worldToLocal = worldToLocal;
+}
+
+bool SnakeBodyMesh::SameAsCopy(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal) const {
+  return nodes.size() == _nodes.size() && std::memcmp(worldToLocal.m.data(), _worldToLocal.m.data(), sizeof worldToLocal.m) == 0 &&
+         (nodes.empty() || std::memcmp(nodes.data(), _nodes.data(), nodes.size_bytes()) == 0);
 }
 
 void SnakeBodyMesh::FillMesh(Mesh& mesh) {

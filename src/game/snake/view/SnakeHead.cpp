@@ -1,5 +1,6 @@
 #include "game/snake/view/SnakeHead.h"
 
+#include "common/BitwiseEqual.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,7 +18,11 @@ void SnakeHead::Initialize(float lookLerpSpeed) {
 }
 
 void SnakeHead::SetLookDirection(const common::Vec3& direction, const common::Vec3& upVector) {
+  if (_lookKnown && common::BitwiseEqual(direction, _lookDirection) && common::BitwiseEqual(upVector, _lookUp)) return;
   _targetLookRotation = common::Quat::LookRotation(direction, upVector);
+  _lookKnown = true;
+  _lookDirection = direction;
+  _lookUp = upVector;
 }
 
 void SnakeHead::StartFail() { _animator->SetTrigger(START_FAIL_TRIGGER); }
@@ -29,7 +34,14 @@ void SnakeHead::CloseMouth() { _animator->SetBool(SHOULD_OPEN_MOUTH, false); }
 void SnakeHead::UpdateLookDirection() {
   engine::core::Transform& transform = GetTransform();
   const float factor = _lookLerpSpeed * GetWorld().DeltaTime();
-  transform.SetRotation(common::Blend(transform.Rotation(), _targetLookRotation, factor));
+  const engine::core::Transform* parent = transform.Parent();
+  const Turn turn{transform.Rotation(), _targetLookRotation, factor,
+                  parent != nullptr ? parent->Rotation() : common::Quat::Identity(), transform.LocalRotation()};
+  if (_turnKnown && common::BitwiseEqual(turn, _lastTurn)) return;
+  transform.SetRotation(common::Blend(turn.from, turn.target, turn.factor));
+  _lastTurn = turn;
+  _lastTurn.local = transform.LocalRotation();
+  _turnKnown = true;
 }
 
 void SnakeHead::OnRemoved() {

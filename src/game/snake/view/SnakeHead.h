@@ -48,6 +48,22 @@ class SnakeHead : public engine::core::Component {
   float _defaultAnimationSpeed = 0.0f;
   // All zeros until the first SetLookDirection: blending toward it changes nothing.
   common::Quat _targetLookRotation{0.0f, 0.0f, 0.0f, 0.0f};
+  // What the target was worked out from: a snake standing still gives the same every frame.
+  bool _lookKnown = false;
+  common::Vec3 _lookDirection;
+  common::Vec3 _lookUp;
+  // The last turn: what it started from and what it left. Turned from the same rotation toward
+  // the same target by the same share under the same parent, the head would be set to the
+  // local rotation it already has, which only marks it and everything below it as moved.
+  struct Turn {
+    common::Quat from;
+    common::Quat target;
+    float factor = 0.0f;
+    common::Quat parent;
+    common::Quat local;
+  };
+  bool _turnKnown = false;
+  Turn _lastTurn;
 };
 
 }  // namespace game::snake::view

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "GroundScene.h"
@@ -181,3 +183,55 @@ TEST_F(BaseSnakeMovementTest, ProbeReachesFurtherTheFasterTheHeadFalls) {
 }
 
 }  // namespace
+
+TEST_F(BaseSnakeMovementTest, AHeadStandingStillSeesEveryChangeOfTheGroundBelowIt) {
+  // The same step asked again and again while the ground under the head changes: the probe
+  // reaches GroundDistance below the kept height (to y = -0.5 here), and just past it while
+  // falling slowly.
+  auto& slab = AddSlab(0.0f, 0.0f, 8.0f, 40.0f);
+  engine::core::SceneObject* other = nullptr;
+  const Vec3 head{0.0f, kHeadHeight, 0.0f};
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool falls;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, false},
+      {"nothing again", [] {}, false},
+      {"the slab sinks out of reach", [&] { slab.GetTransform().SetPosition({0.0f, -1.2f, 0.0f}); }, true},
+      {"the slab rises back", [&] { slab.GetTransform().SetPosition({0.0f, -0.5f, 0.0f}); }, false},
+      {"nothing after landing", [] {}, false},
+      {"the slab is switched off", [&] { slab.SetActive(false); }, true},
+      {"the slab is switched on", [&] { slab.SetActive(true); }, false},
+      {"the slab is turned across the road",
+       [&] { slab.GetTransform().SetRotation(common::Quat::AngleAxis(90.0f, Vec3::Up())); }, false},
+      {"the slab is shrunk to a strip aside",
+       [&] {
+         slab.GetComponent<engine::physics::BoxCollider>()->SetSize({8.0f, 0.1f, 40.0f});
+         slab.GetTransform().SetPositionAndRotation({6.0f, -0.5f, 0.0f}, common::Quat::Identity());
+       },
+       true},
+      {"the slab is back in place", [&] {
+         slab.GetComponent<engine::physics::BoxCollider>()->SetSize({8.0f, 1.0f, 40.0f});
+         slab.GetTransform().SetPositionAndRotation({0.0f, -0.5f, 0.0f}, common::Quat::Identity());
+       }, false},
+      {"the slab is destroyed", [&] { world.Destroy(slab); }, true},
+      {"another slab appears", [&] { other = &AddSlab(0.0f, 0.0f, 2.0f, 2.0f); }, false},
+      {"the frame ends", [&] { world.Step(); }, false},
+      {"the other slab's collider is disabled",
+       [&] { other->GetComponent<engine::physics::BoxCollider>()->SetEnabled(false); }, true},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    const Vec3 step = Step(head, Vec3::Zero());
+    if (change.falls) {
+      EXPECT_LT(step.y, 0.0f);
+      EXPECT_GT(movement.FallSpeed(), 0.0f);
+    } else {
+      EXPECT_EQ(step, Vec3::Zero());
+      EXPECT_EQ(movement.FallSpeed(), 0.0f);
+    }
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,3 +117,49 @@ TEST_F(HeadFixture, TheBiteEventRestoresThePlaybackSpeedAndFailPlaysTheFailClip)
 }
 
 }  // namespace
+
+TEST_F(HeadFixture, TurnsExactlyAsSettingTheBlendEveryFrameWouldAndLeavesAHeadAtItsTargetUnmarked) {
+  // The head under a snake object, and beside it a plain mirror under a twin parent, turned by
+  // the blend every frame with the same target and share: their rotations must stay the same
+  // bit for bit through a reached target, a turned parent, a turn from outside, a new target
+  // and a new frame time.
+  engine::core::SceneObject& snake = world.CreateObject("Snake");
+  engine::core::SceneObject& twin = world.CreateObject("Twin");
+  engine::core::SceneObject& mirror = world.CreateObject("Mirror", &twin);
+  head.SetParent(&snake, false);
+  snakeHead->Initialize(10.0f);
+  Quat target = Quat::LookRotation(Vec3{1, 0, 1}, Vec3::Up());
+  snakeHead->SetLookDirection(Vec3{1, 0, 1}, Vec3::Up());
+  float step = 0.02f;
+  int framesUnmarked = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame == 150) {
+      for (engine::core::SceneObject* parent : {&snake, &twin})
+        parent->GetTransform().SetRotation(Quat::AngleAxis(25.0f, Vec3::Up()));
+    }
+    if (frame == 250) {
+      for (engine::core::SceneObject* turned : {&head, &mirror})
+        turned->GetTransform().SetLocalRotation(Quat::AngleAxis(-40.0f, Vec3::Right()));
+    }
+    if (frame == 350) {
+      target = Quat::LookRotation(Vec3{-1, 0.2f, 1}, Vec3::Up());
+      snakeHead->SetLookDirection(Vec3{-1, 0.2f, 1}, Vec3::Up());
+    }
+    if (frame == 450) {
+      step = 0.05f;
+      world.Clock().UseFixedStep(step);
+    }
+    if (frame >= 500) snakeHead->SetLookDirection(Vec3{-1, 0.2f, 1}, Vec3::Up());  // the same again
+    const unsigned versionBefore = head.GetTransform().Version();
+    Frames(1);
+    if (head.GetTransform().Version() == versionBefore) ++framesUnmarked;
+    engine::core::Transform& mirrored = mirror.GetTransform();
+    mirrored.SetRotation(common::Blend(mirrored.Rotation(), target, 10.0f * step));
+    const Quat local = head.GetTransform().LocalRotation();
+    const Quat expected = mirrored.LocalRotation();
+    ASSERT_EQ(std::memcmp(&local, &expected, sizeof local), 0);
+  }
+  // The head reaches its target after every change, and from then on is left as it is.
+  EXPECT_GT(framesUnmarked, 100);
+}

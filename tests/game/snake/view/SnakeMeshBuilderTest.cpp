@@ -308,9 +308,10 @@ struct NormalsCase {
   float bulge;      // height of the bulges travelling along it (0 none)
   int cutFrom;      // the body is built from this node on, as a cut off part is
   float degrees;    // how far the rings' normals may be from the faces' sum
+  int points = 16;  // points in a ring: the game's 16, or a ring the lanes do not divide evenly
 };
 
-// A body as the game makes it (16 points per ring, half a unit apart, diameter 1), bent,
+// A body as the game makes it (half a unit apart, diameter 1), bent,
 // thickening and bulging as the case says.
 std::vector<SnakeNode> BodyFor(const NormalsCase& c, int count) {
   std::vector<SnakeNode> nodes;
@@ -343,7 +344,7 @@ class RingNormals : public MeshBuilderTest, public ::testing::WithParamInterface
 // rings' normals are only required to point out of the tube.
 TEST_P(RingNormals, AgreeWithTheSumOfTheFacesWithinTwoDegrees) {
   const NormalsCase& c = GetParam();
-  SnakeMeshBuilder builder(16, 2.0f, 1.0f, 1.0f, snake);
+  SnakeMeshBuilder builder(c.points, 2.0f, 1.0f, 1.0f, snake);
   const std::vector<SnakeNode> body = BodyFor(c, 120);
   const std::span<const SnakeNode> nodes = std::span(body).subspan(static_cast<std::size_t>(c.cutFrom));
   const auto out = builder.BuildMesh(nodes);
@@ -379,7 +380,9 @@ INSTANTIATE_TEST_SUITE_P(MeshBuilder, RingNormals,
                                            NormalsCase{"tapering", 0.0f, 0.4f, 0.0f, 0, 2.0f},
                                            NormalsCase{"bulging", 0.0f, 1.0f, 0.6f, 0, 2.0f},
                                            NormalsCase{"cut", 3.0f, 0.4f, 0.6f, 70, 2.0f},
-                                           NormalsCase{"bentBulgingTwiceAsThick", 3.0f, 2.0f, 0.6f, 0, 6.0f}),
+                                           NormalsCase{"bentBulgingTwiceAsThick", 3.0f, 2.0f, 0.6f, 0, 6.0f},
+                                           NormalsCase{"sevenPointsBentThickening", 3.0f, 2.5f, 0.0f, 0, 2.0f, 7},
+                                           NormalsCase{"tenPointsBulgingCut", 3.0f, 0.4f, 0.6f, 70, 2.0f, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshBuilderTest, RingNormalsAreRefusedForABuildTheBuilderNoLongerHolds) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::assets {
+
+// Reads a well-formed data file (comments allowed) straight into a document, several times
+// faster than the general parser, and builds exactly the document the general parser would.
+// It takes only what it can be sure of: on anything else (any syntax error, a container
+// nested deeper than `maxDepth`, a string or key longer than `maxStringBytes`, a key written
+// twice, a \u escape, a number that does not fit its kind, a NUL in a comment) it gives
+// nullopt, and the general parser reads the file and words the problem. The text must
+// already be known to be UTF-8.
+class FastJsonReader {
+ public:
+  static std::optional<nlohmann::json> Read(std::string_view text, int maxDepth, std::size_t maxStringBytes);
+
+ private:
+  FastJsonReader(std::string_view text, int maxDepth, std::size_t maxStringBytes);
+
+  bool SkipSpace();
+  bool Value(nlohmann::json& out, int depth);
+  bool Object(nlohmann::json& out, int depth);
+  bool Array(nlohmann::json& out, int depth);
+  bool String(std::string& out);
+  bool Number(nlohmann::json& out);
+  bool Word(std::string_view word);
+  bool At(char c) const { return _at != _end && *_at == c; }
+
+  const char* _at;
+  const char* _end;
+  int _maxDepth;
+  std::size_t _maxStringBytes;
+};
+
+}  // namespace engine::assets

@@ -1,0 +1,52 @@
+#include "engine/physics/KeptBoxOverlap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics {
+
+KeptBoxOverlap::KeptBoxOverlap(std::size_t capacity) : _capacity(capacity) {
+  if (capacity == 0 || capacity > kMaxFound) {
+    throw std::invalid_argument("A kept box query holds 1 to " + std::to_string(kMaxFound) + " colliders, not " +
+                                std::to_string(capacity));
+  }
+}
+
+int KeptBoxOverlap::Overlap(PhysicsWorld& physics, const common::Vec3& centre, const common::Vec3& halfExtents,
+                            const common::Quat& orientation, common::LayerMask mask, TriggerRule triggers) {
+  const Question question{&physics, centre, halfExtents, orientation, mask, triggers};
+  if (IsLastQuestion(question) && AnswerStands(physics)) return _count;
+  const std::span<core::Handle<Collider>> buffer(_found.data(), _capacity);
+  // A query of no layers looks at nothing and brings nothing up to date.
+  if (mask == 0) {
+    _known = false;
+    return physics.OverlapBox(centre, halfExtents, orientation, buffer, mask, triggers);
+  }
+  _version = physics.LayersVersion(mask);
+  _count = physics.OverlapBox(centre, halfExtents, orientation, buffer, mask, triggers);
+  _question = question;
+  _known = true;
+  return _count;
+}
+
+bool KeptBoxOverlap::IsLastQuestion(const Question& question) const {
+  static_assert(sizeof(Question) == sizeof(void*) + 2 * sizeof(common::Vec3) + sizeof(common::Quat) + 2 * sizeof(std::uint32_t),
+                "the question has no padding");
+  return _known && std::memcmp(&question, &_question, sizeof question) == 0;
+}
+
+bool KeptBoxOverlap::AnswerStands(PhysicsWorld& physics) const {
+  if (physics.LayersVersion(_question.mask) != _version) return false;
+  // A collider asked to be destroyed leaves queries at once but the count only when it goes.
+  return std::all_of(_found.begin(), _found.begin() + _count, [](const core::Handle<Collider>& found) {
+    const Collider* collider = found.Get();
+    return collider != nullptr && !collider->IsBeingDestroyed();
+  });
+}
+
+}  // namespace engine::physics
