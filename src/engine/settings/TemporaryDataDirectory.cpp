@@ -1,8 +1,10 @@
 #include "engine/settings/TemporaryDataDirectory.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <stdexcept>
 #include <string>
@@ -13,8 +15,28 @@
 
 namespace engine::settings {
 
+namespace {
+
+// Below this much free room a memory folder is left to others (a container's small /dev/shm).
+constexpr std::uintmax_t kMemoryFolderRoomNeeded = 256ull << 20;
+
+bool HasRoomToSpare(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return false;
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
+  return !error && space.available >= kMemoryFolderRoomNeeded && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryDataDirectory::BaseFolder(const char* tmpdir,
+                                                         const std::filesystem::path& memoryFolder) {
+  if ((tmpdir == nullptr || *tmpdir == '\0') && HasRoomToSpare(memoryFolder)) return memoryFolder;
+  return std::filesystem::temp_directory_path();
+}
+
 TemporaryDataDirectory::TemporaryDataDirectory() {
-  const std::string pattern = (std::filesystem::temp_directory_path() / "coil-data-XXXXXX").string();
+  const std::string pattern = (BaseFolder(::getenv("TMPDIR"), "/dev/shm") / "coil-data-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr)

@@ -44,4 +44,27 @@ TEST(DataDirectoryTest, OverrideWinsAndNestedTemporaryDirectoriesRestoreTheirPre
   EXPECT_FALSE(std::filesystem::exists(outerPath));
 }
 
+TEST(DataDirectoryTest, TemporaryDirectoriesPreferAMemoryFolderUnlessTmpdirChoosesAnother) {
+  using engine::settings::TemporaryDataDirectory;
+  const std::filesystem::path memory = std::filesystem::temp_directory_path() / "coil-memory-folder-test";
+  std::filesystem::create_directories(memory);
+  const std::filesystem::path missing = memory / "missing";
+  struct Case {
+    const char* tmpdir;
+    std::filesystem::path memoryFolder;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {nullptr, memory, memory},
+      {"", memory, memory},
+      {"/somewhere/chosen", memory, std::filesystem::temp_directory_path()},
+      {nullptr, missing, std::filesystem::temp_directory_path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memoryFolder.string() + " with TMPDIR " + (c.tmpdir ? c.tmpdir : "unset"));
+    EXPECT_EQ(TemporaryDataDirectory::BaseFolder(c.tmpdir, c.memoryFolder), c.expected);
+  }
+  std::filesystem::remove_all(memory);
+}
+
 }  // namespace
