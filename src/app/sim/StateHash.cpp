@@ -127,11 +127,15 @@ bool SameBytes(const FrameRecord::Snake& snake, const FrameRecord::Snake& before
 }
 
 // The kept copy of a record takes room for a longer name and more bulges the first time, so
-// that copying later records into it does not allocate.
+// that copying later records into it does not allocate: also a record without bulges yet,
+// as a snake has none until it first eats.
 void KeepRoomFor(const FrameRecord::Snake& snake, FrameRecord::Snake& copy) {
-  if (copy.name.capacity() < snake.name.size()) copy.name.reserve(std::max<std::size_t>(128, 2 * snake.name.size()));
-  if (copy.effects.capacity() < snake.effects.size())
-    copy.effects.reserve(std::max<std::size_t>(32, 2 * snake.effects.size()));
+  constexpr std::size_t kNameRoom = 128;
+  constexpr std::size_t kEffectsRoom = 32;
+  if (copy.name.capacity() < std::max(kNameRoom, snake.name.size()))
+    copy.name.reserve(std::max(kNameRoom, 2 * snake.name.size()));
+  if (copy.effects.capacity() < std::max(kEffectsRoom, snake.effects.size()))
+    copy.effects.reserve(std::max(kEffectsRoom, 2 * snake.effects.size()));
 }
 
 }  // namespace
