@@ -4,11 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "common/LayerType.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "game/level/BodyScaleTrigger.h"
 #include "game/snake/control/Food.h"
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/model/SnakeModel.h"
+#include "game/snake/view/SnakeView.h"
 
 namespace game::level {
 
@@ -31,8 +34,18 @@ int LevelGrowth::NodesAddedAtMost(const engine::core::SceneObject& level, float 
   return static_cast<int>(std::min(nodes, static_cast<double>(kMostNodes)));
 }
 
+int LevelGrowth::CutsAtMost(const engine::core::SceneObject& level) {
+  std::vector<engine::physics::Collider*> colliders;
+  level.GetComponentsInChildren(colliders, true);
+  const auto cuts = std::count_if(colliders.begin(), colliders.end(), [](const engine::physics::Collider* collider) {
+    return collider->Object().Layer() == static_cast<int>(common::LayerType::Obstacles);
+  });
+  return static_cast<int>(std::min<std::ptrdiff_t>(cuts, kMostCuts));
+}
+
 void LevelGrowth::ReservePlayerBody(engine::core::SceneObject& level, float nodesDistance) {
   const int growth = NodesAddedAtMost(level, nodesDistance);
+  const int cuts = CutsAtMost(level);
   std::vector<snake::control::SnakeController*> snakes;
   level.GetComponentsInChildren(snakes, true);
   for (snake::control::SnakeController* snake : snakes) {
@@ -40,8 +53,9 @@ void LevelGrowth::ReservePlayerBody(engine::core::SceneObject& level, float node
     // every item on each of them would cost a heavy level hundreds of idle parts.
     if (snake->Type() != common::SnakeType::Player) continue;
     const long long start = std::max(snake->SnakeConfig().InitNodesCount(), 0);
-    if (snake::model::SnakeModel* model = snake->Model())
-      model->ReserveNodes(static_cast<std::size_t>(std::min<long long>(start + growth, kMostNodes)));
+    const auto nodes = static_cast<std::size_t>(std::min<long long>(start + growth, kMostNodes));
+    if (snake::model::SnakeModel* model = snake->Model()) model->ReserveNodes(nodes);
+    if (snake::view::SnakeView* view = snake->View()) view->ReserveCuts(static_cast<std::size_t>(cuts), nodes);
   }
 }
 

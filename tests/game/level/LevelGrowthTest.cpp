@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/LayerType.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/level/BodyScaleTrigger.h"
 #include "game/level/LevelGrowth.h"
 #include "game/snake/control/Food.h"
@@ -48,6 +50,27 @@ TEST(LevelGrowthTest, AnAbsurdItemOrSpacingPromisesNoEndlessRoom) {
   EXPECT_EQ(LevelGrowth::NodesAddedAtMost(level, 0.0f), 4096);
   SceneObject& empty = world.CreateObject("Empty");
   EXPECT_EQ(LevelGrowth::NodesAddedAtMost(empty, 0.5f), 0);
+}
+
+// One cut for each obstacle collider, switched off ones too; other layers cut nothing, and a
+// level of many obstacles keeps only a few parts waiting.
+TEST(LevelGrowthTest, CutsCountTheObstacleColliders) {
+  engine::core::World world;
+  SceneObject& level = world.CreateObject("Level");
+  const auto addCollider = [&](SceneObject& parent, common::LayerType layer) -> SceneObject& {
+    SceneObject& object = world.CreateObject("Item", &parent);
+    object.SetLayer(static_cast<int>(layer));
+    object.AddComponent<engine::physics::BoxCollider>();
+    return object;
+  };
+  SceneObject& bar = addCollider(level, common::LayerType::Obstacles);
+  addCollider(bar, common::LayerType::Obstacles);
+  addCollider(level, common::LayerType::Obstacles).SetActive(false);
+  addCollider(level, common::LayerType::Food);
+  world.CreateObject("NoCollider", &level).SetLayer(static_cast<int>(common::LayerType::Obstacles));
+  EXPECT_EQ(LevelGrowth::CutsAtMost(level), 3);
+  for (int i = 0; i < 10; ++i) addCollider(level, common::LayerType::Obstacles);
+  EXPECT_EQ(LevelGrowth::CutsAtMost(level), 8);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/snake/control/EnemySnakeFollow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/snake/control/SnakeController.h"
 #include "game/snake/movement/EatEnemySnakeMovement.h"
@@ -53,9 +54,10 @@ void EnemySnakeFollow::Continue(SnakeController& eater, int currentNode, const E
 void EnemySnakeFollow::OnBiteComplete() {
   SnakeController* eater = _eater.Get();
   if (eater == nullptr) return;
-  // Taken out before the next bite rewrites the record.
+  // Taken out before the next bite rewrites the record; a chase that ends here lets go of the
+  // enemy's body with this call, as it would without a kept record.
   Finish callback = std::move(_callback);
-  const Enemy enemy = _enemy;
+  const Enemy enemy = std::exchange(_enemy, Enemy{});
   const int currentNode = _currentNode;
   const int lastNode = _lastNode;
   eater->Movement()->RemoveMovementModifier();

@@ -42,6 +42,8 @@ class SnakeBodyMesh : public engine::render::IMeshSource, public std::enable_sha
   // Makes room in `mesh` for a copy of a body of `nodeCount` nodes (a mesh made ahead for a
   // frozen copy, which BuildInto then fills without allocating).
   void Reserve(engine::render::Mesh& mesh, std::size_t nodeCount) const;
+  // Makes room in the builder's lists for building a body of `nodeCount` nodes.
+  void ReserveBuilder(std::size_t nodeCount) { _builder->Reserve(nodeCount); }
 
   const std::shared_ptr<engine::render::Mesh>& BodyMesh() const { return _mesh; }
   // How many times the tube was built for the mesh: what looking at it cost.

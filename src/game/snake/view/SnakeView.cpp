@@ -32,7 +32,7 @@ void SnakeView::Initialize(const configs::SnakeConfig& config) {
   _head->Initialize(_config.LookLerpSpeed());
   _headTargetScale = _head->GetTransform().LossyScale();
   _meshFilter->SetMesh(_body->BodyMesh());
-  MakeSpareParts();
+  MakeSpareParts(SparePartCount, kSparePartRoom);
 }
 
 bool SnakeView::SparePart::Waiting() const {
@@ -40,13 +40,18 @@ bool SnakeView::SparePart::Waiting() const {
   return part != nullptr && !part->IsBeingDestroyed() && mesh != nullptr;
 }
 
-void SnakeView::MakeSpareParts() {
+void SnakeView::ReserveCuts(std::size_t cuts, std::size_t tailNodes) {
+  MakeSpareParts(cuts, tailNodes);
+  if (!_spareParts.empty()) _body->ReserveBuilder(tailNodes);
+}
+
+void SnakeView::MakeSpareParts(std::size_t count, std::size_t tailNodes) {
   // Kept under the snake's parent, they go with the level; a snake without one gets none.
   if (Snake().Parent() == nullptr) return;
+  if (_spareParts.size() < count) _spareParts.resize(count);
   for (SparePart& spare : _spareParts) {
-    if (spare.Waiting()) continue;
-    spare = MakePart();
-    _body->Reserve(*spare.mesh, kSparePartRoom);
+    if (!spare.Waiting()) spare = MakePart();
+    _body->Reserve(*spare.mesh, tailNodes);
   }
 }
 

@@ -31,7 +31,8 @@ class SnakeView {
   static constexpr std::string_view SlicedPartName = "SlicedPart";
   // The name of a part made ahead for a cut while it waits, inactive, beside the snake.
   static constexpr std::string_view SparePartName = "SparePart";
-  // Parts made ahead with the snake: the cuts after them make their parts anew.
+  // Parts made ahead with the snake (ReserveCuts makes more): the cuts after them make their
+  // parts anew.
   static constexpr std::size_t SparePartCount = 2;
 
   explicit SnakeView(engine::core::SceneObject& snake);
@@ -46,8 +47,11 @@ class SnakeView {
   // Leaves a lifeless copy of nodes[startSlicedNodeIndex..] behind, under the snake's parent;
   // nothing for -1 or for the node count. The first cuts take the parts made ahead with the
   // snake (when the snake has a parent to keep them under), so they allocate nothing for a
-  // tail of up to 64 nodes.
+  // tail of up to 64 nodes, or as many as ReserveCuts made room for.
   void Slice(std::span<const model::SnakeNode> nodes, int startSlicedNodeIndex);
+  // Parts made ahead until `cuts` wait, each with room for a tail of `tailNodes` nodes (and
+  // the mesh builder with room to build one): a level asks for it while it is built.
+  void ReserveCuts(std::size_t cuts, std::size_t tailNodes);
   // Animates the head's size by scaleVector (never below zero on any axis).
   void AddHeadScale(const common::Vec3& scaleVector);
   void OpenMouth();
@@ -74,7 +78,7 @@ class SnakeView {
     bool Waiting() const;
   };
 
-  void MakeSpareParts();
+  void MakeSpareParts(std::size_t count, std::size_t tailNodes);
   // An inactive part under the snake's parent, with a drawer and a holder of its own mesh.
   SparePart MakePart();
   // The mesh of a cut-off part (a spare one while any waits), placed under the snake's
@@ -90,7 +94,7 @@ class SnakeView {
   common::Vec3 _headTargetScale = common::Vec3::One();
   configs::SnakeConfig _config;
   std::shared_ptr<SnakeBodyMesh> _body;  // shared: the body mesh asks it for its arrays
-  std::array<SparePart, SparePartCount> _spareParts;  // taken in turn; a taken one is empty
+  std::vector<SparePart> _spareParts;  // taken in turn; a taken one is empty
   std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 

@@ -78,6 +78,7 @@ TEST(EnemySnakeFollow, ABiteTakesTheRemainderOfFiveOrFive) {
 TEST_F(EnemyEatingTest, ATwelveNodeEnemyIsBittenAtTenAndFiveThenRemoved) {
   MakePair(20, 12);
   const Vec3 node10 = enemy->Model()->Nodes()[10].Position;
+  const std::weak_ptr<game::snake::model::SnakeModel> enemyBody = enemy->SharedModel();
   Swallow(*eater, *enemy);
 
   ASSERT_NE(Bite(), nullptr);
@@ -92,6 +93,7 @@ TEST_F(EnemyEatingTest, ATwelveNodeEnemyIsBittenAtTenAndFiveThenRemoved) {
   EXPECT_GE(eater->GetTransform().Position().z, 7.5f + EatEnemySnakeMovement::EAT_OFFSET);
   EXPECT_LT(eater->GetTransform().Position().z, 7.5f + EatEnemySnakeMovement::EAT_OFFSET + 0.2f);
   EXPECT_TRUE(eater->IsSwitchedOn());
+  EXPECT_TRUE(enemyBody.expired()) << "the finished chase keeps nothing of the eaten body";
 }
 
 TEST_F(EnemyEatingTest, TheFirstBiteLeavesAMultipleOfFiveOrTheEnemyIsFinishedAtOnce) {

@@ -366,6 +366,31 @@ TEST_F(ViewFixture, CutsTakeThePartsMadeAheadAndLeaveWhatANewPartWouldBe) {
   EXPECT_TRUE(std::equal(parts.begin(), parts.end(), children.end() - 1 - static_cast<std::ptrdiff_t>(parts.size())));
 }
 
+// Room made for more cuts than the snake's own spares: the cuts take the parts made ahead in
+// the order they were made, and a tail longer than the spares' usual room comes out as the
+// one built into a part made at the cut.
+TEST_F(ViewFixture, ReservedCutsTakeThePartsMadeAheadInTurn) {
+  constexpr std::size_t kCuts = SnakeView::SparePartCount + 2;
+  view->ReserveCuts(kCuts, 100);
+  std::vector<engine::core::SceneObject*> madeAhead;
+  for (auto* child : level.Children())
+    if (child->Name() == SnakeView::SparePartName) madeAhead.push_back(child);
+  ASSERT_EQ(madeAhead.size(), kCuts);
+
+  const std::vector<SnakeNode> nodes = Chain(100);
+  for (std::size_t cut = 0; cut <= kCuts; ++cut) view->Slice(nodes, 10);
+  const auto parts = SlicedParts();
+  ASSERT_EQ(parts.size(), kCuts + 1);
+  const auto& madeMesh = *parts.back()->GetComponent<engine::render::MeshHolder>()->GetMesh();
+  EXPECT_EQ(madeMesh.VertexCount(), 90 * 9);
+  for (std::size_t i = 0; i < kCuts; ++i) {
+    EXPECT_EQ(parts[i], madeAhead[i]);
+    const auto& mesh = *parts[i]->GetComponent<engine::render::MeshHolder>()->GetMesh();
+    EXPECT_TRUE(std::ranges::equal(mesh.Positions(), madeMesh.Positions()));
+    EXPECT_TRUE(std::ranges::equal(mesh.Triangles(), madeMesh.Triangles()));
+  }
+}
+
 TEST_F(ViewFixture, HeadScaleNeverGoesBelowZero) {
   view->AddHeadScale({-2, -2, -2});
   Frames(40);
