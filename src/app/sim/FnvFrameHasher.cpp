@@ -15,8 +15,16 @@ std::uint64_t FnvFrameHasher::Steps(std::uint64_t state, const unsigned char* by
 void FnvFrameHasher::RunJump::Learn(const unsigned char* bytes, std::size_t count) {
   _factor = 1;
   for (std::size_t i = 0; i < count; ++i) _factor *= kPrime;
-  // 256 independent chains: these multiplies overlap, unlike a frame's.
-  for (std::uint64_t low = 0; low < 256; ++low) _ends[low] = Steps(low, bytes, count);
+  // 256 independent chains, eight at a time over each byte: their multiplies overlap, unlike
+  // a frame's, and each byte is read once for eight of them.
+  constexpr std::size_t kLanes = 8;
+  for (std::size_t low = 0; low < 256; low += kLanes) {
+    std::array<std::uint64_t, kLanes> lanes;
+    for (std::size_t l = 0; l < kLanes; ++l) lanes[l] = low + l;
+    for (std::size_t i = 0; i < count; ++i)
+      for (std::uint64_t& lane : lanes) lane = (lane ^ bytes[i]) * kPrime;
+    for (std::size_t l = 0; l < kLanes; ++l) _ends[low + l] = lanes[l];
+  }
 }
 
 std::uint64_t FnvFrameHasher::HashFrame(std::uint64_t state, std::span<const unsigned char> bytes) {

@@ -37,6 +37,9 @@ class FnvFrameHasher {
     std::array<std::uint64_t, 256> _ends{};
   };
 
+  // Room for the blocks of frames up to `bytes` long, so the first such frame grows nothing.
+  void Reserve(std::size_t bytes) { _blocks.reserve(bytes / kBlockBytes); }
+
   // The hash `state` carried over `bytes`, the next frame's.
   std::uint64_t HashFrame(std::uint64_t state, std::span<const unsigned char> bytes);
 

@@ -49,7 +49,9 @@ void SnakeStateTracker::Discover(const engine::core::World& world) {
   world.FindComponents(_controllers);
   for (game::snake::control::SnakeController* controller : _controllers) {
     const bool known = std::any_of(_seen.begin(), _seen.end(), [&](const Seen& s) { return s.controller.Get() == controller; });
-    if (!known) _seen.push_back({&controller->Object(), controller, {}});
+    if (known) continue;
+    _seen.push_back({&controller->Object(), controller, {}});
+    KeepRecordRoom(_seen.back().last);
   }
 }
 
@@ -72,7 +74,6 @@ void SnakeStateTracker::Describe(const game::snake::control::SnakeController& co
   out.fallSpeed = controller.Movement() != nullptr ? controller.Movement()->FallSpeed() : 0.0f;
   out.lastDeathTrigger.reset();
   out.effects.clear();
-  KeepRecordRoom(out);
   if (model == nullptr) return;
   if (const auto trigger = model->LastDeathTrigger()) out.lastDeathTrigger = TriggerName(*trigger);
   for (const auto& effect : model->NodeScaleEffects()) out.effects.push_back(DescribeBulge(*effect));
@@ -117,7 +118,9 @@ void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& ou
   _namingWorld = &world;
   _namingSeen = world.NamingVersion();
   std::erase_if(_seen, [](const Seen& s) { return !s.root; });
+  const std::size_t recorded = out.snakes.size();
   out.snakes.resize(_seen.size());
+  for (std::size_t i = recorded; i < out.snakes.size(); ++i) KeepRecordRoom(out.snakes[i]);
   for (std::size_t i = 0; i < _seen.size(); ++i) {
     Seen& seen = _seen[i];
     if (const game::snake::control::SnakeController* controller = seen.controller.Get()) {
@@ -126,7 +129,6 @@ void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& ou
     } else {
       seen.last.alive = false;
     }
-    KeepRecordRoom(out.snakes[i]);
     out.snakes[i] = seen.last;
   }
 }

@@ -126,16 +126,15 @@ bool SameBytes(const FrameRecord::Snake& snake, const FrameRecord::Snake& before
   return true;
 }
 
-// The kept copy of a record takes room for a longer name and more bulges the first time, so
-// that copying later records into it does not allocate: also a record without bulges yet,
-// as a snake has none until it first eats.
+// The kept copy of a record has room for a 128-character path and 32 bulges, or twice what a
+// longer record needs, so that copying later records into it does not allocate.
 void KeepRoomFor(const FrameRecord::Snake& snake, FrameRecord::Snake& copy) {
-  constexpr std::size_t kNameRoom = 128;
-  constexpr std::size_t kEffectsRoom = 32;
-  if (copy.name.capacity() < std::max(kNameRoom, snake.name.size()))
-    copy.name.reserve(std::max(kNameRoom, 2 * snake.name.size()));
-  if (copy.effects.capacity() < std::max(kEffectsRoom, snake.effects.size()))
-    copy.effects.reserve(std::max(kEffectsRoom, 2 * snake.effects.size()));
+  constexpr std::size_t kPathChars = 128;
+  constexpr std::size_t kBulges = 32;
+  if (copy.name.capacity() < std::max(kPathChars, snake.name.size()))
+    copy.name.reserve(std::max(kPathChars, 2 * snake.name.size()));
+  if (copy.effects.capacity() < std::max(kBulges, snake.effects.size()))
+    copy.effects.reserve(std::max(kBulges, 2 * snake.effects.size()));
 }
 
 }  // namespace
@@ -177,15 +176,26 @@ void StateHash::AddFrame(const FrameRecord& record) {
   out.Int(static_cast<std::int64_t>(record.snakes.size()));
   _value = _frameHasher.HashFrame(_value, WrittenBytes(out));
 
-  if (_snakes.size() < record.snakes.size()) {
-    // Room for more snakes than the first frame has: snakes that appear mid-level do not
-    // grow the list.
-    constexpr std::size_t kFewestKept = 16;
-    if (_snakes.capacity() < record.snakes.size())
-      _snakes.reserve(std::max(kFewestKept, 2 * record.snakes.size()));
-    _snakes.resize(record.snakes.size());
-  }
+  if (_snakes.size() < record.snakes.size()) MakeSnakeRoom(record);
   for (std::size_t i = 0; i < record.snakes.size(); ++i) HashSnake(record.snakes[i], _snakes[i]);
+}
+
+void StateHash::MakeSnakeRoom(const FrameRecord& record) {
+  // Room for twice the snakes, each with room for twice the longest record, from the first
+  // frame on: a snake that appears mid-level (a spawned enemy), a record that moves up a place
+  // or grows by a bulge takes nothing from the heap.
+  constexpr std::size_t kFewestSnakes = 16;
+  constexpr std::size_t kFewestBytes = 256;
+  std::size_t most = kFewestBytes;
+  for (const FrameRecord::Snake& snake : record.snakes) most = std::max(most, Writer::MostBytesOf(snake));
+  const std::size_t made = _snakes.size();
+  _snakes.resize(std::max(kFewestSnakes, 2 * record.snakes.size()));
+  for (std::size_t i = made; i < _snakes.size(); ++i) {
+    SnakeBytes& kept = _snakes[i];
+    kept.bytes.resize(2 * most);
+    kept.blocks.Reserve(2 * most);
+    KeepRoomFor(FrameRecord::Snake{}, kept.written);
+  }
 }
 
 void StateHash::HashSnake(const FrameRecord::Snake& snake, SnakeBytes& kept) {

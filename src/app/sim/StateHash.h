@@ -53,11 +53,13 @@ class StateHash {
   Writer StartBytes(std::size_t bytes);
   std::span<const unsigned char> WrittenBytes(const Writer& writer) const;
   void HashSnake(const FrameRecord::Snake& snake, SnakeBytes& kept);
+  void MakeSnakeRoom(const FrameRecord& record);
 
   std::uint64_t _value = 14695981039346656037ull;
   std::vector<unsigned char> _frameBytes;  // kept between frames: written every frame
   FnvFrameHasher _frameHasher;
-  std::vector<SnakeBytes> _snakes;  // by place in the frame's list
+  // By place in the frame's list; made ready beyond the frame's snakes (MakeSnakeRoom).
+  std::vector<SnakeBytes> _snakes;
 };
 
 }  // namespace app::sim

@@ -105,8 +105,8 @@ void AnimationController::Advance(float deltaTime) {
 }
 
 bool AnimationController::TryTransitions() {
-  for (const TransitionDefinition& transition : _asset->transitions) {
-    if (transition.from != TransitionDefinition::kAnyState && transition.from != _state) continue;
+  for (const int index : _transitionsFrom[_state]) {
+    const TransitionDefinition& transition = _asset->transitions[index];
     // A transition from any state into the current one would restart it every frame.
     if (transition.from == TransitionDefinition::kAnyState && transition.to == _state && transition.conditions.empty())
       continue;
@@ -136,6 +136,13 @@ void AnimationController::BindTracks() {
   _bound = true;
   _bindings.resize(_asset->clips.size());
   _clipHoldsPose.resize(_asset->clips.size());
+  _transitionsFrom.assign(_asset->states.size(), {});
+  for (std::size_t t = 0; t < _asset->transitions.size(); ++t) {
+    const int from = _asset->transitions[t].from;
+    for (std::size_t state = 0; state < _asset->states.size(); ++state)
+      if (from == TransitionDefinition::kAnyState || from == static_cast<int>(state))
+        _transitionsFrom[state].push_back(static_cast<int>(t));
+  }
   for (std::size_t c = 0; c < _asset->clips.size(); ++c) {
     const AnimationClip& clip = _asset->clips[c];
     _bindings[c].resize(clip.tracks.size());

@@ -104,6 +104,9 @@ class AnimationController : public core::Component {
   // Per clip: AnimationClip::HoldsOnePose, so its pose is applied without working out the
   // clip time (a looping clip's is a floating-point remainder).
   std::vector<char> _clipHoldsPose;
+  // Per state: the transitions that can leave it (from it or from any state), in the asset's
+  // order, so a frame tries only those.
+  std::vector<std::vector<int>> _transitionsFrom;
   bool _bound = false;
   int _state = -1;
   double _stateTime = 0.0;

@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 
@@ -15,6 +16,9 @@
 namespace engine::physics {
 
 namespace {
+
+// A pair's pass tag and answer index share the pointer-sized field Bullet leaves to its users.
+static_assert(sizeof(std::uintptr_t) >= 8);
 
 // A manifold exists as soon as two bounding boxes overlap; only a point at or below zero
 // distance means the shapes really touch.
@@ -80,47 +84,64 @@ void ContactTracker::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dis
     return;
   }
   auto& impl = static_cast<ContactDispatcher&>(dispatcher).impl;
+  // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes' reach,
+  // a little widened) rule most of them out before the exact test, and cost less than
+  // looking at what the last pass found.
+  if (!runs && !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                     pair.m_pProxy1->m_aabbMax)) {
+    impl.contacts.KeepNoTouching(pair);
+    return;
+  }
   impl.contacts.TestPrimitivePair(impl, pair, a, b, runs);
 }
 
 void ContactTracker::TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
                                        const btCollisionObject& b, bool runs) {
-  if (ReplayAnswer(impl, pair, a, b)) return;
-  _replayedAll = false;
+  ++_pairs;
+  PairAnswer before;
+  const bool tested = AnswerBefore(pair, before);
   const std::size_t first = _found.size();
+  if (tested && ChangedAt(impl, a) < _pass - 1 && ChangedAt(impl, b) < _pass - 1) {
+    // Neither side changed since the last pass (number _pass - 1) tested them.
+    if (before.count > 0) {
+      const auto touching = _foundBefore.begin() + before.first;
+      _found.insert(_found.end(), touching, touching + before.count);
+    }
+    KeepAnswer(pair, first);
+    return;
+  }
   if (runs) {
     TestRunPair(impl, a, b);
-  } else if (TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                                  pair.m_pProxy1->m_aabbMax) &&
-             PrimitivesTouch(a, b)) {
-    // Broadphase pairs come from the enlarged leaves; the proxies' own boxes (the shapes'
-    // reach, a little widened) rule most of them out before the exact test.
+  } else if (PrimitivesTouch(a, b)) {
     AddTouching(impl, a, b, _found);
   }
+  if (!tested || !FoundAsBefore(before, first)) _answersAsBefore = false;
   KeepAnswer(pair, first);
 }
 
-bool ContactTracker::ReplayAnswer(const PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
-                                  const btCollisionObject& b) {
+bool ContactTracker::AnswerBefore(const btBroadphasePair& pair, PairAnswer& answer) const {
   const auto kept = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
-  if (kept == 0 || kept > _answersBefore.size()) return false;
-  const PairAnswer& answer = _answersBefore[kept - 1];
-  if (answer.proxy0 != pair.m_pProxy0 || answer.proxy1 != pair.m_pProxy1) return false;
-  // The answer is the last pass's (number _pass - 1): a side changed at or after it was
-  // changed after its test.
-  if (ChangedAt(impl, a) >= _pass - 1 || ChangedAt(impl, b) >= _pass - 1) return false;
-  const std::size_t first = _found.size();
-  const auto touching = _foundBefore.begin() + answer.first;
-  _found.insert(_found.end(), touching, touching + answer.count);
-  KeepAnswer(pair, first);
+  if ((kept >> 32) != _tagBefore) return false;
+  const auto index = static_cast<std::uint32_t>(kept);
+  if (index > _answersBefore.size()) return false;
+  answer = index == 0 ? PairAnswer{} : _answersBefore[index - 1];
   return true;
+}
+
+bool ContactTracker::FoundAsBefore(const PairAnswer& before, std::size_t first) const {
+  if (_found.size() - first != before.count) return false;
+  return std::equal(_found.begin() + static_cast<std::ptrdiff_t>(first), _found.end(),
+                    _foundBefore.begin() + before.first);
 }
 
 void ContactTracker::KeepAnswer(btBroadphasePair& pair, std::size_t first) {
   if (!_keepAnswers) return;
-  _answers.push_back({pair.m_pProxy0, pair.m_pProxy1, static_cast<std::uint32_t>(first),
-                      static_cast<std::uint32_t>(_found.size() - first)});
-  pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(_answers.size()));
+  std::uintptr_t index = 0;
+  if (_found.size() > first) {
+    _answers.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(_found.size() - first)});
+    index = _answers.size();
+  }
+  pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << 32 | index);
 }
 
 std::span<const int> ContactTracker::SlotsBehind(const PhysicsWorld::Impl& impl, const btCollisionObject& object,
@@ -168,8 +189,8 @@ ContactTracker::ContactTracker() {
   constexpr std::size_t kKeptPairs = 512;
   for (std::vector<ContactPair>* list : {&_previous, &_current, &_entered, &_left, &_found, &_foundBefore})
     list->reserve(kKeptPairs);
-  // One answer per broadphase pair of boxes and spheres, touching or not.
-  constexpr std::size_t kKeptAnswers = 2048;
+  // One answer per broadphase pair of boxes and spheres that touches.
+  constexpr std::size_t kKeptAnswers = 512;
   _answers.reserve(kKeptAnswers);
   _answersBefore.reserve(kKeptAnswers);
 }
@@ -197,16 +218,20 @@ void ContactTracker::AddPenetratingManifolds(const PhysicsWorld::Impl& impl) {
 
 void ContactTracker::Gather(PhysicsWorld::Impl& impl) {
   ++_pass;
+  _tag = TagOf(_pass);
+  _tagBefore = TagOf(_pass - 1);
   _found.clear();
   _answers.clear();
-  _replayedAll = true;
+  _pairs = 0;
+  _answersAsBefore = true;
   CollisionSpace& space = *impl.spaces[kContactSpace];
   impl.dispatcher.dispatchAllCollisionPairs(space.Broadphase().getOverlappingPairCache(),
                                             space.World().getDispatchInfo(), &impl.dispatcher);
-  // Every pair kept its answer and none came or went: the same touching pairs as before.
-  const bool asBefore = _replayedAll && _answers.size() == _answersBefore.size();
+  // Every pair found what it found last time and none came or went: the same touching pairs.
+  const bool asBefore = _answersAsBefore && _pairs == _pairsBefore;
   _found.swap(_foundBefore);
   _answers.swap(_answersBefore);
+  _pairsBefore = _pairs;
   _current.clear();
   AddPenetratingManifolds(impl);
   const bool manifoldsTouch = !_current.empty();

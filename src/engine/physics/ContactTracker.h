@@ -43,7 +43,7 @@ class ContactTracker {
  public:
   ContactTracker();
 
-  // The number of the last pass begun (0 before the first): what a change is stamped with.
+  // The number of the last pass begun (1 before the first): what a change is stamped with.
   std::uint64_t Pass() const { return _pass; }
   // Off, every pair is tested again in every pass (tests compare the two).
   void KeepAnswers(bool keep) { _keepAnswers = keep; }
@@ -64,24 +64,33 @@ class ContactTracker {
  private:
   enum class Kind { Entered, Left };
 
-  // What one broadphase pair gave in a pass: the touching pairs [first, first + count) of
-  // that pass's `_found`. The pair holds its answer's index plus one (btBroadphasePair's
-  // m_internalInfo1, zero in a new pair); every pair is visited in every pass, so the index
-  // always refers to the last pass's answers.
+  // What one broadphase pair of boxes and spheres gave in a pass: the touching pairs
+  // [first, first + count) of that pass's `_found`. The pair itself holds (in Bullet's
+  // m_internalInfo1, zero in a new pair) the pass's tag in its upper half and its answer's
+  // index plus one in its lower half, 0 for no touching pair; every pair is visited in every
+  // pass, so a pair whose tag is the last pass's was tested by it.
   struct PairAnswer {
-    const btBroadphaseProxy* proxy0 = nullptr;
-    const btBroadphaseProxy* proxy1 = nullptr;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
   };
+  // Never zero, so a new pair has no pass's tag.
+  static std::uintptr_t TagOf(std::uint64_t pass) { return (pass & 0x7fffffffu) + 1; }
 
-  // The exact test of a pair of boxes and spheres, or of runs, kept for the next pass.
+  // A pair of boxes and spheres whose proxies' boxes miss: it touches nowhere, as it may
+  // have last time.
+  void KeepNoTouching(btBroadphasePair& pair) {
+    ++_pairs;
+    if (reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) != _tagBefore << 32) _answersAsBefore = false;
+    if (_keepAnswers) pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << 32);
+  }
+  // The exact test of a pair of boxes and spheres, or of runs, or the last pass's answer
+  // when neither side changed since; kept for the next pass.
   void TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
                          const btCollisionObject& b, bool runs);
-  // Appends the last pass's answer of the pair when neither side changed since; false when it
-  // has to be tested.
-  bool ReplayAnswer(const PhysicsWorld::Impl& impl, btBroadphasePair& pair, const btCollisionObject& a,
-                    const btCollisionObject& b);
+  // The last pass's answer of the pair into `answer`; false for a pair it did not test.
+  bool AnswerBefore(const btBroadphasePair& pair, PairAnswer& answer) const;
+  // Whether the touching pairs found from `first` on are the ones of `before`.
+  bool FoundAsBefore(const PairAnswer& before, std::size_t first) const;
   void KeepAnswer(btBroadphasePair& pair, std::size_t first);
 
   void AddTouching(const PhysicsWorld::Impl& impl, const btCollisionObject& a, const btCollisionObject& b,
@@ -100,11 +109,16 @@ class ContactTracker {
   // last pass's; the answers of this pass and of the last.
   std::vector<ContactPair> _found;
   std::vector<ContactPair> _foundBefore;
-  std::vector<PairAnswer> _answers;
+  std::vector<PairAnswer> _answers;  // those with touching pairs
   std::vector<PairAnswer> _answersBefore;
-  std::uint64_t _pass = 0;
+  std::size_t _pairs = 0;  // pairs of boxes and spheres tested in the pass, and in the last
+  std::size_t _pairsBefore = 0;
+  // Changes before the first pass are stamped 1: the first pass's answers hold for them.
+  std::uint64_t _pass = 1;
+  std::uintptr_t _tag = 0;  // TagOf(_pass) and TagOf(_pass - 1)
+  std::uintptr_t _tagBefore = 0;
   bool _keepAnswers = true;
-  bool _replayedAll = false;      // the pass so far: every pair took its last answer
+  bool _answersAsBefore = false;   // the pass so far: every pair found what it found last time
   bool _manifoldsTouched = false;  // the last pass found touching pairs with a mesh
   std::vector<ContactPair> _entered;
   std::vector<ContactPair> _left;

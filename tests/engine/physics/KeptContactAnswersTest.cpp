@@ -80,6 +80,15 @@ class RestingScene {
     _pond = &Item("Pond", {-20, 0, 0}, 8);
     _pond->AddComponent<engine::physics::MeshCollider>(engine::physics::CollisionMesh::Quad(2, 2));
 
+    // A turned key whose box overlaps the door's from the start: a pair of the broadphase
+    // that does not touch until the key moves.
+    auto& door = Item("Door", {0, 0, 20}, 0);
+    door.AddComponent<BoxCollider>(Vec3{1, 1, 1}, true);
+    door.AddComponent<VolumeRecorder>(_log, "door");
+    _key = &Item("Key", {1.2f, 0, 20.6f}, 0);
+    _key->GetTransform().SetRotation(Quat::AngleAxis(45.0f, Vec3::Up()));
+    _key->AddComponent<BoxCollider>(Vec3{1, 1, 1}, false);
+
     _gate = &Item("Gate", {10, 0, 0}, 0).AddComponent<BoxCollider>(Vec3{2, 2, 2}, true);
     _gate->Object().AddComponent<VolumeRecorder>(_log, "gate");
     _crate = &Item("Crate", {12, 0, 0}, 0);
@@ -124,6 +133,8 @@ class RestingScene {
       case 247: _pond->GetTransform().SetPosition({-20, -5, 0}); break;  // a mesh pair ends alone
       case 250: _walls.back()->GetTransform().SetPosition({50, 0, -2}); break;  // its pair goes, the rest stay
       case 255: _zone->Object().SetLayer(10); break;  // its touching pairs go at once, the rest stay
+      case 270: _key->GetTransform().SetPosition({1.1f, 0, 20.6f}); break;  // a kept pair starts touching
+      case 275: _key->GetTransform().SetPosition({1.6f, 0, 20.6f}); break;  // its boxes part, the pair stays
       default: break;
     }
     // The crate creeps up to the gate and stops just short of it, in a step; the gate grows
@@ -131,6 +142,9 @@ class RestingScene {
     if (frame >= 50 && frame < 60) _crate->GetTransform().SetPosition({crate.x - 0.04f, 0, 0});
     if (frame == 60) _crate->GetTransform().SetPosition({11.55f, 0, 0});
     if (frame == 80) _gate->SetSize({2.2f, 2, 2});
+    // The key jiggles without touching, which lets the broadphase drop the pairs that went
+    // stale meanwhile, then moves into the door while every other pair stays as it was.
+    if (frame >= 258 && frame < 270) _key->GetTransform().SetPosition({frame % 2 == 0 ? 1.19f : 1.2f, 0, 20.6f});
     if (frame == 90) _crate->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
     if (frame == 95) {
       _crate->GetTransform().SetPosition({11.2f, 0, 0});
@@ -186,6 +200,7 @@ class RestingScene {
   SceneObject* _ball = nullptr;
   SceneObject* _floor = nullptr;
   SceneObject* _pond = nullptr;
+  SceneObject* _key = nullptr;
   BoxCollider* _gate = nullptr;
   SceneObject* _crate = nullptr;
   float _head = 0.0f;
@@ -196,7 +211,7 @@ TEST(KeptContactAnswersTest, PairsKeepingTheirAnswersHearWhatAFullPassHears) {
   RestingScene kept(true);
   RestingScene full(false);
   Log heard;
-  for (int frame = 0; frame < 260; ++frame) {
+  for (int frame = 0; frame < 280; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     kept.Step(frame);
     full.Step(frame);
@@ -206,7 +221,7 @@ TEST(KeptContactAnswersTest, PairsKeepingTheirAnswersHearWhatAFullPassHears) {
   }
   // Each change of the timeline is heard: no empty stage.
   for (const char* line : {"gate+Crate", "gate-Crate", "zone-Part3", "zone+Part19", "ball-Floor", "ball+Floor",
-                           "orb+Crate", "orb-Crate", "zone+WallAgain", "zone-WallAgain", "zone-Wall1", "snake+Floor", "snake-Floor", "buoy+Pond", "buoy-Pond"}) {
+                           "orb+Crate", "orb-Crate", "zone+WallAgain", "zone-WallAgain", "zone-Wall1", "snake+Floor", "snake-Floor", "buoy+Pond", "buoy-Pond", "door+Key", "door-Key"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(std::find(heard.begin(), heard.end(), line), heard.end());
   }

@@ -395,7 +395,15 @@ const Vec3& SnakeModel::Direction() const {
   return _nodes[0].Direction;
 }
 
-Vec3 SnakeModel::GetUpVector() const { return common::Normalize(common::Cross(Direction(), Vec3::Right())); }
+Vec3 SnakeModel::GetUpVector() const {
+  const Vec3& direction = Direction();
+  if (!_upKnown || !common::BitwiseEqual(direction, _upFrom)) {
+    _up = common::Normalize(common::Cross(direction, Vec3::Right()));
+    _upFrom = direction;
+    _upKnown = true;
+  }
+  return _up;
+}
 
 // ---- effects ----
 

@@ -186,6 +186,11 @@ class SnakeModel {
   std::uint64_t _placedWithRegistrations = 0;
   float _nodeScaleMultiplier = 1.0f;
   std::optional<common::TriggerType> _lastDeathTrigger;
+  // The head's up vector and the direction it was worked out from: asked every frame, and the
+  // same while the head keeps its direction.
+  mutable bool _upKnown = false;
+  mutable common::Vec3 _upFrom;
+  mutable common::Vec3 _up;
   // The body curve at each node's share of the chain, for the node count it was made for.
   std::vector<float> _bodyShape;
   // Every node's thickness is exactly its target and the colliders carry the matching sizes;
