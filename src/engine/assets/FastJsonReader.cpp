@@ -72,53 +72,42 @@ bool FastJsonReader::Value(Json& out, int depth) {
   }
 }
 
-bool FastJsonReader::Object(Json& out, int depth) {
+bool FastJsonReader::Take(char c) {
+  if (!At(c)) return false;
+  ++_at;
+  return true;
+}
+
+// An object or an array: `readOne` reads one member or element, with what may follow it.
+template <class ReadOne>
+bool FastJsonReader::Container(Json& out, int depth, Json::value_t type, char close, ReadOne&& readOne) {
   if (depth >= _maxDepth) return false;
   ++_at;
-  out = Json(Json::value_t::object);
-  auto& members = out.get_ref<Json::object_t&>();
+  out = Json(type);
   if (!SkipSpace()) return false;
-  if (At('}')) {
-    ++_at;
-    return true;
-  }
+  if (Take(close)) return true;
   while (true) {
-    std::string key;
-    if (!At('"') || !String(key) || !SkipSpace() || !At(':')) return false;
-    ++_at;
-    const auto [member, inserted] = members.try_emplace(std::move(key));
-    if (!inserted || !SkipSpace() || !Value(member->second, depth + 1) || !SkipSpace()) return false;
-    if (At('}')) {
-      ++_at;
-      return true;
-    }
-    if (!At(',')) return false;
-    ++_at;
-    if (!SkipSpace()) return false;
+    if (!readOne() || !SkipSpace()) return false;
+    if (Take(close)) return true;
+    if (!Take(',') || !SkipSpace()) return false;
   }
 }
 
+bool FastJsonReader::Object(Json& out, int depth) {
+  return Container(out, depth, Json::value_t::object, '}', [&] {
+    std::string key;
+    if (!At('"') || !String(key) || !SkipSpace() || !Take(':')) return false;
+    const auto [member, inserted] = out.get_ref<Json::object_t&>().try_emplace(std::move(key));
+    return inserted && SkipSpace() && Value(member->second, depth + 1);
+  });
+}
+
 bool FastJsonReader::Array(Json& out, int depth) {
-  if (depth >= _maxDepth) return false;
-  ++_at;
-  out = Json(Json::value_t::array);
-  auto& elements = out.get_ref<Json::array_t&>();
-  if (!SkipSpace()) return false;
-  if (At(']')) {
-    ++_at;
-    return true;
-  }
-  while (true) {
+  return Container(out, depth, Json::value_t::array, ']', [&] {
+    auto& elements = out.get_ref<Json::array_t&>();
     elements.emplace_back();
-    if (!Value(elements.back(), depth + 1) || !SkipSpace()) return false;
-    if (At(']')) {
-      ++_at;
-      return true;
-    }
-    if (!At(',')) return false;
-    ++_at;
-    if (!SkipSpace()) return false;
-  }
+    return Value(elements.back(), depth + 1);
+  });
 }
 
 bool FastJsonReader::String(std::string& out) {

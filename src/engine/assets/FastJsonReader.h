@@ -25,12 +25,15 @@ class FastJsonReader {
 
   bool SkipSpace();
   bool Value(nlohmann::json& out, int depth);
+  template <class ReadOne>
+  bool Container(nlohmann::json& out, int depth, nlohmann::json::value_t type, char close, ReadOne&& readOne);
   bool Object(nlohmann::json& out, int depth);
   bool Array(nlohmann::json& out, int depth);
   bool String(std::string& out);
   bool Number(nlohmann::json& out);
   bool Word(std::string_view word);
   bool At(char c) const { return _at != _end && *_at == c; }
+  bool Take(char c);  // steps over `c` when it is next
 
   const char* _at;
   const char* _end;

@@ -32,6 +32,9 @@ CollisionSpace::CollisionSpace(btCollisionDispatcher& dispatcher, btCollisionCon
   _broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   // Our own sync moves the boxes of changed colliders; the world need not redo all of them.
   _world.setForceUpdateAllAabbs(false);
+  // A tree keeps the stack of its walk for new pairs: made now rather than in the first frame
+  // a moved box is walked against the trees.
+  for (btDbvt& tree : _broadphase.m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
 }
 
 CollisionSpace::~CollisionSpace() = default;
@@ -102,6 +105,11 @@ void CollisionSpace::Add(btCollisionObject& object, int layer) {
 
 void CollisionSpace::ReserveLayer(int layer, std::size_t count) {
   if (layer >= 0 && layer < 32) _layerObjects[static_cast<std::size_t>(layer)].reserve(count);
+}
+
+void CollisionSpace::ReserveObjects(std::size_t count) {
+  btCollisionObjectArray& objects = _world.getCollisionObjectArray();
+  if (objects.capacity() < static_cast<int>(count)) objects.reserve(static_cast<int>(count));
 }
 
 void CollisionSpace::Remove(btCollisionObject& object, int layer) {

@@ -26,6 +26,8 @@ class CollisionSpace {
   void Add(btCollisionObject& object, int layer);
   // Room for `count` objects under `layer` (0 to 31; others are not listed).
   void ReserveLayer(int layer, std::size_t count);
+  // Room for `count` objects in the collision world.
+  void ReserveObjects(std::size_t count);
   // Tells the broadphase where a moved object's box now reaches. Boxes and spheres work it
   // out here, as Bullet would, without its general shape query.
   void MoveProxy(btCollisionObject& object);

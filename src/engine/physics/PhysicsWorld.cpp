@@ -190,6 +190,8 @@ void PhysicsWorld::Impl::ReserveForEveryCollider() {
 void PhysicsWorld::Impl::ReserveFor(std::span<Collider* const> colliders) {
   records.reserve(colliders.size());
   freeSlots.reserve(records.capacity());
+  // A collider or the run it joined is one object in one of the spaces.
+  for (auto& space : spaces) space->ReserveObjects(colliders.size());
 
   // Every list a collider may wait in or be listed under, for all the colliders of its layer.
   std::array<std::size_t, kUnqueryableList + 1> onList{};
