@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace engine::physics {
 
@@ -110,6 +112,31 @@ void CollisionSpace::ReserveLayer(int layer, std::size_t count) {
 void CollisionSpace::ReserveObjects(std::size_t count) {
   btCollisionObjectArray& objects = _world.getCollisionObjectArray();
   if (objects.capacity() < static_cast<int>(count)) objects.reserve(static_cast<int>(count));
+}
+
+void CollisionSpace::ReservePairs(std::size_t count) {
+  // Bullet's pair cache grows its pair list and hash table together, a doubling at a time, and
+  // only when a pair is added to a full list; the list alone cannot be given room from outside
+  // (the hash is sized from its capacity when it grows). Pairs of stand-in proxies added and
+  // taken away again, last first, leave the room behind and the real pairs where they were.
+  btOverlappingPairCache& cache = *_broadphase.getOverlappingPairCache();
+  const int have = cache.getNumOverlappingPairs();
+  const int want = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max() / 4));
+  if (cache.getOverlappingPairArray().capacity() >= want || want <= have) return;
+  const int standIns = want - have;
+  std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(standIns) + 1);
+  for (std::size_t i = 0; i < proxies.size(); ++i) {
+    // Real proxies number from 1 up; -1 stands for "no proxy" in Bullet's pair sorting.
+    proxies[i].m_uniqueId = -2 - static_cast<int>(i);
+    proxies[i].m_collisionFilterGroup = -1;
+    proxies[i].m_collisionFilterMask = -1;
+  }
+  btOverlapFilterCallback* filter = cache.getOverlapFilterCallback();
+  cache.setOverlapFilterCallback(nullptr);  // ours reads the objects stand-ins do not have
+  for (int i = 0; i < standIns; ++i) cache.addOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i) + 1]);
+  for (int i = standIns - 1; i >= 0; --i)
+    cache.removeOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i) + 1], nullptr);
+  cache.setOverlapFilterCallback(filter);
 }
 
 void CollisionSpace::Remove(btCollisionObject& object, int layer) {

@@ -28,6 +28,8 @@ class CollisionSpace {
   void ReserveLayer(int layer, std::size_t count);
   // Room for `count` objects in the collision world.
   void ReserveObjects(std::size_t count);
+  // Room for `count` overlapping pairs in the broadphase's pair cache, hash table included.
+  void ReservePairs(std::size_t count);
   // Tells the broadphase where a moved object's box now reaches. Boxes and spheres work it
   // out here, as Bullet would, without its general shape query.
   void MoveProxy(btCollisionObject& object);

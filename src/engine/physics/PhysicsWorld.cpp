@@ -192,6 +192,9 @@ void PhysicsWorld::Impl::ReserveFor(std::span<Collider* const> colliders) {
   freeSlots.reserve(records.capacity());
   // A collider or the run it joined is one object in one of the spaces.
   for (auto& space : spaces) space->ReserveObjects(colliders.size());
+  // Pairs come and go as things move; twice the colliders has been room enough for the
+  // bundled levels' busiest moments. The query space makes no pairs.
+  spaces[kContactSpace]->ReservePairs(2 * colliders.size());
 
   // Every list a collider may wait in or be listed under, for all the colliders of its layer.
   std::array<std::size_t, kUnqueryableList + 1> onList{};
