@@ -1,8 +1,12 @@
 #include "engine/assets/FastJsonReader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace engine::assets {
@@ -140,6 +144,30 @@ bool FastJsonReader::String(std::string& out) {
 // The number grammar of JSON; a whole number is unsigned when not negative, as the general
 // parser makes it, and one that does not fit 64 bits, or a fraction that does not fit a
 // double, is left to the general parser.
+namespace {
+
+// The correctly rounded double of the text [start, end), as the general parser's strtod gives.
+bool ReadDouble(const char* start, const char* end, double& out) {
+#if defined(__cpp_lib_to_chars)
+  const auto [stop, error] = std::from_chars(start, end, out, std::chars_format::general);
+  return error == std::errc() && stop == end;
+#else
+  // Libraries without floating-point from_chars (the web build's): strtod on a terminated copy.
+  // The longer numbers are left to the general parser.
+  char text[64];
+  const auto length = static_cast<std::size_t>(end - start);
+  if (length >= sizeof text) return false;
+  std::memcpy(text, start, length);
+  text[length] = '\0';
+  char* stop = nullptr;
+  errno = 0;
+  out = std::strtod(text, &stop);
+  return errno == 0 && stop == text + length;
+#endif
+}
+
+}  // namespace
+
 bool FastJsonReader::Number(Json& out) {
   const char* start = _at;
   const bool negative = At('-');
@@ -177,8 +205,7 @@ bool FastJsonReader::Number(Json& out) {
     out = value;
   } else {
     double value = 0;
-    const auto [end, error] = std::from_chars(start, _at, value, std::chars_format::general);
-    if (error != std::errc() || end != _at || !std::isfinite(value)) return false;
+    if (!ReadDouble(start, _at, value) || !std::isfinite(value)) return false;
     out = value;
   }
   return true;
