@@ -17,9 +17,6 @@ namespace engine::physics {
 
 namespace {
 
-// A pair's pass tag and answer index share the pointer-sized field Bullet leaves to its users.
-static_assert(sizeof(std::uintptr_t) >= 8);
-
 // A manifold exists as soon as two bounding boxes overlap; only a point at or below zero
 // distance means the shapes really touch.
 bool HasPenetratingPoint(const btPersistentManifold& manifold) {
@@ -121,8 +118,8 @@ void ContactTracker::TestPrimitivePair(PhysicsWorld::Impl& impl, btBroadphasePai
 
 bool ContactTracker::AnswerBefore(const btBroadphasePair& pair, PairAnswer& answer) const {
   const auto kept = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
-  if ((kept >> 32) != _tagBefore) return false;
-  const auto index = static_cast<std::uint32_t>(kept);
+  if ((kept >> kIndexBits) != _tagBefore) return false;
+  const auto index = static_cast<std::size_t>(kept & kMostIndex);
   if (index > _answersBefore.size()) return false;
   answer = index == 0 ? PairAnswer{} : _answersBefore[index - 1];
   return true;
@@ -141,7 +138,8 @@ void ContactTracker::KeepAnswer(btBroadphasePair& pair, std::size_t first) {
     _answers.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(_found.size() - first)});
     index = _answers.size();
   }
-  pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << 32 | index);
+  // An index past what the field holds keeps no answer: the pair is tested again next pass.
+  pair.m_internalInfo1 = index <= kMostIndex ? reinterpret_cast<void*>(_tag << kIndexBits | index) : nullptr;
 }
 
 std::span<const int> ContactTracker::SlotsBehind(const PhysicsWorld::Impl& impl, const btCollisionObject& object,

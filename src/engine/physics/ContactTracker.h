@@ -66,22 +66,28 @@ class ContactTracker {
 
   // What one broadphase pair of boxes and spheres gave in a pass: the touching pairs
   // [first, first + count) of that pass's `_found`. The pair itself holds (in Bullet's
-  // m_internalInfo1, zero in a new pair) the pass's tag in its upper half and its answer's
-  // index plus one in its lower half, 0 for no touching pair; every pair is visited in every
-  // pass, so a pair whose tag is the last pass's was tested by it.
+  // m_internalInfo1, zero in a new pair) the pass's tag in its upper bits and its answer's
+  // index plus one in its lower kIndexBits, 0 for no touching pair; every pair is visited in
+  // every pass, so a pair whose tag is the last pass's was tested by it. Pointers of 32 bits
+  // (the web build) leave 11 bits of tag and 20 of index: tags come round again every 2,048
+  // passes, which only a pair left unvisited that long could mistake for the last pass's.
   struct PairAnswer {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
   };
+  static constexpr int kIndexBits = sizeof(std::uintptr_t) >= 8 ? 32 : 20;
+  static constexpr std::uintptr_t kMostIndex = (std::uintptr_t{1} << kIndexBits) - 1;
   // Never zero, so a new pair has no pass's tag.
-  static std::uintptr_t TagOf(std::uint64_t pass) { return (pass & 0x7fffffffu) + 1; }
+  static std::uintptr_t TagOf(std::uint64_t pass) {
+    return static_cast<std::uintptr_t>(pass & (~std::uintptr_t{0} >> (kIndexBits + 1))) + 1;
+  }
 
   // A pair of boxes and spheres whose proxies' boxes miss: it touches nowhere, as it may
   // have last time.
   void KeepNoTouching(btBroadphasePair& pair) {
     ++_pairs;
-    if (reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) != _tagBefore << 32) _answersAsBefore = false;
-    if (_keepAnswers) pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << 32);
+    if (reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) != _tagBefore << kIndexBits) _answersAsBefore = false;
+    if (_keepAnswers) pair.m_internalInfo1 = reinterpret_cast<void*>(_tag << kIndexBits);
   }
   // The exact test of a pair of boxes and spheres, or of runs, or the last pass's answer
   // when neither side changed since; kept for the next pass.
