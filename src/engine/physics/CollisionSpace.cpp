@@ -118,24 +118,32 @@ void CollisionSpace::ReservePairs(std::size_t count) {
   // Bullet's pair cache grows its pair list and hash table together, a doubling at a time, and
   // only when a pair is added to a full list; the list alone cannot be given room from outside
   // (the hash is sized from its capacity when it grows). Pairs of stand-in proxies added and
-  // taken away again, last first, leave the room behind and the real pairs where they were.
+  // taken away again leave the room behind; the real pairs stay where they were, as every
+  // stand-in pair lies past them and a removal moves only the last pair into its place.
   btOverlappingPairCache& cache = *_broadphase.getOverlappingPairCache();
   const int have = cache.getNumOverlappingPairs();
   const int want = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max() / 4));
   if (cache.getOverlappingPairArray().capacity() >= want || want <= have) return;
   const int standIns = want - have;
-  std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(standIns) + 1);
+  // Every two of n proxies make a pair: n(n - 1)/2 pairs from a few dozen proxies.
+  std::size_t proxyCount = 2;
+  while (proxyCount * (proxyCount - 1) / 2 < static_cast<std::size_t>(standIns)) ++proxyCount;
+  std::vector<btBroadphaseProxy> proxies(proxyCount);
   for (std::size_t i = 0; i < proxies.size(); ++i) {
     // Real proxies number from 1 up; -1 stands for "no proxy" in Bullet's pair sorting.
     proxies[i].m_uniqueId = -2 - static_cast<int>(i);
     proxies[i].m_collisionFilterGroup = -1;
     proxies[i].m_collisionFilterMask = -1;
   }
+  const auto eachStandIn = [&](auto&& action) {
+    int made = 0;
+    for (std::size_t a = 0; a < proxies.size(); ++a)
+      for (std::size_t b = a + 1; b < proxies.size() && made < standIns; ++b, ++made) action(proxies[a], proxies[b]);
+  };
   btOverlapFilterCallback* filter = cache.getOverlapFilterCallback();
   cache.setOverlapFilterCallback(nullptr);  // ours reads the objects stand-ins do not have
-  for (int i = 0; i < standIns; ++i) cache.addOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i) + 1]);
-  for (int i = standIns - 1; i >= 0; --i)
-    cache.removeOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i) + 1], nullptr);
+  eachStandIn([&](btBroadphaseProxy& a, btBroadphaseProxy& b) { cache.addOverlappingPair(&a, &b); });
+  eachStandIn([&](btBroadphaseProxy& a, btBroadphaseProxy& b) { cache.removeOverlappingPair(&a, &b, nullptr); });
   cache.setOverlapFilterCallback(filter);
 }
 
