@@ -1,9 +1,11 @@
 #include "engine/assets/JsonFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -233,11 +235,10 @@ bool LooksLikeUtf16(std::string_view text) {
   return text.size() >= 2 && (text[0] == '\0' || text[1] == '\0');
 }
 
-// The whole file in a few large reads: `expected` (its size when asked) is only a hint, so a
-// file that grows or shrinks meanwhile is still read to its end (or past the size limit).
-bool ReadWhole(const fs::path& file, std::size_t expected, std::string& text) {
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
+// The whole of an open file in a few large reads: `expected` (its size when asked) is only a
+// hint, so a file that grows or shrinks meanwhile is still read to its end (or past the size
+// limit).
+bool ReadWhole(int descriptor, std::size_t expected, std::string& text) {
   text.resize(expected + 1);
   std::size_t filled = 0;
   bool failed = false;
@@ -252,9 +253,13 @@ bool ReadWhole(const fs::path& file, std::size_t expected, std::string& text) {
     if (filled > JsonFile::kMaxFileBytes) break;  // Parse refuses it
     if (filled == text.size()) text.resize(text.size() * 2);
   }
-  ::close(descriptor);
   text.resize(filled);
   return !failed;
+}
+
+std::string TooLarge(std::uintmax_t size) {
+  return "the file is " + std::to_string(size) + " bytes, more than the limit of " +
+         std::to_string(JsonFile::kMaxFileBytes);
 }
 
 }  // namespace
@@ -282,15 +287,31 @@ std::optional<Json> JsonFile::Read(const fs::path& file, const std::string& disp
     error = {displayName, "", "the file cannot be read: " + problem};
     return std::nullopt;
   }
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (!ec && size > kMaxFileBytes) {
-    error = {displayName, "", "the file is " + std::to_string(size) + " bytes, more than the limit of " +
-                                  std::to_string(kMaxFileBytes)};
+  return ReadRegularFile(file, displayName, error);
+}
+
+std::optional<Json> JsonFile::ReadRegularFile(const fs::path& file, const std::string& displayName, AssetError& error) {
+  // Not blocking on a named pipe, not taking a terminal as the controlling one: the file is
+  // known only to have been a regular file a moment ago.
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  struct stat status {};
+  if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (descriptor >= 0) ::close(descriptor);
+    // Gone or replaced since it was looked at: worded as a first look words it.
+    const std::string problem = ProblemWithFile(file);
+    error = {displayName, "", "the file cannot be read" + (problem.empty() ? std::string() : ": " + problem)};
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  if (size > kMaxFileBytes) {
+    ::close(descriptor);
+    error = {displayName, "", TooLarge(size)};
     return std::nullopt;
   }
   std::string text;
-  if (!ReadWhole(file, ec ? 0 : static_cast<std::size_t>(size), text)) {
+  const bool read = ReadWhole(descriptor, static_cast<std::size_t>(size), text);
+  ::close(descriptor);
+  if (!read) {
     error = {displayName, "", "the file cannot be read"};
     return std::nullopt;
   }
@@ -299,8 +320,7 @@ std::optional<Json> JsonFile::Read(const fs::path& file, const std::string& disp
 
 std::optional<Json> JsonFile::Parse(const std::string& text, const std::string& displayName, AssetError& error) {
   if (text.size() > kMaxFileBytes) {
-    error = {displayName, "", "the file is " + std::to_string(text.size()) + " bytes, more than the limit of " +
-                                  std::to_string(kMaxFileBytes)};
+    error = {displayName, "", TooLarge(text.size())};
     return std::nullopt;
   }
   if (LooksLikeUtf16(text)) {

@@ -29,6 +29,11 @@ class JsonFile {
   // one object (with its JSON pointer).
   static std::optional<nlohmann::json> Read(const std::filesystem::path& file, const std::string& displayName,
                                             AssetError& error);
+  // The same for a file that ProblemWithFile has just found regular: it is not looked up
+  // again. Should it have become something else meanwhile, it is refused as Read refuses it,
+  // and a named pipe put in its place is not waited on.
+  static std::optional<nlohmann::json> ReadRegularFile(const std::filesystem::path& file,
+                                                       const std::string& displayName, AssetError& error);
   static std::optional<nlohmann::json> Parse(const std::string& text, const std::string& displayName,
                                              AssetError& error);
 

@@ -82,8 +82,9 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
 }
 
 std::optional<fs::path> ResourceStore::ExistingFile(std::string_view path, std::string& problem) const {
-  auto file = _content.Resolve(path, ".json", problem);
-  if (!file) return std::nullopt;
+  bool regular = false;
+  auto file = _content.Resolve(path, ".json", problem, &regular);
+  if (!file || regular) return file;  // the walk below the content folder looked at the file already
   if (const std::string wrong = JsonFile::ProblemWithFile(*file); !wrong.empty()) {
     const std::string displayName = std::string(path) + ".json";
     problem = wrong == "there is no such file"
@@ -117,7 +118,7 @@ std::shared_ptr<const void> ResourceStore::LoadUncached(std::type_index type, co
     return nullptr;
   }
   AssetError parseError;
-  auto parsed = JsonFile::Read(*file, displayName, parseError);
+  auto parsed = JsonFile::ReadRegularFile(*file, displayName, parseError);  // ExistingFile looked
   if (!parsed) {
     errors.push_back(parseError);
     return nullptr;

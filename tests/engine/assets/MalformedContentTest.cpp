@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "FixtureTypes.h"
 #include "engine/assets/ContentChecker.h"
@@ -120,6 +125,38 @@ TEST(MalformedContent, EachKindOfEntryNamesTheKeysItDoesNotKnow) {
     for (const auto& error : errors) messages.push_back(error.jsonPath + ": " + error.problem);
     EXPECT_EQ(messages, c.messages) << c.text;
   }
+}
+
+TEST(MalformedContent, AFileThatIsNoLongerARegularFileIsRefusedWithoutWaiting) {
+  // The store reads a file it has just seen as a regular file without looking again; one
+  // replaced meanwhile gets the message the full read gives, and a named pipe is not waited on.
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("coil-regular-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "Folder.json");
+  ASSERT_EQ(::mkfifo((folder / "Pipe.json").c_str(), 0600), 0);
+  std::ofstream(folder / "Plain.json") << R"({"a": [1, 2]})";
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"Missing.json", "Missing.json: the file cannot be read: there is no such file"},
+      {"Folder.json", "Folder.json: the file cannot be read: this is a folder, not a file"},
+      {"Pipe.json", "Pipe.json: the file cannot be read: this is a named pipe, not a file"},
+  };
+  for (const auto& c : cases) {
+    AssetError checked;
+    AssetError unchecked;
+    EXPECT_FALSE(JsonFile::Read(folder / c.name, c.name, checked).has_value());
+    EXPECT_FALSE(JsonFile::ReadRegularFile(folder / c.name, c.name, unchecked).has_value());
+    EXPECT_EQ(checked.Message(), c.message);
+    EXPECT_EQ(unchecked.Message(), c.message);
+  }
+  AssetError error;
+  const auto plain = JsonFile::ReadRegularFile(folder / "Plain.json", "Plain.json", error);
+  ASSERT_TRUE(plain.has_value()) << error.Message();
+  EXPECT_EQ(*plain, nlohmann::json::parse(R"({"a": [1, 2]})"));
+  fs::remove_all(folder);
 }
 
 TEST(MalformedContent, AFileNestedAbsurdlyDeepIsRefusedWithoutCrashing) {
