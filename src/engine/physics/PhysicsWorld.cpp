@@ -363,7 +363,7 @@ bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
   const unsigned placementVersion = transform.Version();
   const bool moved = placementVersion != record.placementVersion;
   if (!moved && !reshaped) return false;
-  record.placement = {transform.Position(), transform.Rotation(), transform.LossyScale()};
+  transform.WorldPlacement(record.placement.position, record.placement.rotation, record.placement.lossyScale);
   record.placementVersion = placementVersion;
   return moved;
 }
