@@ -88,8 +88,8 @@ FrameRecord::Snake MakeSnake(std::string name, float z) {
   return snake;
 }
 
-// A run of frames in which snakes hold still long enough for their bytes to be jumped over,
-// then change one field at a time, grow and lose bulges, die, get renamed, come and go (the
+// A run of frames in which snakes and the camera hold still long enough for their bytes to be
+// jumped over, then change one field at a time, grow and lose bulges, die, get renamed, come and go (the
 // others moving up a place), and hold values that only round alike (-0 and 0) or are not
 // finite: after every frame the hash is the one the plain byte-by-byte steps give.
 TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
@@ -110,7 +110,12 @@ TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
     record.time = f / 60.0;
     FrameRecord::Snake& player = record.snakes[0];
     if (f % 3 == 0) player.headPosition.z += 0.01f;  // moves now and then
-    record.camera->position.z = player.headPosition.z - 11.0f;
+    // The camera follows the player at first and last, and holds still in between long
+    // enough to be jumped over, but for a turn of its lens and a change of its live camera.
+    if (record.camera && (f < 100 || f > 600)) record.camera->position.z = player.headPosition.z - 11.0f;
+    if (f == 350) record.camera->fieldOfView = 50.0f;
+    if (f == 360) record.camera->live = "Game/GameRoot/Level/PlayerSnake/FinishCamera";
+    if (f == 370) record.camera->rotation.x = -0.0f;  // the same bytes, other bits
     if (f == 150) record.snakes[1].headPosition.x = 1.0f;  // a steady snake moves once
     if (f == 200) record.snakes[1].headPosition.x = -0.0f;
     if (f == 201) record.snakes[1].headPosition.x = 0.0f;  // other bits, same bytes
@@ -129,6 +134,10 @@ TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
     if (f == 650) record.snakes.erase(record.snakes.begin() + 1);  // the others move up
     if (f == 700) record.camera->live.reset();
     if (f == 720) record.camera.reset();
+    if (f == 760) {
+      record.camera.emplace(FrameRecord::Camera{});
+      record.camera->live = "Game/FollowCamera";
+    }
     if (f == 800) record.snakes.clear();
     if (f == 850) record.snakes.push_back(MakeSnake("Level/PlayerSnake", 3.0f));
 
