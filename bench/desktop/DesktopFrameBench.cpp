@@ -2,7 +2,11 @@
 // the renderer and the heads-up display by ImGui, into an offscreen target of a 540 x 960
 // window (SDL's offscreen driver, no swap, no vsync). With Mesa's software rasteriser this is
 // a figure to watch, not a goal. Also reports heap allocations per frame after warm-up and the
-// bytes of mesh data sent to GL per frame (only the arrays that changed are sent).
+// bytes of mesh data sent to GL per frame (only the arrays that changed are sent). The count
+// includes the software rasteriser's own: it compiles a shader variant the first time a new
+// combination of state is drawn (a flash, a particle burst), through the process's operator
+// new. COIL_ALLOCATION_BACKTRACES=1 prints every counted allocation's call stack to tell them
+// apart (bench/allocation_sites.py groups them).
 #include <benchmark/benchmark.h>
 
 #include "render/GlApi.h"
@@ -33,10 +37,12 @@ void BM_FirstLevelFrame(benchmark::State& state) {
 
   const bench::AllocationScope allocations;
   const std::uint64_t uploadedBefore = render::GpuMesh::TotalBytesUploaded();
+  bench::TraceAllocations(true);
   for (auto _ : state) {
     game.Frame();
     glFinish();  // count the drawing, not just its submission
   }
+  bench::TraceAllocations(false);
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / frames;

@@ -5,10 +5,19 @@
 namespace app::sim {
 
 std::uint64_t FnvFrameHasher::Steps(std::uint64_t state, const unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    state ^= bytes[i];
-    state *= kPrime;
+  // Eight steps a round: the chain of multiplies is the same, without a loop test per byte.
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    state = (state ^ bytes[i]) * kPrime;
+    state = (state ^ bytes[i + 1]) * kPrime;
+    state = (state ^ bytes[i + 2]) * kPrime;
+    state = (state ^ bytes[i + 3]) * kPrime;
+    state = (state ^ bytes[i + 4]) * kPrime;
+    state = (state ^ bytes[i + 5]) * kPrime;
+    state = (state ^ bytes[i + 6]) * kPrime;
+    state = (state ^ bytes[i + 7]) * kPrime;
   }
+  for (; i < count; ++i) state = (state ^ bytes[i]) * kPrime;
   return state;
 }
 

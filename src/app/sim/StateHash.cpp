@@ -33,10 +33,11 @@ class StateHash::Writer {
   static constexpr std::size_t kIntBytes = 8;
   static constexpr std::size_t kMaxFloatBytes = kIntBytes + 4;  // "-inf" as a text
   static constexpr std::size_t TextBytes(std::string_view text) { return kIntBytes + text.size(); }
-  // At least the bytes of the frame's head: its number, time, camera and snake count.
-  static std::size_t MostHeadBytesOf(const FrameRecord& record) {
-    std::size_t bytes = TextBytes("frame") + kIntBytes + kMaxFloatBytes + kIntBytes;  // frame, time, snakes
-    bytes += TextBytes("no camera") + 8 * kMaxFloatBytes;
+  // At least the bytes of a frame's number and time.
+  static constexpr std::size_t kNumberAndTimeBytes = kIntBytes + kMaxFloatBytes;
+  // At least the bytes of the frame's camera part: the camera and the snake count.
+  static std::size_t MostCameraBytesOf(const FrameRecord& record) {
+    std::size_t bytes = TextBytes("no camera") + 8 * kMaxFloatBytes + kIntBytes;
     if (record.camera && record.camera->live) bytes += record.camera->live->size();
     return bytes;
   }
@@ -68,6 +69,18 @@ class StateHash::Writer {
     if (!text.empty()) std::memcpy(_at, text.data(), text.size());
     _at += text.size();
   }
+  void Camera(const FrameRecord& record) {
+    if (record.camera) {
+      const FrameRecord::Camera& camera = *record.camera;
+      Text(camera.live ? *camera.live : std::string_view("-"));
+      for (float v : {camera.position.x, camera.position.y, camera.position.z, camera.rotation.x, camera.rotation.y,
+                      camera.rotation.z, camera.rotation.w, camera.fieldOfView})
+        Float(v);
+    } else {
+      Text("no camera");
+    }
+    Int(static_cast<std::int64_t>(record.snakes.size()));
+  }
   void Snake(const FrameRecord::Snake& snake) {
     Text(snake.name);
     Int(snake.isPlayer ? 1 : 0);
@@ -93,9 +106,9 @@ class StateHash::Writer {
 
 namespace {
 
-// A snake's record must hold still this many frames before its bytes learn their jump: a
+// A part of the frame must hold still this many frames before its bytes learn their jump: a
 // jump costs 256 passes over them, about what a hundred frames of plain steps cost.
-constexpr int kSteadySnakeFrames = 128;
+constexpr int kSteadyRunFrames = 128;
 
 bool SameBits(float a, float b) { return common::BitwiseEqual(a, b); }
 
@@ -124,6 +137,15 @@ bool SameBytes(const FrameRecord::Snake& snake, const FrameRecord::Snake& before
       return false;
   }
   return true;
+}
+
+bool SameCamera(const std::optional<FrameRecord::Camera>& camera, const std::optional<FrameRecord::Camera>& before) {
+  if (camera.has_value() != before.has_value()) return false;
+  if (!camera) return true;
+  return camera->live == before->live && common::BitwiseEqual(camera->position, before->position) &&
+         SameBits(camera->rotation.x, before->rotation.x) && SameBits(camera->rotation.y, before->rotation.y) &&
+         SameBits(camera->rotation.z, before->rotation.z) && SameBits(camera->rotation.w, before->rotation.w) &&
+         SameBits(camera->fieldOfView, before->fieldOfView);
 }
 
 // The kept copy of a record has room for a 128-character path and 32 bulges, or twice what a
@@ -160,24 +182,53 @@ void StateHash::AddText(std::string_view text) {
 std::int64_t StateHash::Quantize(double value) { return RoundHalfAwayFromZero(value * kResolution); }
 
 void StateHash::AddFrame(const FrameRecord& record) {
-  Writer out = StartBytes(Writer::MostHeadBytesOf(record));
-  out.Text("frame");
+  if (!_frameWord.known) {
+    Writer word(_frameWord.Room(Writer::TextBytes("frame")));
+    word.Text("frame");
+    _frameWord.Written(word.Size());
+    _value = _frameWord.Hash(_value, false);
+  } else {
+    _value = _frameWord.Hash(_value, true);
+  }
+  Writer out = StartBytes(Writer::kNumberAndTimeBytes);
   out.Int(record.frame);
   out.Float(record.time);
-  if (record.camera) {
-    const FrameRecord::Camera& camera = *record.camera;
-    out.Text(camera.live ? *camera.live : std::string_view("-"));
-    for (float v : {camera.position.x, camera.position.y, camera.position.z, camera.rotation.x, camera.rotation.y,
-                    camera.rotation.z, camera.rotation.w, camera.fieldOfView})
-      out.Float(v);
-  } else {
-    out.Text("no camera");
-  }
-  out.Int(static_cast<std::int64_t>(record.snakes.size()));
-  _value = _frameHasher.HashFrame(_value, WrittenBytes(out));
+  const auto numberAndTime = WrittenBytes(out);
+  _value = FnvFrameHasher::Steps(_value, numberAndTime.data(), numberAndTime.size());
+  HashCamera(record);
 
   if (_snakes.size() < record.snakes.size()) MakeSnakeRoom(record);
   for (std::size_t i = 0; i < record.snakes.size(); ++i) HashSnake(record.snakes[i], _snakes[i]);
+}
+
+void StateHash::HashCamera(const FrameRecord& record) {
+  CameraBytes& kept = _camera;
+  const bool unchanged =
+      kept.run.known && kept.snakeCount == record.snakes.size() && SameCamera(record.camera, kept.written);
+  if (!unchanged) {
+    // A camera part with a long path, or none, in the first frame still leaves room for others.
+    constexpr std::size_t kFewestBytes = 256;
+    Writer out(kept.run.Room(std::max(kFewestBytes, Writer::MostCameraBytesOf(record))));
+    out.Camera(record);
+    kept.run.Written(out.Size());
+    if (!record.camera) {
+      kept.written.reset();
+    } else {
+      if (!kept.written) kept.written.emplace(FrameRecord::Camera{});
+      // Assigned field by field: the kept path keeps its room.
+      kept.written->position = record.camera->position;
+      kept.written->rotation = record.camera->rotation;
+      kept.written->fieldOfView = record.camera->fieldOfView;
+      if (!record.camera->live) {
+        kept.written->live.reset();
+      } else {
+        if (!kept.written->live) kept.written->live.emplace().reserve(std::max<std::size_t>(128, 2 * record.camera->live->size()));
+        *kept.written->live = *record.camera->live;
+      }
+    }
+    kept.snakeCount = record.snakes.size();
+  }
+  _value = kept.run.Hash(_value, unchanged);
 }
 
 void StateHash::MakeSnakeRoom(const FrameRecord& record) {
@@ -192,35 +243,51 @@ void StateHash::MakeSnakeRoom(const FrameRecord& record) {
   _snakes.resize(std::max(kFewestSnakes, 2 * record.snakes.size()));
   for (std::size_t i = made; i < _snakes.size(); ++i) {
     SnakeBytes& kept = _snakes[i];
-    kept.bytes.resize(2 * most);
-    kept.blocks.Reserve(2 * most);
+    kept.run.bytes.resize(2 * most);
+    kept.run.blocks.Reserve(2 * most);
     KeepRoomFor(FrameRecord::Snake{}, kept.written);
   }
 }
 
 void StateHash::HashSnake(const FrameRecord::Snake& snake, SnakeBytes& kept) {
-  if (kept.known && SameBytes(snake, kept.written)) {
-    if (!kept.jumps && ++kept.steadyFrames >= kSteadySnakeFrames) {
-      kept.jump.Learn(kept.bytes.data(), kept.size);
-      kept.jumps = true;
-    }
-    if (kept.jumps) {
-      _value = kept.jump.Apply(_value);
-      return;
-    }
+  const bool sameRevision = snake.revision != 0 && snake.revision == kept.written.revision;
+  const bool unchanged = kept.run.known && (sameRevision || SameBytes(snake, kept.written));
+  if (unchanged) {
+    kept.written.revision = snake.revision;  // the same fields under either revision
   } else {
-    const std::size_t most = Writer::MostBytesOf(snake);
-    if (kept.bytes.size() < most) kept.bytes.resize(std::max(2 * most, 2 * kept.bytes.size()));
-    Writer out(kept.bytes.data());
+    Writer out(kept.run.Room(Writer::MostBytesOf(snake)));
     out.Snake(snake);
-    kept.size = out.Size();
+    kept.run.Written(out.Size());
     KeepRoomFor(snake, kept.written);
     kept.written = snake;
-    kept.known = true;
-    kept.steadyFrames = 0;
-    kept.jumps = false;
   }
-  _value = kept.blocks.HashFrame(_value, {kept.bytes.data(), kept.size});
+  _value = kept.run.Hash(_value, unchanged);
+}
+
+unsigned char* StateHash::KeptRun::Room(std::size_t most) {
+  if (bytes.size() < most) {
+    bytes.resize(std::max(2 * most, 2 * bytes.size()));
+    blocks.Reserve(bytes.size());
+  }
+  return bytes.data();
+}
+
+void StateHash::KeptRun::Written(std::size_t count) {
+  size = count;
+  known = true;
+  steadyFrames = 0;
+  jumps = false;
+}
+
+std::uint64_t StateHash::KeptRun::Hash(std::uint64_t state, bool unchanged) {
+  if (unchanged) {
+    if (!jumps && ++steadyFrames >= kSteadyRunFrames) {
+      jump.Learn(bytes.data(), size);
+      jumps = true;
+    }
+    if (jumps) return jump.Apply(state);
+  }
+  return blocks.HashFrame(state, {bytes.data(), size});
 }
 
 void StateHash::AddLevelStart(std::int64_t frame, std::int32_t levelIndex) {

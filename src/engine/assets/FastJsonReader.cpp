@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace engine::assets {
@@ -17,10 +18,39 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The bytes that end a run of plain string characters: the closing quote, an escape and the
+// control characters (which the general parser refuses inside a string).
+struct StringStops {
+  bool stops[256] = {};
+  constexpr StringStops() {
+    for (int c = 0; c < 0x20; ++c) stops[c] = true;
+    stops[static_cast<unsigned char>('"')] = true;
+    stops[static_cast<unsigned char>('\\')] = true;
+  }
+};
+constexpr StringStops kStringStops;
+
+bool EndsStringRun(char c) { return kStringStops.stops[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+namespace {
+
+// The element list a reader on this thread hands back when done (a reader started inside
+// another's work would find it empty and make its own).
+thread_local std::vector<Json> tSpareElements;
+
 }  // namespace
 
 FastJsonReader::FastJsonReader(std::string_view text, int maxDepth, std::size_t maxStringBytes)
-    : _at(text.data()), _end(text.data() + text.size()), _maxDepth(maxDepth), _maxStringBytes(maxStringBytes) {}
+    : _at(text.data()), _end(text.data() + text.size()), _maxDepth(maxDepth), _maxStringBytes(maxStringBytes) {
+  _elements.swap(tSpareElements);
+}
+
+FastJsonReader::~FastJsonReader() {
+  _elements.clear();
+  if (_elements.capacity() > tSpareElements.capacity()) _elements.swap(tSpareElements);
+}
 
 std::optional<Json> FastJsonReader::Read(std::string_view text, int maxDepth, std::size_t maxStringBytes) {
   FastJsonReader reader(text, maxDepth, maxStringBytes);
@@ -32,14 +62,21 @@ std::optional<Json> FastJsonReader::Read(std::string_view text, int maxDepth, st
 
 // Whitespace and comments, where the general parser allows them. False on what only the
 // general parser should judge: a lone '/', a comment left open, a NUL inside one.
-bool FastJsonReader::SkipSpace() {
+bool FastJsonReader::SkipSpaceAndComments() {
   while (true) {
     while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t')) ++_at;
     if (!At('/')) return true;
     if (_end - _at < 2) return false;
     if (_at[1] == '/') {
-      for (_at += 2; _at != _end && *_at != '\n' && *_at != '\r'; ++_at)
-        if (*_at == '\0') return false;
+      // The comment runs to the first line break; a NUL before it is the general parser's.
+      _at += 2;
+      const auto rest = static_cast<std::size_t>(_end - _at);
+      const void* newline = std::memchr(_at, '\n', rest);
+      const char* stop = newline != nullptr ? static_cast<const char*>(newline) : _end;
+      if (const void* ret = std::memchr(_at, '\r', static_cast<std::size_t>(stop - _at)); ret != nullptr)
+        stop = static_cast<const char*>(ret);
+      if (std::memchr(_at, '\0', static_cast<std::size_t>(stop - _at)) != nullptr) return false;
+      _at = stop;
     } else if (_at[1] == '*') {
       for (_at += 2;; ++_at) {
         if (_end - _at < 2 || *_at == '\0') return false;
@@ -84,10 +121,9 @@ bool FastJsonReader::Take(char c) {
 
 // An object or an array: `readOne` reads one member or element, with what may follow it.
 template <class ReadOne>
-bool FastJsonReader::Container(Json& out, int depth, Json::value_t type, char close, ReadOne&& readOne) {
+bool FastJsonReader::Container(int depth, char close, ReadOne&& readOne) {
   if (depth >= _maxDepth) return false;
   ++_at;
-  out = Json(type);
   if (!SkipSpace()) return false;
   if (Take(close)) return true;
   while (true) {
@@ -98,27 +134,39 @@ bool FastJsonReader::Container(Json& out, int depth, Json::value_t type, char cl
 }
 
 bool FastJsonReader::Object(Json& out, int depth) {
-  return Container(out, depth, Json::value_t::object, '}', [&] {
+  out = Json(Json::value_t::object);
+  auto& members = out.get_ref<Json::object_t&>();
+  return Container(depth, '}', [&] {
     std::string key;
     if (!At('"') || !String(key) || !SkipSpace() || !Take(':')) return false;
-    const auto [member, inserted] = out.get_ref<Json::object_t&>().try_emplace(std::move(key));
+    const auto [member, inserted] = members.try_emplace(std::move(key));
     return inserted && SkipSpace() && Value(member->second, depth + 1);
   });
 }
 
 bool FastJsonReader::Array(Json& out, int depth) {
-  return Container(out, depth, Json::value_t::array, ']', [&] {
-    auto& elements = out.get_ref<Json::array_t&>();
-    elements.emplace_back();
-    return Value(elements.back(), depth + 1);
+  const std::size_t first = _elements.size();
+  // Each element is read into a value of its own: a nested array may move the list.
+  const bool read = Container(depth, ']', [&] {
+    Json element;
+    if (!Value(element, depth + 1)) return false;
+    _elements.push_back(std::move(element));
+    return true;
   });
+  if (read) {
+    const auto from = _elements.begin() + static_cast<std::ptrdiff_t>(first);
+    out = Json(Json::value_t::array);
+    out.get_ref<Json::array_t&>().assign(std::make_move_iterator(from), std::make_move_iterator(_elements.end()));
+  }
+  _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(first), _elements.end());
+  return read;
 }
 
 bool FastJsonReader::String(std::string& out) {
   ++_at;
   while (true) {
     const char* run = _at;
-    while (_at != _end && *_at != '"' && *_at != '\\' && static_cast<unsigned char>(*_at) >= 0x20) ++_at;
+    while (_at != _end && !EndsStringRun(*_at)) ++_at;
     out.append(run, _at);
     if (_at == _end || static_cast<unsigned char>(*_at) < 0x20) return false;
     if (*_at == '"') {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,11 +23,19 @@ class FastJsonReader {
 
  private:
   FastJsonReader(std::string_view text, int maxDepth, std::size_t maxStringBytes);
+  ~FastJsonReader();
+  FastJsonReader(const FastJsonReader&) = delete;
+  FastJsonReader& operator=(const FastJsonReader&) = delete;
 
-  bool SkipSpace();
+  // Whitespace and comments; most calls find a value or a separator straight away.
+  bool SkipSpace() {
+    if (_at != _end && *_at != ' ' && *_at != '\n' && *_at != '\r' && *_at != '\t' && *_at != '/') return true;
+    return SkipSpaceAndComments();
+  }
+  bool SkipSpaceAndComments();
   bool Value(nlohmann::json& out, int depth);
   template <class ReadOne>
-  bool Container(nlohmann::json& out, int depth, nlohmann::json::value_t type, char close, ReadOne&& readOne);
+  bool Container(int depth, char close, ReadOne&& readOne);
   bool Object(nlohmann::json& out, int depth);
   bool Array(nlohmann::json& out, int depth);
   bool String(std::string& out);
@@ -39,6 +48,10 @@ class FastJsonReader {
   const char* _end;
   int _maxDepth;
   std::size_t _maxStringBytes;
+  // The elements of the arrays being read, innermost last: an array is made at its close
+  // with exactly its size, in one allocation instead of one per doubling. The list is the
+  // thread's, kept between files.
+  std::vector<nlohmann::json> _elements;
 };
 
 }  // namespace engine::assets

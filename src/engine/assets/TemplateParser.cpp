@@ -13,33 +13,62 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr std::initializer_list<const char*> kObjectKeys = {"name",  "active",     "layer",   "position",
-                                                            "rotation", "scale",   "components", "children"};
-constexpr std::initializer_list<const char*> kInstanceKeys = {"template", "name",  "active",     "layer",    "position",
-                                                              "rotation", "scale", "components", "children", "overrides"};
-constexpr std::initializer_list<const char*> kPlacementKeys = {"name", "active", "layer", "position", "rotation", "scale"};
-constexpr std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
+// The keys an entry of a template file may hold; each kind of entry allows some of them.
+enum class Key { Template, Name, Active, Layer, Position, Rotation, Scale, Components, Children, Overrides, Type, Enabled, Fields };
+constexpr std::size_t kKeyCount = 13;
+constexpr std::string_view kKeyNames[kKeyCount] = {"template", "name",       "active",   "layer",     "position",
+                                                   "rotation", "scale",      "components", "children", "overrides",
+                                                   "type",     "enabled",    "fields"};
 
-bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-  return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
-}
+// Listed in the order that messages name them.
+constexpr std::initializer_list<Key> kObjectKeys = {Key::Name,     Key::Active, Key::Layer,      Key::Position,
+                                                    Key::Rotation, Key::Scale,  Key::Components, Key::Children};
+constexpr std::initializer_list<Key> kInstanceKeys = {Key::Template, Key::Name,       Key::Active,   Key::Layer,
+                                                      Key::Position, Key::Rotation,   Key::Scale,    Key::Components,
+                                                      Key::Children, Key::Overrides};
+constexpr std::initializer_list<Key> kPlacementKeys = {Key::Name,     Key::Active, Key::Layer,
+                                                       Key::Position, Key::Rotation, Key::Scale};
+constexpr std::initializer_list<Key> kComponentKeys = {Key::Type, Key::Enabled, Key::Fields};
 
-std::string ListOf(std::initializer_list<const char*> keys) {
+std::string_view NameOf(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+std::string ListOf(std::initializer_list<Key> keys) {
   std::string list;
-  for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+  for (Key k : keys) list.append(list.empty() ? "" : ", ").append(NameOf(k));
   return list;
 }
 
-// Records every key of `object` that is not one of `keys`.
-void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const char* what, ReadContext& context) {
-  for (const auto& [key, value] : object.items()) {
-    if (IsOneOf(key, keys)) continue;
-    auto at = context.At(key);
-    const std::string hint = NameSuggester::Closest(key, std::vector<std::string>(keys.begin(), keys.end()));
-    context.Fail("unknown key \"" + key + "\" of " + what +
-                 (hint.empty() ? " (expected " + ListOf(keys) + ")" : " (did you mean \"" + hint + "\"?)"));
+}  // namespace
+
+// The values of one entry's known keys, found in one pass over its members; every other key
+// is recorded as a problem, in the order the entry's members come.
+class TemplateParser::Members {
+ public:
+  Members(const Json& object, std::initializer_list<Key> allowed, const char* what, ReadContext& context) {
+    for (const auto& member : object.items()) {
+      const std::string& key = member.key();
+      const auto known = std::find_if(allowed.begin(), allowed.end(), [&](Key k) { return NameOf(k) == key; });
+      if (known != allowed.end()) {
+        _values[static_cast<std::size_t>(*known)] = &member.value();
+        continue;
+      }
+      auto at = context.At(key);
+      std::vector<std::string> names;
+      for (Key k : allowed) names.emplace_back(NameOf(k));
+      const std::string hint = NameSuggester::Closest(key, names);
+      context.Fail("unknown key \"" + key + "\" of " + what +
+                   (hint.empty() ? " (expected " + ListOf(allowed) + ")" : " (did you mean \"" + hint + "\"?)"));
+    }
   }
-}
+
+  // The value of `key`, or null when the entry does not hold it.
+  const Json* operator[](Key key) const { return _values[static_cast<std::size_t>(key)]; }
+
+ private:
+  const Json* _values[kKeyCount] = {};
+};
+
+namespace {
 
 std::string JoinMessages(const std::vector<AssetError>& errors) {
   std::string joined;
@@ -99,50 +128,54 @@ int TemplateParser::AddNode(TemplateNode node, int parent) {
 }
 
 int TemplateParser::ParseObject(const Json& entry, int parent) {
-  CheckKeys(entry, kObjectKeys, "an object", _context);
+  const Members members(entry, kObjectKeys, "an object", _context);
   TemplateNode node;
   node.name = "Object";
-  ReadPlacement(entry, node);
+  ReadPlacement(members, node);
   const int index = AddNode(std::move(node), parent);
-  if (entry.contains("components")) {
-    auto at = _context.At("components");
-    ReadComponents(entry["components"], index);
-  }
-  if (entry.contains("children")) {
-    auto at = _context.At("children");
-    ReadChildren(entry["children"], index);
-  }
+  ReadContents(members, index);
   return index;
 }
 
-void TemplateParser::ReadPlacement(const Json& entry, TemplateNode& node) {
-  if (entry.contains("name")) {
+void TemplateParser::ReadContents(const Members& members, int node) {
+  if (const Json* components = members[Key::Components]) {
+    auto at = _context.At("components");
+    ReadComponents(*components, node);
+  }
+  if (const Json* children = members[Key::Children]) {
+    auto at = _context.At("children");
+    ReadChildren(*children, node);
+  }
+}
+
+void TemplateParser::ReadPlacement(const Members& members, TemplateNode& node) {
+  if (const Json* name = members[Key::Name]) {
     auto at = _context.At("name");
-    FieldCodec<std::string>::Read(entry["name"], node.name, _context);
+    FieldCodec<std::string>::Read(*name, node.name, _context);
   }
-  if (entry.contains("active")) {
+  if (const Json* active = members[Key::Active]) {
     auto at = _context.At("active");
-    FieldCodec<bool>::Read(entry["active"], node.active, _context);
+    FieldCodec<bool>::Read(*active, node.active, _context);
   }
-  if (entry.contains("layer")) {
+  if (const Json* layer = members[Key::Layer]) {
     auto at = _context.At("layer");
-    LayerIndexCodec::Read(entry["layer"], node.layer, _context);
+    LayerIndexCodec::Read(*layer, node.layer, _context);
   }
-  if (entry.contains("position")) {
+  if (const Json* position = members[Key::Position]) {
     auto at = _context.At("position");
-    FieldCodec<common::Vec3>::Read(entry["position"], node.position, _context);
+    FieldCodec<common::Vec3>::Read(*position, node.position, _context);
   }
-  if (entry.contains("rotation")) {
+  if (const Json* rotation = members[Key::Rotation]) {
     auto at = _context.At("rotation");
     const std::size_t before = _context.Errors().size();
-    FieldCodec<common::Quat>::Read(entry["rotation"], node.rotation, _context);
-    if (_context.Errors().size() == before) CheckNumbersInRange(kRotationRange, entry["rotation"], _context);
+    FieldCodec<common::Quat>::Read(*rotation, node.rotation, _context);
+    if (_context.Errors().size() == before) CheckNumbersInRange(kRotationRange, *rotation, _context);
   }
-  if (entry.contains("scale")) {
+  if (const Json* scale = members[Key::Scale]) {
     auto at = _context.At("scale");
     const std::size_t before = _context.Errors().size();
-    FieldCodec<common::Vec3>::Read(entry["scale"], node.scale, _context);
-    if (_context.Errors().size() == before) CheckNumbersInRange(kScaleRange, entry["scale"], _context);
+    FieldCodec<common::Vec3>::Read(*scale, node.scale, _context);
+    if (_context.Errors().size() == before) CheckNumbersInRange(kScaleRange, *scale, _context);
   }
 }
 
@@ -158,18 +191,18 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
       _context.Fail("expected a component {\"type\": ..., \"fields\": {...}}, found " + DescribeJson(entry));
       continue;
     }
-    CheckKeys(entry, kComponentKeys, "a component", _context);
+    const Members members(entry, kComponentKeys, "a component", _context);
     TemplateComponent component;
     component.file = _context.File();
     component.jsonPath = _context.JsonPath();
     {
       auto typeAt = _context.At("type");
       std::string typeName;
-      if (!entry.contains("type")) {
+      if (members[Key::Type] == nullptr) {
         _context.Fail("the component has no \"type\"");
         continue;
       }
-      FieldCodec<std::string>::Read(entry["type"], typeName, _context);
+      FieldCodec<std::string>::Read(*members[Key::Type], typeName, _context);
       component.type = _source.store.Registry().FindComponent(typeName);
       if (component.type == nullptr) {
         if (!typeName.empty())
@@ -182,16 +215,16 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
         continue;
       }
     }
-    if (entry.contains("enabled")) {
+    if (const Json* enabled = members[Key::Enabled]) {
       auto enabledAt = _context.At("enabled");
-      FieldCodec<bool>::Read(entry["enabled"], component.enabled, _context);
+      FieldCodec<bool>::Read(*enabled, component.enabled, _context);
     }
-    if (entry.contains("fields")) {
+    if (const Json* fields = members[Key::Fields]) {
       auto fieldsAt = _context.At("fields");
-      if (!entry["fields"].is_object()) {
-        _context.Fail("expected an object of field values, found " + DescribeJson(entry["fields"]));
+      if (!fields->is_object()) {
+        _context.Fail("expected an object of field values, found " + DescribeJson(*fields));
       } else {
-        component.layers.push_back({Share(entry["fields"]), _context.File(), _context.JsonPath(), 0});
+        component.layers.push_back({Share(*fields), _context.File(), _context.JsonPath(), 0});
       }
     }
     _nodes[static_cast<std::size_t>(node)].components.push_back(std::move(component));
@@ -217,13 +250,13 @@ void TemplateParser::ReadChildren(const Json& list, int node) {
 }
 
 int TemplateParser::ExpandInstance(const Json& entry, int parent) {
-  CheckKeys(entry, kInstanceKeys, "a template instance", _context);
+  const Members members(entry, kInstanceKeys, "a template instance", _context);
   std::shared_ptr<const Template> nested;
   {
     auto at = _context.At("template");
     std::string path;
     const std::size_t problemsBefore = _context.Errors().size();
-    FieldCodec<std::string>::Read(entry["template"], path, _context);
+    FieldCodec<std::string>::Read(*members[Key::Template], path, _context);
     if (_context.Errors().size() != problemsBefore) return -1;
     std::vector<AssetError> errors;
     nested = std::static_pointer_cast<const Template>(_source.store.TryLoadErased(typeid(Template), path, errors));
@@ -237,6 +270,7 @@ int TemplateParser::ExpandInstance(const Json& entry, int parent) {
     }
   }
   const int offset = static_cast<int>(_nodes.size());
+  _nodes.reserve(_nodes.size() + nested->Nodes().size());
   for (const TemplateNode& source : nested->Nodes()) {
     TemplateNode copy = source;
     copy.parent = source.parent < 0 ? parent : source.parent + offset;
@@ -248,19 +282,12 @@ int TemplateParser::ExpandInstance(const Json& entry, int parent) {
     _nodes.push_back(std::move(copy));
   }
   if (parent >= 0) _nodes[static_cast<std::size_t>(parent)].children.push_back(offset);
-  ReadPlacement(entry, _nodes[static_cast<std::size_t>(offset)]);
+  ReadPlacement(members, _nodes[static_cast<std::size_t>(offset)]);
   // Additions and overrides written here resolve their references from this file's root.
-  if (entry.contains("components")) {
-    auto at = _context.At("components");
-    ReadComponents(entry["components"], offset);
-  }
-  if (entry.contains("children")) {
-    auto at = _context.At("children");
-    ReadChildren(entry["children"], offset);
-  }
-  if (entry.contains("overrides")) {
+  ReadContents(members, offset);
+  if (const Json* overrides = members[Key::Overrides]) {
     auto at = _context.At("overrides");
-    ReadOverrides(entry["overrides"], offset, *nested);
+    ReadOverrides(*overrides, offset, *nested);
   }
   return offset;
 }
@@ -290,8 +317,7 @@ void TemplateParser::ApplyOverride(const std::string& key, const Json& value, in
   }
   TemplateNode& object = _nodes[static_cast<std::size_t>(node)];
   if (target.component.empty()) {
-    CheckKeys(value, kPlacementKeys, "an object override", _context);
-    ReadPlacement(value, object);
+    ReadPlacement(Members(value, kPlacementKeys, "an object override", _context), object);
     return;
   }
   const ComponentType* named = _source.store.Registry().FindComponent(target.component);

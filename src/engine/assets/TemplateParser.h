@@ -28,9 +28,12 @@ class TemplateParser {
   std::shared_ptr<const Template> Parse(const nlohmann::json& document);
 
  private:
+  class Members;
+
   int ParseObject(const nlohmann::json& entry, int parent);
   int ExpandInstance(const nlohmann::json& entry, int parent);
-  void ReadPlacement(const nlohmann::json& entry, TemplateNode& node);
+  void ReadPlacement(const Members& members, TemplateNode& node);
+  void ReadContents(const Members& members, int node);  // its "components" and "children"
   void ReadComponents(const nlohmann::json& list, int node);
   void ReadChildren(const nlohmann::json& list, int node);
   void ReadOverrides(const nlohmann::json& overrides, int instanceRoot, const Template& nested);

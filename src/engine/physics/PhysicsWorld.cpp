@@ -125,8 +125,8 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
 
 btDefaultCollisionConstructionInfo PhysicsWorld::Impl::SmallPools() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 256;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  info.m_defaultMaxPersistentManifoldPoolSize = kMeshPairPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kMeshPairPool;
   return info;
 }
 

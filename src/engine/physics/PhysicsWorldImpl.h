@@ -52,8 +52,11 @@ enum SpaceIndex : int { kContactSpace = 0, kQuerySpace = 1, kSpaceCount = 2 };
 struct PhysicsWorld::Impl {
   explicit Impl(core::World& world);
   // Manifolds and pair algorithms serve the pairs that involve a mesh only (boxes and spheres
-  // are tested directly): Bullet's default pools of 4,096 of each cost a level start several
-  // megabytes of memory to touch.
+  // are tested directly), and the bundled levels keep their meshes on a layer that pairs with
+  // nothing. Bullet builds its pools as lists through every entry, so each entry is memory a
+  // world's start touches (880 bytes a manifold): its default of 4,096 of each cost megabytes.
+  // Pairs past the pool take Bullet's blocks (BulletMemory), which are kept for reuse.
+  static constexpr int kMeshPairPool = 16;
   static btDefaultCollisionConstructionInfo SmallPools();
   ~Impl();
 

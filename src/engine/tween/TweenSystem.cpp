@@ -72,10 +72,12 @@ SequenceState* TweenSystem::FindSequence(const Sequence& handle) {
 }
 
 void TweenSystem::KillTween(TweenState& tween) {
+  _anyEnded = true;
   if (tween.IsActive()) tween.phase = PlayPhase::Killed;
 }
 
 void TweenSystem::KillSequence(SequenceState& sequence) {
+  _anyEnded = true;
   if (sequence.IsActive()) sequence.End(PlayPhase::Killed, _tweens);
 }
 
@@ -125,7 +127,7 @@ void TweenSystem::Update(float deltaTime) {
   // Index loop: callbacks may make new tweens, which wait in _pending for the next update.
   const std::size_t count = _playing.size();
   for (std::size_t i = 0; i < count; ++i) Advance(_playing[i], deltaTime);
-  RemoveEnded();
+  if (_anyEnded) RemoveEnded();
 }
 
 void TweenSystem::StartPending() {
@@ -163,6 +165,7 @@ void TweenSystem::Advance(const Entry& entry, float deltaTime) {
       return;
     }
     if (AdvanceSequence(*sequence, deltaTime) != Outcome::Finished) return;
+    _anyEnded = true;
     sequence->End(PlayPhase::Finished, _tweens);
     // Moved out: the callback may touch the handle of the sequence it completes.
     const std::function<void()> onComplete = std::move(sequence->onComplete);
@@ -175,7 +178,10 @@ void TweenSystem::Advance(const Entry& entry, float deltaTime) {
     KillTween(*tween);
     return;
   }
-  if (AdvanceTween(*tween, deltaTime) != Outcome::Finished) return;
+  const Outcome outcome = AdvanceTween(*tween, deltaTime);
+  if (outcome == Outcome::Playing) return;
+  _anyEnded = true;
+  if (outcome == Outcome::Killed) return;
   tween->phase = PlayPhase::Finished;
   const std::function<void()> onComplete = std::move(tween->onComplete);
   GuardedCall(onComplete);
@@ -232,6 +238,7 @@ TweenSystem::Outcome TweenSystem::AdvanceRoot(Root& root, float deltaTime, float
 }
 
 void TweenSystem::RemoveEnded() {
+  _anyEnded = false;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < _playing.size(); ++i) {
     const Entry entry = _playing[i];

@@ -104,6 +104,9 @@ class TweenSystem final : public core::WorldSystem {
   std::vector<Entry> _pending;  // made since the last update, in order of making
   std::vector<Entry> _playing;  // in order of making
   std::vector<Entry> _starting;
+  // A tween or sequence finished or was killed since the playing list was last swept: only
+  // then can the list hold entries to remove.
+  bool _anyEnded = false;
 };
 
 }  // namespace engine::tween

@@ -44,4 +44,14 @@ TEST(FnvFrameHasherTest, EveryFrameHashesAsThePlainStepsDo) {
   }
 }
 
+// The plain steps on their own, over every length around their rounds of eight bytes.
+TEST(FnvFrameHasherTest, StepsMatchTheByteByByteSteps) {
+  std::vector<unsigned char> bytes;
+  for (std::size_t count = 0; count <= 41; ++count) {
+    const std::uint64_t start = 14695981039346656037ull ^ count;
+    EXPECT_EQ(FnvFrameHasher::Steps(start, bytes.data(), bytes.size()), PlainFnv(start, bytes)) << count << " bytes";
+    bytes.push_back(static_cast<unsigned char>(0x9d * count + 0x31));
+  }
+}
+
 }  // namespace

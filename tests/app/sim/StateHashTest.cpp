@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "app/sim/FrameRecord.h"
@@ -76,6 +78,46 @@ struct PlainHash {
   }
 };
 
+// Revisions as the runner's tracker gives them: the same revision for the same fields (in
+// their bits), a new one for anything else.
+class Revisions {
+ public:
+  void Assign(FrameRecord& record) {
+    for (FrameRecord::Snake& snake : record.snakes)
+      snake.revision = _byFields.try_emplace(Fields(snake), _byFields.size() + 1).first->second;
+  }
+
+ private:
+  static std::string Fields(const FrameRecord::Snake& snake) {
+    std::string fields = snake.name;
+    const auto add = [&fields](const auto& value) {
+      fields.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    fields += '\0';
+    add(snake.isPlayer);
+    add(snake.alive);
+    add(snake.nodeCount);
+    add(snake.length);
+    add(snake.nodeScaleMultiplier);
+    add(snake.fallSpeed);
+    add(snake.headPosition);
+    add(snake.direction);
+    add(snake.headScale);
+    add(snake.headTargetScale);
+    add(snake.lastDeathTrigger.has_value());
+    if (snake.lastDeathTrigger) fields += *snake.lastDeathTrigger;
+    for (const FrameRecord::Bulge& bulge : snake.effects) {
+      fields += '\0';
+      fields += bulge.kind;
+      add(bulge.place.has_value());
+      add(bulge.place.value_or(0.0f));
+    }
+    return fields;
+  }
+
+  std::map<std::string, std::uint64_t> _byFields;
+};
+
 FrameRecord::Snake MakeSnake(std::string name, float z) {
   FrameRecord::Snake snake;
   snake.name = std::move(name);
@@ -88,12 +130,15 @@ FrameRecord::Snake MakeSnake(std::string name, float z) {
   return snake;
 }
 
-// A run of frames in which snakes hold still long enough for their bytes to be jumped over,
-// then change one field at a time, grow and lose bulges, die, get renamed, come and go (the
+// A run of frames in which snakes and the camera hold still long enough for their bytes to be
+// jumped over, then change one field at a time, grow and lose bulges, die, get renamed, come and go (the
 // others moving up a place), and hold values that only round alike (-0 and 0) or are not
-// finite: after every frame the hash is the one the plain byte-by-byte steps give.
+// finite: after every frame the hash is the one the plain byte-by-byte steps give, also when
+// the records carry revisions (a record whose revision was seen before is not compared).
 TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
   StateHash hash;
+  StateHash revisedHash;
+  Revisions revisions;
   PlainHash plain;
   FrameRecord record;
   record.camera.emplace(FrameRecord::Camera{});
@@ -110,7 +155,12 @@ TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
     record.time = f / 60.0;
     FrameRecord::Snake& player = record.snakes[0];
     if (f % 3 == 0) player.headPosition.z += 0.01f;  // moves now and then
-    record.camera->position.z = player.headPosition.z - 11.0f;
+    // The camera follows the player at first and last, and holds still in between long
+    // enough to be jumped over, but for a turn of its lens and a change of its live camera.
+    if (record.camera && (f < 100 || f > 600)) record.camera->position.z = player.headPosition.z - 11.0f;
+    if (f == 350) record.camera->fieldOfView = 50.0f;
+    if (f == 360) record.camera->live = "Game/GameRoot/Level/PlayerSnake/FinishCamera";
+    if (f == 370) record.camera->rotation.x = -0.0f;  // the same bytes, other bits
     if (f == 150) record.snakes[1].headPosition.x = 1.0f;  // a steady snake moves once
     if (f == 200) record.snakes[1].headPosition.x = -0.0f;
     if (f == 201) record.snakes[1].headPosition.x = 0.0f;  // other bits, same bytes
@@ -129,12 +179,20 @@ TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
     if (f == 650) record.snakes.erase(record.snakes.begin() + 1);  // the others move up
     if (f == 700) record.camera->live.reset();
     if (f == 720) record.camera.reset();
+    if (f == 760) {
+      record.camera.emplace(FrameRecord::Camera{});
+      record.camera->live = "Game/FollowCamera";
+    }
     if (f == 800) record.snakes.clear();
     if (f == 850) record.snakes.push_back(MakeSnake("Level/PlayerSnake", 3.0f));
 
     hash.AddFrame(record);
     plain.Frame(record);
     ASSERT_EQ(hash.Value(), plain.value) << "frame " << f;
+    FrameRecord revised = record;
+    revisions.Assign(revised);
+    revisedHash.AddFrame(revised);
+    ASSERT_EQ(revisedHash.Value(), plain.value) << "frame " << f << ", with revisions";
   }
 }
 

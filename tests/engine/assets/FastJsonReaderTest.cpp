@@ -72,6 +72,8 @@ TEST(FastJsonReader, BuildsTheLibrarysValueForEveryKindOfValue) {
       R"("")", R"("plain")", R"("a\"b\\c\/d\be\ff\ng\rh\ti")", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x8D\"",
       // Containers, empty, nested, with keys the map orders.
       "{}", "[]", R"({"b": 1, "a": [true, false, null], "": {"x": []}})", std::string(256, '[') + std::string(256, ']'),
+      // Arrays inside arrays, before, between and after other elements.
+      R"([[1, [2, 3], []], [[[4]], 5], {"a": [6, [7, "s"], {"b": [8]}]}, 9, [[], [[]]]])",
       // Whitespace and comments wherever whitespace may go.
       " \t\r\n// first\n{ /* a */ \"k\" /* b */ : /* c */ [ 1 /***/ , 2 ] // d\r, \"l\": 0 /* e **/ } // end",
       "/* only */ 5", "5 // no newline at the end",

@@ -93,6 +93,35 @@ TEST(MalformedContent, EveryProblemOfAFileIsReported) {
   EXPECT_EQ(paths, (std::vector<std::string>{"/components/0/fields/labl", "/components/0/fields/value", "/postion"}));
 }
 
+TEST(MalformedContent, EachKindOfEntryNamesTheKeysItDoesNotKnow) {
+  const std::string objectKeys = "name, active, layer, position, rotation, scale, components, children";
+  const struct {
+    const char* text;
+    std::vector<std::string> messages;  // in the order they are reported
+  } cases[] = {
+      {R"({"zzz": 1, "nmae": "A", "name": "B", "overrides": {}})",
+       {"/nmae: unknown key \"nmae\" of an object (did you mean \"name\"?)",
+        "/overrides: unknown key \"overrides\" of an object (expected " + objectKeys + ")",
+        "/zzz: unknown key \"zzz\" of an object (expected " + objectKeys + ")"}},
+      {R"({"components": [{"type": "Sensor", "feilds": {}, "enabled": true}]})",
+       {"/components/0/feilds: unknown key \"feilds\" of a component (did you mean \"fields\"?)"}},
+      {R"({"children": [{"name": "C", "children": [{"template": "Templates/Gate", "overides": {}, "position": [0, 0, 0]}]}]})",
+       {"/children/0/children/0/overides: unknown key \"overides\" of a template instance (did you mean \"overrides\"?)"}},
+      {R"({"children": [{"template": "Templates/Gate", "overrides": {"Frame": {"position": [0, 0, 0], "children": []}}}]})",
+       {"/children/0/overrides/Frame/children: unknown key \"children\" of an object override (expected name, active, "
+        "layer, position, rotation, scale)"}},
+  };
+  auto store = ResourceStore::Create(MakeFixtureRegistry(), FixtureRoot());
+  for (const auto& c : cases) {
+    std::vector<AssetError> errors;
+    AssetSource source{"Inline", "Inline.json", *store, errors};
+    EXPECT_EQ(TemplateParser(source).Parse(nlohmann::json::parse(c.text)), nullptr) << c.text;
+    std::vector<std::string> messages;
+    for (const auto& error : errors) messages.push_back(error.jsonPath + ": " + error.problem);
+    EXPECT_EQ(messages, c.messages) << c.text;
+  }
+}
+
 TEST(MalformedContent, AFileNestedAbsurdlyDeepIsRefusedWithoutCrashing) {
   const std::string deep = "{\"children\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   AssetError error;
