@@ -23,7 +23,12 @@ class Event {
 
   void Subscribe(Handler handler) {
     // While raising, new subscriptions wait so the running raise's entries stay in place.
-    (_raiseDepth == 0 ? _entries : _pending).push_back({std::move(handler), 0});
+    if (_raiseDepth == 0) {
+      _entries.push_back({std::move(handler), 0});
+    } else {
+      _pending.push_back({std::move(handler), 0});
+      _untidy = true;
+    }
   }
 
   template <auto Method, class Object>
@@ -37,6 +42,7 @@ class Event {
       for (auto& entry : *list) {
         if (entry.removedAt == 0 && entry.handler == handler) {
           entry.removedAt = _raiseSerial + 1;
+          _untidy = true;
           if (_raiseDepth == 0) Compact();
           return true;
         }
@@ -74,6 +80,7 @@ class Event {
     for (auto* list : {&_entries, &_pending})
       for (auto& e : *list)
         if (e.removedAt == 0) e.removedAt = _raiseSerial + 1;
+    _untidy = true;
     if (_raiseDepth == 0) Compact();
   }
 
@@ -91,17 +98,23 @@ class Event {
     Event& event;
   };
 
+  // Only an event that lost or waits for subscriptions has anything to tidy: most raises
+  // leave the list as they found it.
   void Compact() {
+    if (!_untidy) return;
     std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0; });
     for (auto& e : _pending)
       if (e.removedAt == 0) _entries.push_back(std::move(e));
     _pending.clear();
+    _untidy = false;
   }
 
   std::vector<Entry> _entries;
   std::vector<Entry> _pending;
   std::uint64_t _raiseSerial = 0;
   int _raiseDepth = 0;
+  // Some entry is marked removed or some subscription waits in `_pending`.
+  bool _untidy = false;
 };
 
 }  // namespace common

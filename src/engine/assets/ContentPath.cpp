@@ -54,7 +54,7 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
 // out (the parts are checked for "." and ".." already), so only a link found on the way costs
 // the full canonical comparison. weakly_canonical on every load asked readlink of every part,
 // and each of those failed for plain files and folders. Each part is looked at in place, its
-// end cut off for the call.
+// end cut off for the call. The last part's look also tells whether the file is a regular one.
 bool ContentPath::StaysInside(std::string& file, std::size_t relativeStart, std::error_code& ec,
                               bool& regularFile) const {
   for (std::size_t end = file.find('/', relativeStart);; end = file.find('/', end + 1)) {

@@ -19,8 +19,7 @@ class ContentPath {
 
   // The file for the resource path with the extension appended (".json"), or nullopt with
   // `error` saying why the path is refused. The file need not exist. `regularFile`, when
-  // given, says whether the walk found the file itself there as a regular file (no link), so
-  // that a caller need not look it up again.
+  // given, is set to whether the walk found the file itself a regular file and no link.
   std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string_view extension,
                                                std::string& error, bool* regularFile = nullptr) const;
 

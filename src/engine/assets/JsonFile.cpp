@@ -237,7 +237,8 @@ bool LooksLikeUtf16(std::string_view text) {
 
 // The whole of an open file in a few large reads: `expected` (its size when asked) is only a
 // hint, so a file that grows or shrinks meanwhile is still read to its end (or past the size
-// limit).
+// limit). A read of a regular file that gives less than it was asked for has met the file's
+// end, so a file of the expected size takes one read.
 bool ReadWhole(int descriptor, std::size_t expected, std::string& text) {
   text.resize(expected + 1);
   std::size_t filled = 0;
@@ -249,8 +250,9 @@ bool ReadWhole(int descriptor, std::size_t expected, std::string& text) {
       failed = got < 0;
       break;
     }
+    const bool metTheEnd = static_cast<std::size_t>(got) < text.size() - filled;
     filled += static_cast<std::size_t>(got);
-    if (filled > JsonFile::kMaxFileBytes) break;  // Parse refuses it
+    if (metTheEnd || filled > JsonFile::kMaxFileBytes) break;  // the end, or Parse refuses it
     if (filled == text.size()) text.resize(text.size() * 2);
   }
   text.resize(filled);
@@ -283,7 +285,13 @@ std::string JsonFile::ProblemWithFile(const fs::path& file) {
 }
 
 std::optional<Json> JsonFile::Read(const fs::path& file, const std::string& displayName, AssetError& error) {
-  if (const std::string problem = ProblemWithFile(file); !problem.empty()) {
+  // One look at the file for its kind; only a file that is no regular one is looked
+  // at again, for the words of its problem.
+  struct stat status {};
+  const bool regular = ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (!regular) {
+    std::string problem = ProblemWithFile(file);
+    if (problem.empty()) problem = "this is not a regular file";  // it changed in between
     error = {displayName, "", "the file cannot be read: " + problem};
     return std::nullopt;
   }

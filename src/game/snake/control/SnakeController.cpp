@@ -113,7 +113,7 @@ void SnakeController::OnFrame() {
   // A body cut away completely this frame has no head left to draw or to sense from; the
   // controller goes at the end of the frame.
   if (_model->Nodes().empty()) return;
-  _view->UpdateView(_model->Nodes(), _model->GetUpVector());
+  _view->UpdateView(_model->Nodes(), _model->GetUpVector(), _model->NodesRevision());
   _triggers->UpdatePosition(GetTransform().Position());
   _triggers->UpdateDirection(_model->Direction());
 }

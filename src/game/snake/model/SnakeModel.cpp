@@ -1,6 +1,7 @@
 #include "game/snake/model/SnakeModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -25,10 +26,22 @@ using engine::core::SceneObject;
 
 namespace {
 
-void RequireNode(const std::vector<SnakeNode>& nodes, std::size_t index, const char* operation) {
-  if (index < nodes.size()) return;
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowNodeOutOfRange(std::size_t size, std::size_t index, const char* operation) {
   throw std::out_of_range(std::string(operation) + ": node " + std::to_string(index) +
-                          " is out of range for a chain of " + std::to_string(nodes.size()) + " nodes");
+                          " is out of range for a chain of " + std::to_string(size) + " nodes");
+}
+
+// Asked on every frame's head reads: the check stays inline, the message apart.
+inline void RequireNode(const std::vector<SnakeNode>& nodes, std::size_t index, const char* operation) {
+  if (index >= nodes.size()) [[unlikely]]
+    ThrowNodeOutOfRange(nodes.size(), index, operation);
+}
+
+// Chain revisions are counted for the whole process, so that no two chains, of one model or
+// of two, ever share one.
+std::uint64_t NextNodesRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // Exact equality, which also tells +0 from -0.
@@ -106,7 +119,8 @@ SnakeModel::SnakeModel(engine::core::Transform& transform,
                        Handle<infrastructure::ICoroutineRunnerService> coroutineRunner)
     : _coroutineRunner(std::move(coroutineRunner)),
       _transform(&transform.Object()),
-      _partPool(transform.Object(), SNAKE_PART_NAME) {
+      _partPool(transform.Object(), SNAKE_PART_NAME),
+      _nodesRevision(NextNodesRevision()) {
   // Room for the bulges of many foods eaten in a row, so that eating mid-level grows no list.
   constexpr std::size_t kKeptScaleEffects = 32;
   _nodeScaleEffects.reserve(kKeptScaleEffects);
@@ -138,7 +152,10 @@ void SnakeModel::GenerateInitNodes(const Vec3& start) {
     node.NodeScale = _config.GetNodeScale(static_cast<float>(i) / static_cast<float>(count));
     _nodes.push_back(node);
   }
+  NodesChanged();
 }
+
+void SnakeModel::NodesChanged() { _nodesRevision = NextNodesRevision(); }
 
 // ---- per-frame simulation ----
 
@@ -191,11 +208,14 @@ void SnakeModel::ResolveDistance(float timeStep) {
     node->NodeLength = sum;
   }
   _length = sum;
+  NodesChanged();
   NoteResolvedChain(opening, distance, headStill, inputWasLastOutput);
 }
 
 bool SnakeModel::ChainAtRest() const {
-  return _rest != ChainRest::Unknown && _restNodes.size() == _nodes.size() &&
+  if (_rest == ChainRest::Unknown) return false;
+  if (_restRevision == _nodesRevision) return true;
+  return _restNodes.size() == _nodes.size() &&
          std::memcmp(_restNodes.data(), _nodes.data(), _nodes.size() * sizeof(SnakeNode)) == 0;
 }
 
@@ -213,9 +233,11 @@ void SnakeModel::NoteResolvedChain(float opening, float distance, bool headStill
   }
   if (inputWasLastOutput && ChainAtRest()) {
     _rest = ChainRest::AtRest;
+    _restRevision = _nodesRevision;
     return;
   }
   _restNodes.assign(_nodes.begin(), _nodes.end());
+  _restRevision = _nodesRevision;
   _rest = ChainRest::LastOutput;
 }
 
@@ -236,6 +258,7 @@ void SnakeModel::ResolveBodyScale(float timeStep) {
     }
     settled = settled && std::bit_cast<std::uint32_t>(node.NodeScale) == std::bit_cast<std::uint32_t>(target);
   }
+  NodesChanged();
   RefreshCollidersScale();
   _bodyScaleSettled = settled;
 }
@@ -266,6 +289,7 @@ void SnakeModel::ResolveNodeScaleEffects(float timeStep) {
   _nodeScaleEffects.erase(_nodeScaleEffects.begin() + static_cast<std::ptrdiff_t>(kept), _nodeScaleEffects.end());
   if (!bulgesMade) return;
   for (std::size_t i = 0; i < _nodes.size(); ++i) _nodes[i].EffectNodeScale = _effectScales[i];
+  NodesChanged();
 }
 
 void SnakeModel::RefreshRelativePositions() {
@@ -388,6 +412,7 @@ void SnakeModel::ApplyMovement(const Vec3& newPosition) {
   const Vec3 direction = common::Normalize(newPosition - head.Position);
   head.Position = newPosition;
   head.Direction = direction;
+  NodesChanged();
 }
 
 const Vec3& SnakeModel::Direction() const {
@@ -430,6 +455,7 @@ void SnakeModel::AddNodes(int count) {
   inserted.Direction = direction;
   ReserveNodes(_nodes.size() + static_cast<std::size_t>(count));
   _nodes.insert(_nodes.begin() + 1, static_cast<std::size_t>(count), inserted);
+  NodesChanged();
   _bodyScaleSettled = false;
 
   const int total = static_cast<int>(_nodes.size());
@@ -450,6 +476,7 @@ void SnakeModel::AddNodesFromEnd(int count) {
     node.NodeScale = tailScale;
     _nodes.push_back(node);
   }
+  NodesChanged();
   _bodyScaleSettled = false;
 
   const int total = static_cast<int>(_nodes.size());
@@ -489,6 +516,7 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
     if (SceneObject* part = _snakeParts[static_cast<std::size_t>(i)].Get()) _partPool.Return(*part);
   }
   _nodes.erase(_nodes.begin() + startIndex, _nodes.begin() + end);
+  NodesChanged();
   _bodyScaleSettled = false;
   _partsPlacedAtRest = false;
   _snakeParts.erase(_snakeParts.begin() + startIndex, _snakeParts.begin() + end);

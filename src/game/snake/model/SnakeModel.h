@@ -66,6 +66,10 @@ class SnakeModel {
 
   // The live chain, head first.
   const std::vector<SnakeNode>& Nodes() const { return _nodes; }
+  // A number that moves on with every change to the chain and is never given to two chains
+  // in the process (nor 0): a copy made at one revision holds the chain's bits while the
+  // revision stands, so a reader comparing with its copy compares two numbers instead.
+  std::uint64_t NodesRevision() const { return _nodesRevision; }
   // Direction of the head node. std::out_of_range on an empty chain.
   const common::Vec3& Direction() const;
   // Length of the chain as of the last Simulate (units).
@@ -123,6 +127,8 @@ class SnakeModel {
   static engine::routines::Routine AddNodesRoutine(std::weak_ptr<const int> alive, SnakeModel* model, int count);
 
   void GenerateInitNodes(const common::Vec3& start);
+  // Every write to the nodes is followed by this: the chain takes a new revision.
+  void NodesChanged();
   // Opens the spacing of newly inserted nodes and pulls every node after its predecessor.
   void ResolveDistance(float timeStep);
   // Whether the chain is exactly as the last ResolveDistance left it, and that pass changed
@@ -177,6 +183,10 @@ class SnakeModel {
   float _restDistance = 0.0f;
   float _restLength = 0.0f;
   std::vector<SnakeNode> _restNodes;
+  // The chain's revision (see NodesRevision) and the one at which `_restNodes` was last found
+  // equal to it, bit for bit.
+  std::uint64_t _nodesRevision = 0;
+  std::uint64_t _restRevision = 0;
   // The parts were last placed from a chain at rest, under the snake's object at this
   // version, with the physics world's registrations at this version (see
   // PartsStandAsPlaced); cleared by every pass over the chain and every change of the parts.

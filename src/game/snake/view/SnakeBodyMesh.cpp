@@ -48,17 +48,23 @@ void SnakeBodyMesh::Reserve(Mesh& mesh, std::size_t nodeCount) const {
   mesh.Reserve(_builder->VertexCount(nodeCount), _builder->IndexCount(nodeCount));
 }
 
-void SnakeBodyMesh::Follow(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal) {
+void SnakeBodyMesh::Follow(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal,
+                           std::uint64_t nodesRevision) {
   if (!_mesh->IsStale()) {
     // A body that did not move since it was built (a snake waiting at the start) keeps its
     // mesh, versions and all, so nothing copies it again. Version() reads nothing pending
     // here: the mesh is not stale.
-    const bool asBuilt = _built && _mesh->Version() == _bodyMeshVersion && SameAsCopy(nodes, worldToLocal);
-    if (asBuilt) return;
+    const bool asBuilt =
+        _built && _mesh->Version() == _bodyMeshVersion && SameAsCopy(nodes, worldToLocal, nodesRevision);
+    if (asBuilt) {
+      _nodesRevision = nodesRevision;
+      return;
+    }
     _mesh->MarkStale(weak_from_this());
-  } else if (SameAsCopy(nodes, worldToLocal)) {
+  } else if (SameAsCopy(nodes, worldToLocal, nodesRevision)) {
     // Still waiting for a build (the headless runner never asks for one): the copy it will be
     // built from is already this.
+    _nodesRevision = nodesRevision;
     return;
   }
   // Room by doubling: a body growing a few nodes at a time seldom makes its copy anew.
@@ -66,11 +72,16 @@ void SnakeBodyMesh::Follow(std::span<const model::SnakeNode> nodes, const common
   if (nodes.size() != _nodes.size()) _nodes.resize(nodes.size(), model::SnakeNode(common::Vec3::Zero()));
   if (!nodes.empty()) CopyBlocks(nodes.data(), _nodes.data(), nodes.size_bytes());
   _worldToLocal = worldToLocal;
+  _nodesRevision = nodesRevision;
 }
 
-bool SnakeBodyMesh::SameAsCopy(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal) const {
-  return nodes.size() == _nodes.size() && std::memcmp(worldToLocal.m.data(), _worldToLocal.m.data(), sizeof worldToLocal.m) == 0 &&
-         (nodes.empty() || std::memcmp(nodes.data(), _nodes.data(), nodes.size_bytes()) == 0);
+bool SnakeBodyMesh::SameAsCopy(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal,
+                               std::uint64_t nodesRevision) const {
+  if (nodes.size() != _nodes.size() ||
+      std::memcmp(worldToLocal.m.data(), _worldToLocal.m.data(), sizeof worldToLocal.m) != 0)
+    return false;
+  if (nodesRevision != 0 && nodesRevision == _nodesRevision) return true;
+  return nodes.empty() || std::memcmp(nodes.data(), _nodes.data(), nodes.size_bytes()) == 0;
 }
 
 void SnakeBodyMesh::FillMesh(Mesh& mesh) {

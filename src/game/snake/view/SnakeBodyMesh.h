@@ -30,8 +30,11 @@ class SnakeBodyMesh : public engine::render::IMeshSource, public std::enable_sha
   SnakeBodyMesh(std::shared_ptr<SnakeMeshBuilder> builder, const char* meshName);
 
   // Takes the chain and the space the vertices go to (the snake object's world-to-local
-  // matrix) as they are now; the mesh is rebuilt from them when next read.
-  void Follow(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal);
+  // matrix) as they are now; the mesh is rebuilt from them when next read. `nodesRevision` is
+  // the whole chain's model::SnakeModel::NodesRevision, or 0 when the caller has none: a
+  // chain of the revision the copy was taken at is not compared node by node.
+  void Follow(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal,
+              std::uint64_t nodesRevision = 0);
   // Builds `mesh` at once from `nodes` in the space `worldToLocal` leads into: a mesh of its
   // own (a frozen copy of part of the body) made with the same builder. The builder's lists
   // have room for the first step of a body's parts from the start; a longer copy makes room
@@ -53,7 +56,8 @@ class SnakeBodyMesh : public engine::render::IMeshSource, public std::enable_sha
 
  private:
   // Whether the chain and placement are those the copy holds, bit for bit.
-  bool SameAsCopy(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal) const;
+  bool SameAsCopy(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal,
+                  std::uint64_t nodesRevision) const;
   void Build(std::span<const model::SnakeNode> nodes, const common::Mat4& worldToLocal, engine::render::Mesh& mesh);
 
   std::shared_ptr<SnakeMeshBuilder> _builder;  // shared: the mesh asks it for its normals
@@ -65,6 +69,7 @@ class SnakeBodyMesh : public engine::render::IMeshSource, public std::enable_sha
   // while it is not stale what it was built from.
   std::vector<model::SnakeNode> _nodes;
   common::Mat4 _worldToLocal;
+  std::uint64_t _nodesRevision = 0;    // the chain's revision `_nodes` is a copy of; 0 unknown
   bool _built = false;                 // the mesh was filled from `_nodes` at least once
   unsigned _bodyTrianglesVersion = 0;  // the builder's triangle list the mesh holds
   unsigned _bodyUvVersion = 0;         // the builder's texture coordinates the mesh holds

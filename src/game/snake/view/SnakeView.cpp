@@ -65,8 +65,9 @@ SnakeView::SparePart SnakeView::MakePart() {
   return {engine::core::Handle<engine::core::SceneObject>(&part), std::move(mesh)};
 }
 
-void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& upVector) {
-  _body->Follow(nodes, Snake().GetTransform().WorldToLocal());
+void SnakeView::UpdateView(std::span<const model::SnakeNode> nodes, const Vec3& upVector,
+                           std::uint64_t nodesRevision) {
+  _body->Follow(nodes, Snake().GetTransform().WorldToLocal(), nodesRevision);
   if (nodes.empty()) throw std::out_of_range("The snake has no head node to aim the head with");
   UpdateHead(nodes.front(), upVector);
 }

@@ -42,7 +42,10 @@ class SnakeView {
   void Initialize(const configs::SnakeConfig& config);
   // Has the body mesh follow the chain, then aims the head along node 0. An empty chain
   // leaves an empty mesh and throws std::out_of_range for the missing head node.
-  void UpdateView(std::span<const model::SnakeNode> nodes, const common::Vec3& upVector);
+  // `nodesRevision`: the chain's model::SnakeModel::NodesRevision, or 0 (see
+  // SnakeBodyMesh::Follow).
+  void UpdateView(std::span<const model::SnakeNode> nodes, const common::Vec3& upVector,
+                  std::uint64_t nodesRevision = 0);
   void StartFail();
   // Leaves a lifeless copy of nodes[startSlicedNodeIndex..] behind, under the snake's parent;
   // nothing for -1 or for the node count. The first cuts take the parts made ahead with the

@@ -4,9 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/LayerType.h"
@@ -270,6 +272,67 @@ TEST_F(SnakeModelSimulationTest, AChainStandingStillStaysExactlyThePlainPull) {
     ASSERT_EQ(std::bit_cast<std::uint32_t>(m.Length()), std::bit_cast<std::uint32_t>(length)) << "step " << step;
   }
   EXPECT_EQ(m.Nodes()[1].DistanceScale, 1.0f);  // the inserted node opened while the head stood
+}
+
+// Readers skip comparing the chain while its revision stands, so a revision must never come
+// back with other bits, whatever wrote the nodes; and a chain at rest keeps its revision.
+TEST_F(SnakeModelSimulationTest, AChainRevisionAlwaysMeansTheSameBits) {
+  SnakeModel& m = Make();
+  struct Step {
+    const char* name;
+    void (*apply)(SnakeModel&);
+  };
+  const Step steps[] = {
+      {"standing", [](SnakeModel&) {}},
+      {"standing", [](SnakeModel&) {}},
+      {"moved", [](SnakeModel& s) { s.ApplyMovement(s.Nodes()[0].Position + Vec3{0.2f, 0.0f, 0.3f}); }},
+      {"moved to where it was", [](SnakeModel& s) { s.ApplyMovement(s.Nodes()[0].Position); }},
+      {"standing", [](SnakeModel&) {}},
+      {"grown behind the head", [](SnakeModel& s) { s.AddNodes(2); }},
+      {"opening", [](SnakeModel&) {}},
+      {"grown at the tail", [](SnakeModel& s) { s.AddNodesFromEnd(3); }},
+      {"wider", [](SnakeModel& s) { s.AddScaleMultiplier(0.4f); }},
+      {"thickening", [](SnakeModel&) {}},
+      {"bulging", [](SnakeModel& s) { s.AddNodesEffect(std::make_shared<ScriptedEffect>(1.3f, 2)); }},
+      {"bulge ends", [](SnakeModel&) {}},
+      {"shortened", [](SnakeModel& s) { s.RemoveNodes(4, 3); }},
+      {"cut", [](SnakeModel& s) { s.StartSlicing(8); }},
+      {"standing", [](SnakeModel&) {}},
+      {"standing", [](SnakeModel&) {}},
+  };
+  std::vector<std::pair<std::uint64_t, std::vector<SnakeNode>>> seen;
+  const auto check = [&](const char* name) {
+    const std::uint64_t revision = m.NodesRevision();
+    EXPECT_NE(revision, 0u) << name;
+    const auto bits = [](const std::vector<SnakeNode>& a, const std::vector<SnakeNode>& b) {
+      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SnakeNode)) == 0;
+    };
+    for (const auto& [kept, nodes] : seen) {
+      if (kept == revision) {
+        EXPECT_TRUE(bits(nodes, m.Nodes())) << name << ": revision " << revision << " came back changed";
+      }
+    }
+    if (!seen.empty() && !bits(seen.back().second, m.Nodes())) {
+      EXPECT_NE(seen.back().first, revision) << name;
+    }
+    seen.emplace_back(revision, m.Nodes());
+  };
+  for (const Step& step : steps) {
+    step.apply(m);
+    check(step.name);
+    for (int frame = 0; frame < 8; ++frame) {
+      m.Simulate(0.05f);
+      check(step.name);
+    }
+  }
+  const std::uint64_t atRest = m.NodesRevision();
+  for (int frame = 0; frame < 5; ++frame) m.Simulate(0.05f);
+  EXPECT_EQ(m.NodesRevision(), atRest) << "a chain at rest is not written again";
+
+  engine::core::SceneObject& otherSnake = world.CreateObject("Other");
+  SnakeModel other(otherSnake.GetTransform(), engine::core::Handle<infrastructure::ICoroutineRunnerService>(&runner));
+  other.Initialize(configs::SnakeConfig(testing::DefaultSnakeValues()));
+  for (const auto& [kept, nodes] : seen) EXPECT_NE(other.NodesRevision(), kept) << "another model's chain";
 }
 
 TEST_F(SnakeModelSimulationTest, ThicknessMovesToItsTargetAtAFixedRateAndLandsOnIt) {

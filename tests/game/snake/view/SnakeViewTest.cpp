@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -288,6 +289,35 @@ TEST_F(ViewFixture, TheBodyMeshIsWhatAFreshBuildGivesWhateverItKeptFromTheFrameB
   // Someone else wrote over the body mesh: it is made whole again.
   for (Vec3& p : view->BodyMesh()->EditPositions()) p = Vec3::Zero();
   expectAsFresh(nodes);
+}
+
+// A chain handed over with the revision of the copy is taken as the copy without comparing
+// its nodes; the placement is still compared, and a new revision compares the nodes again.
+TEST_F(ViewFixture, AChainFollowedByRevisionGivesWhatComparingItsNodesGives) {
+  const auto config = ViewConfig();
+  const auto expectAsFresh = [&](const std::vector<SnakeNode>& nodes, std::uint64_t revision) {
+    view->UpdateView(nodes, Vec3::Up(), revision);
+    game::snake::view::SnakeMeshBuilder fresh(config.VerticesInNode(), config.TextureRation(), config.Diameter(),
+                                              config.DiameterMultiplier(), snake);
+    const auto built = fresh.BuildMesh(nodes);
+    EXPECT_TRUE(std::ranges::equal(view->BodyMesh()->Positions(), built.vertices)) << "revision " << revision;
+    EXPECT_TRUE(std::ranges::equal(view->BodyMesh()->UVs(0), built.uv)) << "revision " << revision;
+  };
+  std::vector<SnakeNode> nodes = Chain(6);
+  expectAsFresh(nodes, 7);
+  snake.GetTransform().SetLocalPosition({0, 1, 0});  // same chain, new placement
+  expectAsFresh(nodes, 7);
+  nodes[2].Position.x += 0.25f;
+  expectAsFresh(nodes, 8);
+  nodes[3].NodeScale = 1.5f;
+  expectAsFresh(nodes, 0);  // no revision: compared node by node
+  const auto builds = view->BodyMeshBuilds();
+  expectAsFresh(nodes, 9);  // the same bits under a new revision
+  expectAsFresh(nodes, 9);
+  EXPECT_EQ(view->BodyMeshBuilds(), builds) << "nothing changed, nothing built";
+  nodes[3].NodeScale = 1.0f;
+  expectAsFresh(nodes, 10);
+  expectAsFresh(Chain(9), 11);
 }
 
 TEST_F(ViewFixture, AnEmptyChainEmptiesTheMeshAndReportsTheMissingHeadNode) {
