@@ -30,14 +30,14 @@ void ReadLayers(const TemplateComponent& entry, core::Component& component, Read
 void CheckRequired(const TemplateComponent& entry, ReadContext& context) {
   const auto& fields = entry.type->Fields();
   if (std::none_of(fields.begin(), fields.end(), [](const FieldInfo& field) { return field.required; })) return;
-  const std::string* file = &entry.file;
-  const std::string* path = &entry.jsonPath;
+  const std::string* file = &entry.file.Text();
+  const std::string* path = &entry.jsonPath.Text();
   for (const auto& field : fields) {
     if (!field.required) continue;
     for (const auto& layer : entry.layers)
       if (layer.fields->contains(field.name)) {
-        file = &layer.file;
-        path = &layer.jsonPath;
+        file = &layer.file.Text();
+        path = &layer.jsonPath.Text();
       }
   }
   if (file->empty()) return;  // built in code, not read from a file

@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/PendingReference.h"
+#include "engine/assets/SharedText.h"
 
 #include "common/Quat.h"
 #include "common/Vec3.h"
@@ -29,8 +30,8 @@ struct CheckedComponent {
 // The values are shared: a template placed many times hands each copy the same ones.
 struct FieldLayer {
   std::shared_ptr<const nlohmann::json> fields;
-  std::string file;      // for messages, "Templates/Gate.json"
-  std::string jsonPath;  // of `fields` in that file
+  SharedText file;      // for messages, "Templates/Gate.json"
+  SharedText jsonPath;  // of `fields` in that file
   int scope = 0;         // node index of that file's root: where its references start
 };
 
@@ -38,8 +39,8 @@ struct TemplateComponent {
   const ComponentType* type = nullptr;
   bool enabled = true;
   std::vector<FieldLayer> layers;
-  std::string file;      // where the component is declared, for messages
-  std::string jsonPath;
+  SharedText file;  // where the component is declared, for messages
+  SharedText jsonPath;
   // Set by the check of the template that holds it: a copy placed in another template, while
   // no layer of the including file is added, reads to exactly what it read there, so that
   // template's check replays it (references moved by `checkedOffset`) instead of reading it.

@@ -114,6 +114,11 @@ std::shared_ptr<const Json> TemplateParser::Share(const Json& part) const {
   return std::make_shared<const Json>(part);
 }
 
+const SharedText& TemplateParser::FileText() {
+  if (_fileText.Text() != _context.File()) _fileText = SharedText(_context.File());
+  return _fileText;
+}
+
 std::string TemplateParser::DefaultName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -193,8 +198,8 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
     }
     const Members members(entry, kComponentKeys, "a component", _context);
     TemplateComponent component;
-    component.file = _context.File();
-    component.jsonPath = _context.JsonPath();
+    component.file = FileText();
+    component.jsonPath = SharedText(_context.JsonPath());
     {
       auto typeAt = _context.At("type");
       std::string typeName;
@@ -224,7 +229,7 @@ void TemplateParser::ReadComponents(const Json& list, int node) {
       if (!fields->is_object()) {
         _context.Fail("expected an object of field values, found " + DescribeJson(*fields));
       } else {
-        component.layers.push_back({Share(*fields), _context.File(), _context.JsonPath(), 0});
+        component.layers.push_back({Share(*fields), FileText(), SharedText(_context.JsonPath()), 0});
       }
     }
     _nodes[static_cast<std::size_t>(node)].components.push_back(std::move(component));
@@ -329,7 +334,7 @@ void TemplateParser::ApplyOverride(const std::string& key, const Json& value, in
   for (auto& component : object.components) {
     const core::Component* prototype = component.type->Prototype();
     if (prototype != nullptr && named->IsInstance(*prototype)) {
-      component.layers.push_back({Share(value), _context.File(), _context.JsonPath(), 0});
+      component.layers.push_back({Share(value), FileText(), SharedText(_context.JsonPath()), 0});
       component.checked.reset();  // it reads differently now
       return;
     }

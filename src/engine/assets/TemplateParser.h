@@ -40,12 +40,15 @@ class TemplateParser {
   void ApplyOverride(const std::string& key, const nlohmann::json& value, int instanceRoot, const Template& nested);
   int AddNode(TemplateNode node, int parent);
   std::shared_ptr<const nlohmann::json> Share(const nlohmann::json& part) const;
+  // The file being read, one text that all its components and layers share.
+  const SharedText& FileText();
   static std::string DefaultName(const std::string& path);
 
   AssetSource& _source;
   ReadContext _context;
   std::vector<TemplateNode> _nodes;
   std::set<std::string> _brokenTemplates;
+  SharedText _fileText;
   bool _sharesDocument = false;  // the document parsed is the source's shared one
 };
 
