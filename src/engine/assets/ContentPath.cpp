@@ -29,7 +29,8 @@ std::string ContentPath::ProblemWith(std::string_view path) {
 }
 
 std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std::string_view extension,
-                                             std::string& error) const {
+                                             std::string& error, bool* regularFile) const {
+  if (regularFile != nullptr) *regularFile = false;
   error = ProblemWith(resourcePath);
   if (!error.empty()) return std::nullopt;
   // The root joined with the relative path as the path operator joins them.
@@ -38,12 +39,14 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
   const std::size_t relativeStart = file.size();
   file.append(resourcePath).append(extension);
   std::error_code ec;
-  if (!StaysInside(file, relativeStart, ec)) {
+  bool regular = false;
+  if (!StaysInside(file, relativeStart, ec, regular)) {
     error = ec == std::errc::too_many_symbolic_link_levels
                 ? "the resource path \"" + std::string(resourcePath) + "\" is a loop of symbolic links"
                 : "the resource path \"" + std::string(resourcePath) + "\" leads outside the content folder";
     return std::nullopt;
   }
+  if (regularFile != nullptr) *regularFile = regular;
   return fs::path(std::move(file));
 }
 
@@ -51,8 +54,9 @@ std::optional<fs::path> ContentPath::Resolve(std::string_view resourcePath, std:
 // out (the parts are checked for "." and ".." already), so only a link found on the way costs
 // the full canonical comparison. weakly_canonical on every load asked readlink of every part,
 // and each of those failed for plain files and folders. Each part is looked at in place, its
-// end cut off for the call.
-bool ContentPath::StaysInside(std::string& file, std::size_t relativeStart, std::error_code& ec) const {
+// end cut off for the call. The last part's look also tells whether the file is a regular one.
+bool ContentPath::StaysInside(std::string& file, std::size_t relativeStart, std::error_code& ec,
+                              bool& regularFile) const {
   for (std::size_t end = file.find('/', relativeStart);; end = file.find('/', end + 1)) {
     const bool last = end == std::string::npos;
     if (!last) file[end] = '\0';
@@ -61,7 +65,10 @@ bool ContentPath::StaysInside(std::string& file, std::size_t relativeStart, std:
     if (!last) file[end] = '/';
     if (failed) return true;  // nothing below can be a link
     if (S_ISLNK(status.st_mode)) return LinkStaysInside(fs::path(file), ec);
-    if (last) return true;
+    if (last) {
+      regularFile = S_ISREG(status.st_mode);
+      return true;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/assets/JsonFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -234,7 +235,9 @@ bool LooksLikeUtf16(std::string_view text) {
 }
 
 // The whole file in a few large reads: `expected` (its size when asked) is only a hint, so a
-// file that grows or shrinks meanwhile is still read to its end (or past the size limit).
+// file that grows or shrinks meanwhile is still read to its end (or past the size limit). A
+// read of a regular file that gives less than it was asked for has met the file's end, so a
+// file of the expected size takes one read.
 bool ReadWhole(const fs::path& file, std::size_t expected, std::string& text) {
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
@@ -248,8 +251,9 @@ bool ReadWhole(const fs::path& file, std::size_t expected, std::string& text) {
       failed = got < 0;
       break;
     }
+    const bool metTheEnd = static_cast<std::size_t>(got) < text.size() - filled;
     filled += static_cast<std::size_t>(got);
-    if (filled > JsonFile::kMaxFileBytes) break;  // Parse refuses it
+    if (metTheEnd || filled > JsonFile::kMaxFileBytes) break;  // the end, or Parse refuses it
     if (filled == text.size()) text.resize(text.size() * 2);
   }
   ::close(descriptor);
@@ -278,19 +282,24 @@ std::string JsonFile::ProblemWithFile(const fs::path& file) {
 }
 
 std::optional<Json> JsonFile::Read(const fs::path& file, const std::string& displayName, AssetError& error) {
-  if (const std::string problem = ProblemWithFile(file); !problem.empty()) {
+  // One look at the file for its kind and size; only a file that is no regular one is looked
+  // at again, for the words of its problem.
+  struct stat status {};
+  const bool regular = ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (!regular) {
+    std::string problem = ProblemWithFile(file);
+    if (problem.empty()) problem = "this is not a regular file";  // it changed in between
     error = {displayName, "", "the file cannot be read: " + problem};
     return std::nullopt;
   }
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (!ec && size > kMaxFileBytes) {
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  if (size > kMaxFileBytes) {
     error = {displayName, "", "the file is " + std::to_string(size) + " bytes, more than the limit of " +
                                   std::to_string(kMaxFileBytes)};
     return std::nullopt;
   }
   std::string text;
-  if (!ReadWhole(file, ec ? 0 : static_cast<std::size_t>(size), text)) {
+  if (!ReadWhole(file, static_cast<std::size_t>(size), text)) {
     error = {displayName, "", "the file cannot be read"};
     return std::nullopt;
   }

@@ -82,8 +82,12 @@ std::shared_ptr<const void> ResourceStore::TryLoadErased(std::type_index type, s
 }
 
 std::optional<fs::path> ResourceStore::ExistingFile(std::string_view path, std::string& problem) const {
-  auto file = _content.Resolve(path, ".json", problem);
+  bool regular = false;
+  auto file = _content.Resolve(path, ".json", problem, &regular);
   if (!file) return std::nullopt;
+  // A regular file that is no link, as the walk below the content folder found it, has no
+  // problem to look for.
+  if (regular) return file;
   if (const std::string wrong = JsonFile::ProblemWithFile(*file); !wrong.empty()) {
     const std::string displayName = std::string(path) + ".json";
     problem = wrong == "there is no such file"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/core/BlockFreeList.h"
 #include "engine/core/MemoryPoisoning.h"
 
 namespace engine::physics {
@@ -31,10 +32,6 @@ struct Header {
 constexpr std::size_t kHeaderRoom = 16;
 static_assert(sizeof(Header) <= kHeaderRoom);
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
 // An empty class takes a chunk of blocks from the heap at once (at least 8, about 16 KB), so
 // a world that keeps adding colliders reaches the heap once per chunk, not once per object.
 constexpr std::size_t kChunkBytes = 16384;
@@ -42,7 +39,7 @@ constexpr std::size_t kLeastChunkBlocks = 8;
 
 struct Pools {
   std::mutex lock;
-  std::array<FreeBlock*, kClassCount> free{};
+  std::array<core::BlockFreeList, kClassCount> free{};
   std::uint64_t heapAllocations = 0;
   std::uint64_t requests = 0;
 };
@@ -53,20 +50,18 @@ Pools& ThePools() {
   return *pools;
 }
 
-// Fills an empty class with the blocks of a new chunk; chunks are never given back, as
-// freed blocks never were.
+std::size_t BlockBytes(std::size_t sizeClass) { return (sizeClass + 1) * kGranule + kHeaderRoom; }
+
+// Gives an empty class a new chunk; chunks are never given back, as freed blocks never were.
+// Its blocks are cut off as they are asked for, so its pages are touched only as they fill.
 bool AddChunk(Pools& pools, std::size_t sizeClass) {
-  const std::size_t blockBytes = (sizeClass + 1) * kGranule + kHeaderRoom;
-  const std::size_t blocks = std::max(kLeastChunkBlocks, kChunkBytes / blockBytes);
-  auto* chunk = static_cast<char*>(std::aligned_alloc(kHeaderRoom, blocks * blockBytes));
+  const std::size_t blockBytes = BlockBytes(sizeClass);
+  const std::size_t bytes = std::max(kLeastChunkBlocks, kChunkBytes / blockBytes) * blockBytes;
+  void* chunk = std::aligned_alloc(kHeaderRoom, bytes);
   if (chunk == nullptr) return false;
   ++pools.heapAllocations;
-  for (std::size_t i = blocks; i-- > 0;) {
-    auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
-    block->next = pools.free[sizeClass];
-    pools.free[sizeClass] = block;
-    core::PoisonMemory(chunk + i * blockBytes + sizeof(FreeBlock), blockBytes - sizeof(FreeBlock));
-  }
+  core::PoisonMemory(chunk, bytes);
+  pools.free[sizeClass].AddChunk(chunk, bytes);
   return true;
 }
 
@@ -80,14 +75,11 @@ void* Allocate(std::size_t size, int alignment) {
   std::lock_guard<std::mutex> guard(pools.lock);
   ++pools.requests;
   char* base = nullptr;
-  if (pooled && pools.free[sizeClass] == nullptr) {
-    if (!AddChunk(pools, sizeClass)) return nullptr;
-  }
   if (pooled) {
-    FreeBlock* block = pools.free[sizeClass];
-    core::UnpoisonMemory(block, (sizeClass + 1) * kGranule + room);
-    pools.free[sizeClass] = block->next;
-    base = reinterpret_cast<char*>(block);
+    core::BlockFreeList& blocks = pools.free[sizeClass];
+    if (!blocks.HasBlock(BlockBytes(sizeClass)) && !AddChunk(pools, sizeClass)) return nullptr;
+    base = static_cast<char*>(blocks.Take(BlockBytes(sizeClass)));
+    core::UnpoisonMemory(base, BlockBytes(sizeClass));
   } else {
     const std::size_t bytes = wanted + room;
     base = static_cast<char*>(std::aligned_alloc(align, (bytes + align - 1) / align * align));
@@ -111,11 +103,9 @@ void Free(void* memory) {
   }
   Pools& pools = ThePools();
   std::lock_guard<std::mutex> guard(pools.lock);
-  auto* block = reinterpret_cast<FreeBlock*>(base);
-  block->next = pools.free[header.sizeClass];
-  pools.free[header.sizeClass] = block;
+  pools.free[header.sizeClass].Give(base);
   // A use after free inside Bullet still shows under the address sanitizer.
-  core::PoisonMemory(base + sizeof(FreeBlock), (header.sizeClass + 1) * kGranule + header.offset - sizeof(FreeBlock));
+  core::PoisonMemory(base + core::BlockFreeList::kLinkBytes, BlockBytes(header.sizeClass) - core::BlockFreeList::kLinkBytes);
 }
 
 }  // namespace

@@ -52,8 +52,11 @@ enum SpaceIndex : int { kContactSpace = 0, kQuerySpace = 1, kSpaceCount = 2 };
 struct PhysicsWorld::Impl {
   explicit Impl(core::World& world);
   // Manifolds and pair algorithms serve the pairs that involve a mesh only (boxes and spheres
-  // are tested directly): Bullet's default pools of 4,096 of each cost a level start several
-  // megabytes of memory to touch.
+  // are tested directly), and the bundled levels keep their meshes on a layer that pairs with
+  // nothing. Bullet builds its pools as lists through every entry, so each entry is memory a
+  // world's start touches (880 bytes a manifold): its default of 4,096 of each cost megabytes.
+  // Pairs past the pool take Bullet's blocks (BulletMemory), which are kept for reuse.
+  static constexpr int kMeshPairPool = 16;
   static btDefaultCollisionConstructionInfo SmallPools();
   ~Impl();
 
@@ -73,6 +76,8 @@ struct PhysicsWorld::Impl {
   void SyncMoved(int layerList);
   void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
+  // Gives a moved collider with a proxy of its own its new box.
+  void MoveOwnProxy(ColliderRecord& record);
   // Whether the record's placement changed since it was last mirrored; brings
   // record.placement up to date (read from the transform only when it moved or `reshaped`).
   bool TakePlacement(ColliderRecord& record, bool reshaped);

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "engine/core/BlockFreeList.h"
 #include "engine/core/MemoryPoisoning.h"
 
 namespace engine::routines {
@@ -17,12 +18,8 @@ constexpr std::size_t kClassCount = kLargestPooled / kGranule;
 // Frames of one class alive at once before the class takes another chunk.
 constexpr std::size_t kChunkBlocks = 16;
 
-struct FreeFrame {
-  FreeFrame* next;
-};
-
 struct Pools {
-  std::array<FreeFrame*, kClassCount> free{};
+  std::array<core::BlockFreeList, kClassCount> free{};
   bool warm = false;
 };
 
@@ -35,16 +32,13 @@ Pools& ThePools() {
 std::size_t ClassOf(std::size_t size) { return (size == 0 ? 0 : size - 1) / kGranule; }
 std::size_t BlockBytes(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
 
-// Chunks are never given back, as no frame of them ever is to the heap.
+// Chunks are never given back, as no frame of them ever is to the heap. A chunk's frames are
+// cut off as they are asked for: the room made ahead touches no page until a routine uses it.
 void AddChunk(Pools& pools, std::size_t sizeClass) {
-  const std::size_t bytes = BlockBytes(sizeClass);
-  auto* chunk = static_cast<char*>(::operator new(bytes * kChunkBlocks));
-  for (std::size_t i = kChunkBlocks; i-- > 0;) {
-    auto* frame = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
-    frame->next = pools.free[sizeClass];
-    pools.free[sizeClass] = frame;
-    core::PoisonMemory(chunk + i * bytes + sizeof(FreeFrame), bytes - sizeof(FreeFrame));
-  }
+  const std::size_t bytes = BlockBytes(sizeClass) * kChunkBlocks;
+  void* chunk = ::operator new(bytes);
+  core::PoisonMemory(chunk, bytes);
+  pools.free[sizeClass].AddChunk(chunk, bytes);
 }
 
 }  // namespace
@@ -54,17 +48,17 @@ void RoutineFrames::Warm() {
   if (pools.warm) return;
   pools.warm = true;
   for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
-    if (pools.free[sizeClass] == nullptr) AddChunk(pools, sizeClass);
+    if (!pools.free[sizeClass].HasBlock(BlockBytes(sizeClass))) AddChunk(pools, sizeClass);
 }
 
 void* RoutineFrames::Allocate(std::size_t size) {
   if (size > kLargestPooled) return ::operator new(size);
   Pools& pools = ThePools();
   const std::size_t sizeClass = ClassOf(size);
-  if (pools.free[sizeClass] == nullptr) AddChunk(pools, sizeClass);
-  FreeFrame* frame = pools.free[sizeClass];
+  core::BlockFreeList& frames = pools.free[sizeClass];
+  if (!frames.HasBlock(BlockBytes(sizeClass))) AddChunk(pools, sizeClass);
+  void* frame = frames.Take(BlockBytes(sizeClass));
   core::UnpoisonMemory(frame, BlockBytes(sizeClass));
-  pools.free[sizeClass] = frame->next;
   return frame;
 }
 
@@ -76,11 +70,10 @@ void RoutineFrames::Free(void* memory, std::size_t size) noexcept {
   }
   Pools& pools = ThePools();
   const std::size_t sizeClass = ClassOf(size);
-  auto* frame = static_cast<FreeFrame*>(memory);
-  frame->next = pools.free[sizeClass];
-  pools.free[sizeClass] = frame;
+  pools.free[sizeClass].Give(memory);
   // A use of an ended routine's frame still shows under the address sanitizer.
-  core::PoisonMemory(static_cast<char*>(memory) + sizeof(FreeFrame), BlockBytes(sizeClass) - sizeof(FreeFrame));
+  core::PoisonMemory(static_cast<char*>(memory) + core::BlockFreeList::kLinkBytes,
+                     BlockBytes(sizeClass) - core::BlockFreeList::kLinkBytes);
 }
 
 }  // namespace engine::routines
