@@ -36,6 +36,10 @@ struct FrameRecord {
     float fallSpeed = 0.0f;
     std::optional<const char*> lastDeathTrigger;  // "Width" or "Length"
     std::vector<Bulge> effects;
+    // Set by the tracker that fills the record: two records of a run with the same nonzero
+    // revision hold the same fields, so the state hash takes the second without comparing
+    // them. A record made or changed by other code must carry 0, which says nothing.
+    std::uint64_t revision = 0;
   };
 
   struct Camera {

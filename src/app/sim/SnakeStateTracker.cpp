@@ -1,7 +1,10 @@
 #include "app/sim/SnakeStateTracker.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
+#include "common/BitwiseEqual.h"
 #include "engine/cameras/CameraBlender.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/World.h"
@@ -20,6 +23,37 @@ FrameRecord::Bulge DescribeBulge(const common::INodesScaleEffect& effect) {
   if (const auto* swallow = dynamic_cast<const game::snake::model::SwallowScaleEffect*>(&effect))
     return {"Swallow", swallow->Place()};
   return {"Other", std::nullopt};
+}
+
+// Puts `value` into `field`; true when it differs (floats: in their bits, so -0 after 0 counts).
+bool Take(float& field, float value) {
+  if (common::BitwiseEqual(field, value)) return false;
+  field = value;
+  return true;
+}
+
+bool Take(common::Vec3& field, const common::Vec3& value) {
+  if (common::BitwiseEqual(field, value)) return false;
+  field = value;
+  return true;
+}
+
+template <class T>
+bool TakeValue(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+bool SameBulge(const FrameRecord::Bulge& a, const FrameRecord::Bulge& b) {
+  return a.kind == b.kind && a.place.has_value() == b.place.has_value() &&
+         (!a.place || common::BitwiseEqual(*a.place, *b.place));
+}
+
+// Revisions are unique in the process, so no two records ever share one by chance.
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const char* TriggerName(common::TriggerType trigger) {
@@ -55,28 +89,50 @@ void SnakeStateTracker::Discover(const engine::core::World& world) {
   }
 }
 
-void SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller, bool pathKnown,
-                                 FrameRecord::Snake& out) {
-  if (!pathKnown) controller.Object().WritePath(out.name);
-  out.isPlayer = controller.Type() == common::SnakeType::Player;
-  out.alive = !controller.IsBeingDestroyed();
+bool SnakeStateTracker::Describe(const game::snake::control::SnakeController& controller, bool pathKnown,
+                                 FrameRecord::Snake& io) {
+  bool changed = false;
+  if (!pathKnown) {
+    controller.Object().WritePath(io.name);
+    changed = true;
+  }
   const game::snake::model::SnakeModel* model = controller.Model();
   const bool hasBody = model != nullptr && !model->Nodes().empty();
-  out.nodeCount = model != nullptr ? static_cast<std::int64_t>(model->Nodes().size()) : 0;
-  out.length = model != nullptr ? model->Length() : 0.0f;
-  out.nodeScaleMultiplier = model != nullptr ? model->NodeScaleMultiplier() : 1.0f;
-  out.headPosition = controller.GetTransform().Position();
-  out.direction = hasBody ? model->Direction() : common::Vec3::Zero();
+  changed |= TakeValue(io.isPlayer, controller.Type() == common::SnakeType::Player);
+  changed |= TakeValue(io.alive, !controller.IsBeingDestroyed());
+  changed |= TakeValue(io.nodeCount, model != nullptr ? static_cast<std::int64_t>(model->Nodes().size()) : std::int64_t{0});
+  changed |= Take(io.length, model != nullptr ? model->Length() : 0.0f);
+  changed |= Take(io.nodeScaleMultiplier, model != nullptr ? model->NodeScaleMultiplier() : 1.0f);
+  changed |= Take(io.headPosition, controller.GetTransform().Position());
+  changed |= Take(io.direction, hasBody ? model->Direction() : common::Vec3::Zero());
   const game::snake::view::SnakeView* view = controller.View();
   const game::snake::view::SnakeHead* head = view != nullptr ? view->Head() : nullptr;
-  out.headScale = head != nullptr ? head->GetTransform().LossyScale() : common::Vec3::Zero();
-  out.headTargetScale = view != nullptr ? view->HeadTargetScale() : common::Vec3::Zero();
-  out.fallSpeed = controller.Movement() != nullptr ? controller.Movement()->FallSpeed() : 0.0f;
-  out.lastDeathTrigger.reset();
-  out.effects.clear();
-  if (model == nullptr) return;
-  if (const auto trigger = model->LastDeathTrigger()) out.lastDeathTrigger = TriggerName(*trigger);
-  for (const auto& effect : model->NodeScaleEffects()) out.effects.push_back(DescribeBulge(*effect));
+  changed |= Take(io.headScale, head != nullptr ? head->GetTransform().LossyScale() : common::Vec3::Zero());
+  changed |= Take(io.headTargetScale, view != nullptr ? view->HeadTargetScale() : common::Vec3::Zero());
+  changed |= Take(io.fallSpeed, controller.Movement() != nullptr ? controller.Movement()->FallSpeed() : 0.0f);
+  std::optional<const char*> trigger;
+  if (model != nullptr)
+    if (const auto last = model->LastDeathTrigger()) trigger = TriggerName(*last);
+  changed |= TakeValue(io.lastDeathTrigger, trigger);
+  std::size_t bulges = 0;
+  if (model != nullptr) {
+    for (const auto& effect : model->NodeScaleEffects()) {
+      const FrameRecord::Bulge bulge = DescribeBulge(*effect);
+      if (bulges == io.effects.size()) {
+        io.effects.push_back(bulge);
+        changed = true;
+      } else if (!SameBulge(io.effects[bulges], bulge)) {
+        io.effects[bulges] = bulge;
+        changed = true;
+      }
+      ++bulges;
+    }
+  }
+  if (bulges != io.effects.size()) {
+    io.effects.resize(bulges);
+    changed = true;
+  }
+  return changed;
 }
 
 void SnakeStateTracker::RecordCamera(const engine::core::World& world, FrameRecord& out) {
@@ -123,13 +179,15 @@ void SnakeStateTracker::Record(const engine::core::World& world, FrameRecord& ou
   for (std::size_t i = recorded; i < out.snakes.size(); ++i) KeepRecordRoom(out.snakes[i]);
   for (std::size_t i = 0; i < _seen.size(); ++i) {
     Seen& seen = _seen[i];
+    bool changed = false;
     if (const game::snake::control::SnakeController* controller = seen.controller.Get()) {
-      Describe(*controller, seen.pathWritten && pathsUnchanged, seen.last);
+      changed = Describe(*controller, seen.pathWritten && pathsUnchanged, seen.last);
       seen.pathWritten = true;
     } else {
-      seen.last.alive = false;
+      changed = TakeValue(seen.last.alive, false);
     }
-    out.snakes[i] = seen.last;
+    if (changed || seen.last.revision == 0) seen.last.revision = NextRevision();
+    if (out.snakes[i].revision != seen.last.revision) out.snakes[i] = seen.last;
   }
 }
 

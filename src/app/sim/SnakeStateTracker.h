@@ -24,6 +24,9 @@ namespace app::sim {
 // they appeared (FrameRecord lists the fields). Read at the end of a frame, a snake that died
 // in it shows the state its last step left; from then on it stays in the list with "alive":
 // false and that state. A snake whose object is gone too (its level was replaced) is dropped.
+// Each snake's record carries a revision (FrameRecord::Snake::revision) that moves whenever
+// one of its fields does; a place of the frame's list that already holds that revision is not
+// copied again.
 class SnakeStateTracker {
  public:
   void Record(const engine::core::World& world, FrameRecord& outRecord);
@@ -39,9 +42,10 @@ class SnakeStateTracker {
   void Discover(const engine::core::World& world);
   void RecordCamera(const engine::core::World& world, FrameRecord& outRecord);
   bool PathsUnchanged(const engine::core::World& world) const;
-  // `pathKnown`: outSnake.name already holds the controller's object path.
-  static void Describe(const game::snake::control::SnakeController& controller, bool pathKnown,
-                       FrameRecord::Snake& outSnake);
+  // `pathKnown`: ioSnake.name already holds the controller's object path. Changes only the
+  // fields whose values moved; true when any did.
+  static bool Describe(const game::snake::control::SnakeController& controller, bool pathKnown,
+                       FrameRecord::Snake& ioSnake);
 
   std::vector<Seen> _seen;
   std::vector<game::snake::control::SnakeController*> _controllers;

@@ -250,8 +250,11 @@ void StateHash::MakeSnakeRoom(const FrameRecord& record) {
 }
 
 void StateHash::HashSnake(const FrameRecord::Snake& snake, SnakeBytes& kept) {
-  const bool unchanged = kept.run.known && SameBytes(snake, kept.written);
-  if (!unchanged) {
+  const bool sameRevision = snake.revision != 0 && snake.revision == kept.written.revision;
+  const bool unchanged = kept.run.known && (sameRevision || SameBytes(snake, kept.written));
+  if (unchanged) {
+    kept.written.revision = snake.revision;  // the same fields under either revision
+  } else {
     Writer out(kept.run.Room(Writer::MostBytesOf(snake)));
     out.Snake(snake);
     kept.run.Written(out.Size());

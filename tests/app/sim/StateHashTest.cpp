@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "app/sim/FrameRecord.h"
@@ -76,6 +78,46 @@ struct PlainHash {
   }
 };
 
+// Revisions as the runner's tracker gives them: the same revision for the same fields (in
+// their bits), a new one for anything else.
+class Revisions {
+ public:
+  void Assign(FrameRecord& record) {
+    for (FrameRecord::Snake& snake : record.snakes)
+      snake.revision = _byFields.try_emplace(Fields(snake), _byFields.size() + 1).first->second;
+  }
+
+ private:
+  static std::string Fields(const FrameRecord::Snake& snake) {
+    std::string fields = snake.name;
+    const auto add = [&fields](const auto& value) {
+      fields.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    fields += '\0';
+    add(snake.isPlayer);
+    add(snake.alive);
+    add(snake.nodeCount);
+    add(snake.length);
+    add(snake.nodeScaleMultiplier);
+    add(snake.fallSpeed);
+    add(snake.headPosition);
+    add(snake.direction);
+    add(snake.headScale);
+    add(snake.headTargetScale);
+    add(snake.lastDeathTrigger.has_value());
+    if (snake.lastDeathTrigger) fields += *snake.lastDeathTrigger;
+    for (const FrameRecord::Bulge& bulge : snake.effects) {
+      fields += '\0';
+      fields += bulge.kind;
+      add(bulge.place.has_value());
+      add(bulge.place.value_or(0.0f));
+    }
+    return fields;
+  }
+
+  std::map<std::string, std::uint64_t> _byFields;
+};
+
 FrameRecord::Snake MakeSnake(std::string name, float z) {
   FrameRecord::Snake snake;
   snake.name = std::move(name);
@@ -91,9 +133,12 @@ FrameRecord::Snake MakeSnake(std::string name, float z) {
 // A run of frames in which snakes and the camera hold still long enough for their bytes to be
 // jumped over, then change one field at a time, grow and lose bulges, die, get renamed, come and go (the
 // others moving up a place), and hold values that only round alike (-0 and 0) or are not
-// finite: after every frame the hash is the one the plain byte-by-byte steps give.
+// finite: after every frame the hash is the one the plain byte-by-byte steps give, also when
+// the records carry revisions (a record whose revision was seen before is not compared).
 TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
   StateHash hash;
+  StateHash revisedHash;
+  Revisions revisions;
   PlainHash plain;
   FrameRecord record;
   record.camera.emplace(FrameRecord::Camera{});
@@ -144,6 +189,10 @@ TEST(StateHashTest, EveryFrameHashesAsItsPlainBytesDo) {
     hash.AddFrame(record);
     plain.Frame(record);
     ASSERT_EQ(hash.Value(), plain.value) << "frame " << f;
+    FrameRecord revised = record;
+    revisions.Assign(revised);
+    revisedHash.AddFrame(revised);
+    ASSERT_EQ(revisedHash.Value(), plain.value) << "frame " << f << ", with revisions";
   }
 }
 
