@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Tracked.h"
@@ -104,5 +106,17 @@ class Component : public Tracked {
   bool _removed = false;  // destruction has taken effect; memory goes at the end of the flush
   bool _noFrameWork = false;  // its OnFrame is the base's: the world stops calling it
 };
+
+// `component` as a T, or nullptr: what dynamic_cast answers. A final class can only be the
+// component's own class, so one comparison of types answers without walking the bases of
+// every component a lookup passes (lookups by type run over whole scenes at load).
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace engine::core

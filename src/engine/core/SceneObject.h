@@ -66,14 +66,14 @@ class SceneObject : public Tracked {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : _components)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->_destroyRequested) return typed;
+      if (auto* typed = ComponentAs<T>(c.get()); typed != nullptr && !c->_destroyRequested) return typed;
     return nullptr;
   }
 
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->_destroyRequested) out.push_back(typed);
+      if (auto* typed = ComponentAs<T>(c.get()); typed != nullptr && !c->_destroyRequested) out.push_back(typed);
   }
 
   // Depth first, this object first; inactive objects are skipped unless asked for.

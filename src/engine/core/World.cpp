@@ -217,7 +217,7 @@ void World::RunFrames() {
     } catch (...) {
       Log::Error("OnFrame of a component on \"" + c._object->Name() + "\" failed");
     }
-    if (c._noFrameWork && !ClassHasNoFrameWork(c)) _classesWithoutFrameWork.emplace_back(typeid(c));
+    if (c._noFrameWork && !ClassHasNoFrameWork(c)) _classesWithoutFrameWork.push_back(&typeid(c));
     anyWithoutWork = anyWithoutWork || c._noFrameWork;
   }
   // Switched off ones of a class found to have no frame work leave too (an override never
@@ -228,7 +228,7 @@ void World::RunFrames() {
 
 bool World::ClassHasNoFrameWork(const Component& component) const {
   if (_classesWithoutFrameWork.empty()) return false;
-  const std::type_index type(typeid(component));
+  const std::type_info* type = &typeid(component);
   return std::find(_classesWithoutFrameWork.begin(), _classesWithoutFrameWork.end(), type) !=
          _classesWithoutFrameWork.end();
 }

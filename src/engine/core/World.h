@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/FrameClock.h"
@@ -102,13 +103,13 @@ class World {
   template <class T>
   T* FindComponent() const {
     for (Component* c : _components)
-      if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && !c->_destroyRequested) return typed;
+      if (auto* typed = ComponentAs<T>(c); typed != nullptr && !c->_destroyRequested) return typed;
     return nullptr;
   }
   template <class T>
   void FindComponents(std::vector<T*>& out) const {
     for (Component* c : _components)
-      if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && !c->_destroyRequested) out.push_back(typed);
+      if (auto* typed = ComponentAs<T>(c); typed != nullptr && !c->_destroyRequested) out.push_back(typed);
   }
 
   // Runs fn, catching and logging anything it throws; `what` names the call in the log.
@@ -158,8 +159,10 @@ class World {
   // their first call shows that their class leaves it to the base.
   std::vector<Component*> _frameComponents;
   // Classes whose OnFrame is the base's: their components, switched on or not, made before or
-  // after, need no place in _frameComponents.
-  std::vector<std::type_index> _classesWithoutFrameWork;
+  // after, need no place in _frameComponents. Kept by the address of the class's type
+  // information (comparing type_index values compares the classes' names, for every component
+  // and every class listed); a class with two such objects would just be listed twice.
+  std::vector<const std::type_info*> _classesWithoutFrameWork;
   std::vector<Component*> _firstFramePending;  // still waiting for OnFirstFrame
   // Counts switch-ons. The pending ones that were switched on when the first-frame callbacks
   // last ran had theirs then, so until something switches on again the rest are all off.

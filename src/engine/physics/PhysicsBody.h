@@ -13,7 +13,7 @@ class Collider;
 // them). Trigger contacts of any of them are reported to the IVolumeListener components of the
 // body's object as well as to those of the collider's own object, and colliders of one body
 // never touch each other.
-class PhysicsBody : public core::Component {
+class PhysicsBody final : public core::Component {
  public:
   // The switched-on colliders that belong to this body, appended to `out`.
   void GetColliders(std::vector<Collider*>& out) const;

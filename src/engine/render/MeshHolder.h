@@ -12,7 +12,7 @@ namespace engine::render {
 // Holds the mesh that the MeshDrawer on the same object draws. The holder only shares the
 // mesh; whoever fills the mesh keeps its own (non-const) pointer to it. Content picks a
 // built-in mesh with the "primitive" field; code gives any mesh with SetMesh.
-class MeshHolder : public core::Component {
+class MeshHolder final : public core::Component {
  public:
   MeshHolder() = default;
   explicit MeshHolder(std::shared_ptr<const Mesh> mesh) : _mesh(std::move(mesh)) {}

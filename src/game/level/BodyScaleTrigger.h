@@ -15,7 +15,7 @@ namespace game::level {
 // Changes the body's length and width: a negative Length removes nodes from the head end at
 // once, any other grows the tail over the next frames; Width is added to the width
 // multiplier either way.
-class BodyScaleTrigger : public engine::core::Component, public IScaleTrigger {
+class BodyScaleTrigger final : public engine::core::Component, public IScaleTrigger {
  public:
   static constexpr int DELAYED_STEPS = 10;
 

@@ -34,13 +34,27 @@ int LevelGrowth::NodesAddedAtMost(const engine::core::SceneObject& level, float 
   return static_cast<int>(std::min(nodes, static_cast<double>(kMostNodes)));
 }
 
+namespace {
+
+// The colliders on obstacle objects below `object`, switched off ones included. The layer is
+// asked first: finding colliders by class tests every component of the level.
+std::size_t ObstacleColliders(const engine::core::SceneObject& object, std::vector<engine::physics::Collider*>& scratch) {
+  std::size_t count = 0;
+  if (object.Layer() == static_cast<int>(common::LayerType::Obstacles)) {
+    scratch.clear();
+    object.GetComponents(scratch);
+    count = scratch.size();
+  }
+  for (const engine::core::SceneObject* child : object.Children()) count += ObstacleColliders(*child, scratch);
+  return count;
+}
+
+}  // namespace
+
 int LevelGrowth::CutsAtMost(const engine::core::SceneObject& level) {
-  std::vector<engine::physics::Collider*> colliders;
-  level.GetComponentsInChildren(colliders, true);
-  const auto cuts = std::count_if(colliders.begin(), colliders.end(), [](const engine::physics::Collider* collider) {
-    return collider->Object().Layer() == static_cast<int>(common::LayerType::Obstacles);
-  });
-  return static_cast<int>(std::min<std::ptrdiff_t>(cuts, kMostCuts));
+  std::vector<engine::physics::Collider*> scratch;
+  const std::size_t cuts = ObstacleColliders(level, scratch);
+  return static_cast<int>(std::min<std::size_t>(cuts, kMostCuts));
 }
 
 void LevelGrowth::ReservePlayerBody(engine::core::SceneObject& level, float nodesDistance) {

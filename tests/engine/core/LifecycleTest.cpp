@@ -350,6 +350,39 @@ TEST(Hierarchy, FindsComponentsByClassAndInterfaceOnObjectsAndChildren) {
   EXPECT_EQ(byInterface->Value(), 42);
 }
 
+struct Sealed final : engine::core::Component {};
+struct Base : engine::core::Component {};
+struct SealedLeaf final : Base {};
+struct SealedThing final : engine::core::Component, IThing {
+  int Value() const override { return 7; }
+};
+
+// A lookup of a final class compares types instead of casting: it must answer exactly as the
+// cast for every kind of component it passes (its own class, a sibling class, a class with
+// the same base, one with a second base, a plain base).
+TEST(Hierarchy, LookupsOfFinalClassesAnswerAsTheCast) {
+  World world;
+  SceneObject& object = world.CreateObject("Object");
+  std::vector<engine::core::Component*> all{&object.AddComponent<Marker>(), &object.AddComponent<Sealed>(),
+                                            &object.AddComponent<Base>(),   &object.AddComponent<SealedLeaf>(),
+                                            &object.AddComponent<Thing>(),  &object.AddComponent<SealedThing>()};
+  for (engine::core::Component* component : all) {
+    EXPECT_EQ(engine::core::ComponentAs<Sealed>(component), dynamic_cast<Sealed*>(component));
+    EXPECT_EQ(engine::core::ComponentAs<SealedLeaf>(component), dynamic_cast<SealedLeaf*>(component));
+    EXPECT_EQ(engine::core::ComponentAs<const SealedLeaf>(component), dynamic_cast<const SealedLeaf*>(component));
+    EXPECT_EQ(engine::core::ComponentAs<SealedThing>(component), dynamic_cast<SealedThing*>(component));
+    EXPECT_EQ(engine::core::ComponentAs<Base>(component), dynamic_cast<Base*>(component));
+  }
+  std::vector<Base*> bases;
+  object.GetComponents(bases);
+  EXPECT_EQ(bases, (std::vector<Base*>{dynamic_cast<Base*>(all[2]), dynamic_cast<Base*>(all[3])}));
+  std::vector<SealedLeaf*> leaves;
+  world.FindComponents(leaves);
+  EXPECT_EQ(leaves, std::vector<SealedLeaf*>{dynamic_cast<SealedLeaf*>(all[3])});
+  EXPECT_EQ(object.GetComponent<SealedThing>()->Value(), 7);
+  EXPECT_EQ(object.GetComponent<IThing>()->Value(), 42);
+}
+
 TEST(Hierarchy, SiblingOrderAndReparentingKeepTheTree) {
   World world;
   SceneObject& a = world.CreateObject("A");

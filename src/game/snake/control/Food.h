@@ -11,7 +11,7 @@ namespace game::snake::control {
 // A food item on the road. Its object carries the collider (on layer Food) that the snake
 // runs into; the snake controller grows the body by LengthEffect and sends the bulge made by
 // GetScaleEffect down it.
-class Food : public engine::core::Component {
+class Food final : public engine::core::Component {
  public:
   Food() = default;
 

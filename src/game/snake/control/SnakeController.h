@@ -42,7 +42,7 @@ class SnakeTriggers;
 // to the model's death notice, and each frame turns input into movement, advances the body,
 // redraws it and tells the sensors where the head is. Contacts mean what the touched
 // object's layer says: a gate, an obstacle that cuts the body, or food.
-class SnakeController : public engine::core::Component {
+class SnakeController final : public engine::core::Component {
  public:
   static void DescribeFields(engine::assets::FieldList<SnakeController>& fields);
 
