@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include "common/BitwiseEqual.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -97,44 +99,69 @@ unsigned Transform::Version() const {
   return _version;
 }
 
+namespace {
+
+// Mat4::TRS(t, r, s), bit for bit. A rotation of exactly (+0, +0, +0, 1) turns the unit axes
+// into themselves with +0 beside each 1, so only the scale's own products are left: the
+// scaled axes are (s.x, 0 s.x, 0 s.x) and so on, signs of zero and NaNs included.
+Mat4 LocalMatrix(const Vec3& t, const Quat& r, const Vec3& s) {
+  if (!common::BitwiseEqual(r, Quat::Identity())) return Mat4::TRS(t, r, s);
+  Mat4 local;
+  local.m = {s.x,        0.0f * s.x, 0.0f * s.x, 0,  //
+             0.0f * s.y, s.y,        0.0f * s.y, 0,  //
+             0.0f * s.z, 0.0f * s.z, s.z,        0,  //
+             t.x,        t.y,        t.z,        1};
+  return local;
+}
+
+}  // namespace
+
 void Transform::Refresh() const {
   CatchUpWithParent();
   if (!_dirty) return;
   const Transform* parent = Parent();
+  // The parent's world values are read straight from it below, once it is up to date.
+  if (parent != nullptr) parent->Refresh();
   // Objects that are only ever placed (a snake's body parts: hundreds, moved every frame)
   // take the parent's axes as they are; this gives exactly what the full product would.
   if (parent != nullptr && _localRotation == Quat::Identity() && _localScale == Vec3::One()) {
-    const Mat4& parentToWorld = parent->LocalToWorld();
+    const Mat4& parentToWorld = parent->_localToWorld;
     _localToWorld = parentToWorld;
     const Vec3 origin = parentToWorld.MultiplyPoint3x4(_localPosition);
     _localToWorld.m[12] = origin.x;
     _localToWorld.m[13] = origin.y;
     _localToWorld.m[14] = origin.z;
-    _worldRotation = parent->Rotation();  // normalised already by the parent's own refresh
-    _lossyScale = parent->LossyScale();
-    MarkRefreshed();
+    _worldRotation = parent->_worldRotation;  // normalised already by the parent's own refresh
+    _lossyScale = parent->_lossyScale;
+    MarkRefreshed(parent);
     return;
   }
-  const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
+  const Mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
   if (parent != nullptr) {
-    _localToWorld = parent->LocalToWorld() * local;
-    _worldRotation = (parent->Rotation() * _localRotation).Normalized();
-    _lossyScale = common::Scale(parent->LossyScale(), _localScale);
+    _localToWorld = parent->_localToWorld * local;
+    _worldRotation = (parent->_worldRotation * _localRotation).Normalized();
+    _lossyScale = common::Scale(parent->_lossyScale, _localScale);
   } else {
     _localToWorld = local;
     _worldRotation = _localRotation;
     _lossyScale = _localScale;
   }
-  MarkRefreshed();
+  MarkRefreshed(parent);
 }
 
-void Transform::MarkRefreshed() const {
+void Transform::MarkRefreshed(const Transform* parent) const {
   _dirty = false;
   _watchersTold = false;  // the next move is news again
   _worldToLocalKnown = false;
   ++_version;
-  const Transform* parent = Parent();
   _parentVersionSeen = parent != nullptr ? parent->_version : 0;
+}
+
+void Transform::WorldPlacement(Vec3& position, Quat& rotation, Vec3& lossyScale) const {
+  Refresh();
+  position = _localToWorld.GetTranslation();
+  rotation = _worldRotation;
+  lossyScale = _lossyScale;
 }
 
 Vec3 Transform::Position() const { return LocalToWorld().GetTranslation(); }

@@ -37,6 +37,8 @@ class Transform {
   void SetPosition(const common::Vec3& position);
   void SetRotation(const common::Quat& rotation);
   void SetPositionAndRotation(const common::Vec3& position, const common::Quat& rotation);
+  // Position(), Rotation() and LossyScale() at once (one look at the parent chain).
+  void WorldPlacement(common::Vec3& position, common::Quat& rotation, common::Vec3& lossyScale) const;
 
   common::Vec3 Forward() const;
   common::Vec3 Up() const;
@@ -87,7 +89,7 @@ class Transform {
   void CatchUpWithParent() const;
   void NotifyWatchers() const;
   void Refresh() const;
-  void MarkRefreshed() const;
+  void MarkRefreshed(const Transform* parent) const;
 
   SceneObject& _owner;
   common::Vec3 _localPosition;

@@ -61,6 +61,13 @@ struct ColliderRecord {
   // member that only moved keeps both.
   btVector3 boxReach{0, 0, 0};
   common::Quat boxRotation;
+  // The rotation the Bullet object's basis was last built from (while `basisKnown`): a collider
+  // that only moved keeps its basis, bit for bit. For one with a proxy of its own, its box's
+  // reach from the origin for that basis and the shape as it is (while `reachKnown`).
+  common::Quat basisRotation;
+  bool basisKnown = false;
+  bool reachKnown = false;
+  btVector3 ownReach{0, 0, 0};
   unsigned shapeVersion = ~0u;
   common::Vec3 shapeScale;  // the overall scale the shape was last sized for
   int space = -1;       // the CollisionSpace it is in; -1 for a mesh collider without a mesh

@@ -223,8 +223,16 @@ void ContactTracker::Gather(PhysicsWorld::Impl& impl) {
   _pairs = 0;
   _answersAsBefore = true;
   CollisionSpace& space = *impl.spaces[kContactSpace];
-  impl.dispatcher.dispatchAllCollisionPairs(space.Broadphase().getOverlappingPairCache(),
-                                            space.World().getDispatchInfo(), &impl.dispatcher);
+  const btDispatcherInfo& info = space.World().getDispatchInfo();
+  btOverlappingPairCache& cache = *space.Broadphase().getOverlappingPairCache();
+  if (info.m_deterministicOverlappingPairs) {
+    impl.dispatcher.dispatchAllCollisionPairs(&cache, info, &impl.dispatcher);
+  } else {
+    // The dispatcher's own walk, without its callback object and profile samples: the pair
+    // test on every pair in the array's order (it never asks for a pair to be removed).
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) TestPair(pairs[i], impl.dispatcher, info);
+  }
   // Every pair found what it found last time and none came or went: the same touching pairs.
   const bool asBefore = _answersAsBefore && _pairs == _pairsBefore;
   _found.swap(_foundBefore);

@@ -327,13 +327,23 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     if (reshaped || record.shape == nullptr || scale != record.shapeScale) {
       UpdateShape(record, scale);
       record.shapeScale = scale;
+      record.reachKnown = false;
     }
     // Most colliders sit on their object's origin (every body part does).
     const common::Vec3& offset = collider.Centre();
     const common::Vec3 centre = offset == common::Vec3::Zero()
                                     ? placement.position
                                     : placement.position + placement.rotation * common::Scale(offset, scale);
-    record.object->setWorldTransform(btTransform(ToBullet(placement.rotation), ToBullet(centre)));
+    if (record.basisKnown && common::BitwiseEqual(placement.rotation, record.basisRotation)) {
+      // The same rotation makes the same basis: only the origin is new.
+      const btMatrix3x3 basis = record.object->getWorldTransform().getBasis();
+      record.object->setWorldTransform(btTransform(basis, ToBullet(centre)));
+    } else {
+      record.object->setWorldTransform(btTransform(ToBullet(placement.rotation), ToBullet(centre)));
+      record.basisRotation = placement.rotation;
+      record.basisKnown = true;
+      record.reachKnown = false;
+    }
     record.shapeVersion = shapeVersion;
   }
 
@@ -347,10 +357,25 @@ void PhysicsWorld::Impl::SyncRecord(ColliderRecord& record) {
     if (record.run >= 0) {
       RefreshRunBox(record);
     } else {
-      spaces[static_cast<std::size_t>(record.space)]->MoveProxy(*record.object);
+      MoveOwnProxy(record);
     }
   }
   record.needsRefilter = false;
+}
+
+void PhysicsWorld::Impl::MoveOwnProxy(ColliderRecord& record) {
+  CollisionSpace& space = *spaces[static_cast<std::size_t>(record.space)];
+  if (!record.reachKnown) {
+    // Meshes ask Bullet for their box every time.
+    if (!CollisionSpace::ProxyReachOf(*record.object, record.ownReach)) {
+      space.MoveProxy(*record.object);
+      return;
+    }
+    record.reachKnown = true;
+  }
+  // CollisionSpace::MoveProxy's box, from the reach worked out for this basis and shape.
+  const btVector3& origin = record.object->getWorldTransform().getOrigin();
+  space.SetProxyBox(*record.object, origin - record.ownReach, origin + record.ownReach);
 }
 
 bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
@@ -363,7 +388,7 @@ bool PhysicsWorld::Impl::TakePlacement(ColliderRecord& record, bool reshaped) {
   const unsigned placementVersion = transform.Version();
   const bool moved = placementVersion != record.placementVersion;
   if (!moved && !reshaped) return false;
-  record.placement = {transform.Position(), transform.Rotation(), transform.LossyScale()};
+  transform.WorldPlacement(record.placement.position, record.placement.rotation, record.placement.lossyScale);
   record.placementVersion = placementVersion;
   return moved;
 }

@@ -76,6 +76,8 @@ struct PhysicsWorld::Impl {
   void SyncMoved(int layerList);
   void QueueSync(int slot);
   void SyncRecord(ColliderRecord& record);
+  // Gives a moved collider with a proxy of its own its new box.
+  void MoveOwnProxy(ColliderRecord& record);
   // Whether the record's placement changed since it was last mirrored; brings
   // record.placement up to date (read from the transform only when it moved or `reshaped`).
   bool TakePlacement(ColliderRecord& record, bool reshaped);

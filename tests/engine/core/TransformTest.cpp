@@ -1,8 +1,14 @@
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/BitwiseEqual.h"
+#include "common/Mat4.h"
 #include "common/Quat.h"
 #include "engine/core/World.h"
 #include "support/ExpectVec.h"
@@ -48,6 +54,48 @@ TEST_F(TransformTest, APlacedOnlyChildGetsExactlyTheFullProductOfItsParentAndIts
       expectedChild * common::Mat4::TRS({1, 2, 3}, grandchild.GetTransform().LocalRotation(), {1, 2, 1});
   EXPECT_EQ(grandchild.GetTransform().LocalToWorld(), expectedGrandchild);
   ExpectNear(grandchild.GetTransform().LossyScale(), Vec3{2, 4, 2});
+}
+
+// The world matrix must be the full product, bit for bit, whatever shortcut builds it: the
+// rotation exactly the identity (scales of every sign, zero, infinite and NaN), a rotation
+// equal to the identity but for a -0, and an ordinary one; at the root and under a parent.
+TEST_F(TransformTest, TheWorldMatrixHasTheBitsOfTheFullProduct) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Quat> rotations = {Quat::Identity(), Quat{-0.0f, 0.0f, 0.0f, 1.0f}, Quat{0.0f, -0.0f, -0.0f, 1.0f},
+                                       Quat::AngleAxis(35.0f, Vec3{1, 2, 3})};
+  const std::vector<Vec3> scales = {{2, 3, 4}, {-1, 2, -0.5f}, {0, -0.0f, 1}, {inf, -inf, 1}, {nan, 1, -nan}, {1, 1, 1}};
+  const auto bitsOf = [](const common::Mat4& matrix) {
+    std::array<std::uint32_t, 16> bits;
+    std::memcpy(bits.data(), matrix.m.data(), sizeof bits);
+    return bits;
+  };
+  SceneObject& root = world.CreateObject("Root");
+  for (const Quat& rotation : rotations) {
+    for (const Vec3& scale : scales) {
+      SCOPED_TRACE(::testing::Message() << "rotation " << rotation.x << " " << rotation.y << " " << rotation.z << " "
+                                        << rotation.w << ", scale " << scale.x << " " << scale.y << " " << scale.z);
+      const Vec3 position{1.5f, -2.0f, 0.25f};
+      root.GetTransform().SetLocalPlacement(position, rotation, scale);
+      child.GetTransform().SetLocalPlacement(position, rotation, scale);
+      const Quat stored = child.GetTransform().LocalRotation();
+      const common::Mat4 local = common::Mat4::TRS(position, stored, scale);
+      EXPECT_EQ(bitsOf(root.GetTransform().LocalToWorld()), bitsOf(local));
+      // (A child with no rotation or scale of its own takes its parent's axes as they are,
+      // which is compared above.)
+      if (!(stored == Quat::Identity() && scale == Vec3::One())) {
+        EXPECT_EQ(bitsOf(child.GetTransform().LocalToWorld()), bitsOf(parent.GetTransform().LocalToWorld() * local));
+      }
+
+      Vec3 worldPosition;
+      Quat worldRotation;
+      Vec3 worldScale;
+      child.GetTransform().WorldPlacement(worldPosition, worldRotation, worldScale);
+      EXPECT_TRUE(common::BitwiseEqual(worldPosition, child.GetTransform().Position()));
+      EXPECT_TRUE(common::BitwiseEqual(worldRotation, child.GetTransform().Rotation()));
+      EXPECT_TRUE(common::BitwiseEqual(worldScale, child.GetTransform().LossyScale()));
+    }
+  }
 }
 
 TEST_F(TransformTest, MovingTheParentMovesTheChildAndBumpsItsVersion) {

@@ -116,6 +116,56 @@ TEST_F(TriggerVolumeTest, ContactsTestTheShapesOfEveryKindOfPair) {
   }
 }
 
+// A collider that only moves keeps its Bullet basis and its box's reach; one that turns,
+// grows, shifts its centre or rescales must reach as far as its shape now does, in the frame
+// it changes and in the moves after. The plank creeps along z every frame, so each change
+// comes between plain moves; the post is touched only while the plank reaches x = 0.65.
+TEST_F(TriggerVolumeTest, ACollidersBoxFollowsItsTurnsAndResizesBetweenMoves) {
+  auto& post = Box("Post", {0.75f, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+  auto& plank = Box("Plank", {0, 0, 0}, {1, 1, 1}, false);
+  Listen(post, "post");
+  auto& box = *plank.GetComponent<BoxCollider>();
+  engine::core::Transform& placed = plank.GetTransform();
+  const common::Quat diagonal = common::Quat::AngleAxis(45.0f, Vec3::Up());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool touching;
+  };
+  const std::vector<Step> steps = {
+      {"apart", [] {}, false},
+      {"moves", [] {}, false},
+      {"turns: its corner reaches 0.707", [&] { placed.SetRotation(diagonal); }, true},
+      {"moves turned", [] {}, true},
+      {"turns back", [&] { placed.SetRotation(common::Quat::Identity()); }, false},
+      {"moves straight", [] {}, false},
+      {"grows to 0.7", [&] { box.SetSize({1.4f, 1, 1}); }, true},
+      {"moves grown", [] {}, true},
+      {"shrinks", [&] { box.SetSize({1, 1, 1}); }, false},
+      {"moves shrunk", [] {}, false},
+      {"centre shifts to reach 0.7", [&] { box.SetCentre({0.2f, 0, 0}); }, true},
+      {"moves shifted", [] {}, true},
+      {"rescaled to reach 0.35", [&] { placed.SetLocalScale({0.5f, 1, 1}); }, false},
+      {"moves rescaled", [] {}, false},
+      {"turns rescaled: reaches 0.60", [&] { placed.SetRotation(diagonal); }, false},
+      {"rescaled back and turned: reaches 0.85", [&] { placed.SetLocalScale({1, 1, 1}); }, true},
+      {"moves at last", [] {}, true},
+  };
+  bool touching = false;
+  float z = 0.0f;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    z += 0.001f;
+    placed.SetPosition({0, 0, z});
+    for (const std::string& entry : StepAndTakeLog()) {
+      if (entry == "post+Plank") touching = true;
+      if (entry == "post-Plank") touching = false;
+    }
+    EXPECT_EQ(touching, step.touching);
+  }
+}
+
 TEST_F(TriggerVolumeTest, ContactsOfChildCollidersReachTheBodysObject) {
   auto& snake = world.CreateObject("Snake");
   snake.AddComponent<PhysicsBody>();
