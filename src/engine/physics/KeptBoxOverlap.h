@@ -37,7 +37,6 @@ class KeptBoxOverlap {
   std::span<const core::Handle<Collider>> Found() const { return {_found.data(), _capacity}; }
 
  private:
-  // Compared as bytes: no padding between or after the members.
   struct Question {
     const PhysicsWorld* physics = nullptr;
     common::Vec3 centre;
@@ -47,7 +46,6 @@ class KeptBoxOverlap {
     TriggerRule triggers = TriggerRule::Global;
   };
 
-  bool IsLastQuestion(const Question& question) const;
   bool AnswerStands(PhysicsWorld& physics) const;
 
   std::array<core::Handle<Collider>, kMaxFound> _found;
