@@ -24,7 +24,8 @@ class PhysicsWorld;
 // query brings up to date in the world are those of the full query.
 class KeptBoxOverlap {
  public:
-  static constexpr std::size_t kMaxFound = 4;
+  // Room for the swallow sensor's ten.
+  static constexpr std::size_t kMaxFound = 16;
 
   // Room for `capacity` colliders (1 to kMaxFound), as the full query's buffer would have.
   explicit KeptBoxOverlap(std::size_t capacity = 1);
