@@ -2,6 +2,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/sim/DifficultySurvey.h"
 #include "app/sim/SimCommandLine.h"
 #include "app/sim/SimRunner.h"
@@ -11,9 +15,20 @@ namespace {
 constexpr int kExitRunHadErrors = 1;
 constexpr int kExitContentNotLoaded = 2;
 
+// A level's load grows the heap by a few megabytes in small steps, each a system call (about
+// forty for the biggest level); asking for room ahead makes it a handful. Room the heap is
+// given but never uses costs no memory.
+void GrowTheHeapInLargeSteps() {
+#if defined(__GLIBC__)
+  constexpr int kHeapStepBytes = 4 << 20;
+  mallopt(M_TOP_PAD, kHeapStepBytes);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  GrowTheHeapInLargeSteps();
   const app::sim::SimCommandLine::Result command = app::sim::SimCommandLine::Parse(argc, argv);
   if (!command.options) {
     (command.exitCode == 0 ? std::cout : std::cerr) << command.message;

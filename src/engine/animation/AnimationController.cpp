@@ -35,6 +35,8 @@ void AnimationController::SetController(std::shared_ptr<const AnimationControlle
   _bindings.clear();
   _bound = false;
   _state = -1;
+  _quietState = -1;
+  ++_valuesVersion;
   if (_asset == nullptr || _asset->states.empty()) return;
   for (const ParameterDefinition& parameter : _asset->parameters) _values.push_back(parameter.defaultValue ? 1 : 0);
   EnterState(_asset->defaultState);
@@ -54,16 +56,23 @@ void AnimationController::WarnUnknownParameter(int hash) const {
                      std::to_string(hash));
 }
 
+void AnimationController::SetValue(int index, bool value) {
+  const char stored = value ? 1 : 0;
+  if (_values[index] == stored) return;
+  _values[index] = stored;
+  ++_valuesVersion;
+}
+
 void AnimationController::SetTrigger(int hash) {
-  if (const int index = ParameterIndex(hash); index >= 0) _values[index] = 1;
+  if (const int index = ParameterIndex(hash); index >= 0) SetValue(index, true);
 }
 
 void AnimationController::ResetTrigger(int hash) {
-  if (const int index = ParameterIndex(hash); index >= 0) _values[index] = 0;
+  if (const int index = ParameterIndex(hash); index >= 0) SetValue(index, false);
 }
 
 void AnimationController::SetBool(int hash, bool value) {
-  if (const int index = ParameterIndex(hash); index >= 0) _values[index] = value ? 1 : 0;
+  if (const int index = ParameterIndex(hash); index >= 0) SetValue(index, value);
 }
 
 bool AnimationController::GetBool(int hash) const {
@@ -105,6 +114,7 @@ void AnimationController::Advance(float deltaTime) {
 }
 
 bool AnimationController::TryTransitions() {
+  if (_state == _quietState && _valuesVersion == _quietValues) return false;
   for (const int index : _transitionsFrom[_state]) {
     const TransitionDefinition& transition = _asset->transitions[index];
     // A transition from any state into the current one would restart it every frame.
@@ -113,6 +123,10 @@ bool AnimationController::TryTransitions() {
     if (!ConditionsHold(transition)) continue;
     TakeTransition(transition);
     return true;
+  }
+  if (!_exitTimedFrom[_state]) {
+    _quietState = _state;
+    _quietValues = _valuesVersion;
   }
   return false;
 }
@@ -128,7 +142,7 @@ bool AnimationController::ConditionsHold(const TransitionDefinition& transition)
 
 void AnimationController::TakeTransition(const TransitionDefinition& transition) {
   for (const TransitionCondition& condition : transition.conditions)
-    if (_asset->parameters[condition.parameter].kind == ParameterKind::Trigger) _values[condition.parameter] = 0;
+    if (_asset->parameters[condition.parameter].kind == ParameterKind::Trigger) SetValue(condition.parameter, false);
   EnterState(transition.to);
 }
 
@@ -137,11 +151,14 @@ void AnimationController::BindTracks() {
   _bindings.resize(_asset->clips.size());
   _clipHoldsPose.resize(_asset->clips.size());
   _transitionsFrom.assign(_asset->states.size(), {});
+  _exitTimedFrom.assign(_asset->states.size(), 0);
   for (std::size_t t = 0; t < _asset->transitions.size(); ++t) {
     const int from = _asset->transitions[t].from;
-    for (std::size_t state = 0; state < _asset->states.size(); ++state)
-      if (from == TransitionDefinition::kAnyState || from == static_cast<int>(state))
-        _transitionsFrom[state].push_back(static_cast<int>(t));
+    for (std::size_t state = 0; state < _asset->states.size(); ++state) {
+      if (from != TransitionDefinition::kAnyState && from != static_cast<int>(state)) continue;
+      _transitionsFrom[state].push_back(static_cast<int>(t));
+      if (_asset->transitions[t].hasExitTime) _exitTimedFrom[state] = 1;
+    }
   }
   for (std::size_t c = 0; c < _asset->clips.size(); ++c) {
     const AnimationClip& clip = _asset->clips[c];

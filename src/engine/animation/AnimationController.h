@@ -89,6 +89,7 @@ class AnimationController : public core::Component {
 
   int ParameterIndex(int hash) const;
   void WarnUnknownParameter(int hash) const;
+  void SetValue(int index, bool value);
   void EnterState(int state);
   bool TryTransitions();
   bool ConditionsHold(const TransitionDefinition& transition) const;
@@ -107,6 +108,14 @@ class AnimationController : public core::Component {
   // Per state: the transitions that can leave it (from it or from any state), in the asset's
   // order, so a frame tries only those.
   std::vector<std::vector<int>> _transitionsFrom;
+  // Per state: whether a transition that can leave it waits for an exit time, so that its
+  // answer depends on the state's time and not only on the parameters.
+  std::vector<char> _exitTimedFrom;
+  // Moves whenever a parameter's value does. While the state and this stay as they were when
+  // no transition could be taken, and none waits for an exit time, none can be taken now.
+  unsigned _valuesVersion = 0;
+  int _quietState = -1;
+  unsigned _quietValues = 0;
   bool _bound = false;
   int _state = -1;
   double _stateTime = 0.0;

@@ -34,31 +34,38 @@ const LayerNames& ReadContext::Layers() const { return _registry.Layers(); }
 void ReadContext::SetLocation(std::string_view file, std::string_view basePath) {
   _file.assign(file);
   _basePath.assign(basePath);
-  _path.clear();
-  _stepStarts.clear();
+  _steps.clear();
 }
 
-ReadContext::PathScope::PathScope(ReadContext& context, std::string_view segment) : _context(context) {
-  _context._stepStarts.push_back(_context._path.size());
-  AppendSegment(_context._path, segment);
+ReadContext::PathScope::PathScope(ReadContext& context, std::string_view key) : _context(context) {
+  _context._steps.push_back({key, 0, false});
+}
+
+ReadContext::PathScope::PathScope(ReadContext& context, std::size_t index) : _context(context) {
+  _context._steps.push_back({{}, index, true});
 }
 
 ReadContext::PathScope::~PathScope() {
-  if (_context._stepStarts.empty()) return;  // the location was switched inside the step
-  _context._path.resize(_context._stepStarts.back());
-  _context._stepStarts.pop_back();
+  if (_context._steps.empty()) return;  // the location was switched inside the step
+  _context._steps.pop_back();
 }
 
-ReadContext::PathScope ReadContext::At(std::size_t index) {
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, index);
-  return PathScope(*this, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+void ReadContext::AppendSteps(std::string& out, std::size_t first) const {
+  for (std::size_t i = first; i < _steps.size(); ++i) {
+    const Step& step = _steps[i];
+    if (!step.isIndex) {
+      AppendSegment(out, step.key);
+      continue;
+    }
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, step.index);
+    AppendSegment(out, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  }
 }
 
 std::string ReadContext::JsonPath() const {
-  std::string path;
-  path.reserve(_basePath.size() + _path.size());
-  path.append(_basePath).append(_path);
+  std::string path = _basePath;
+  AppendSteps(path, 0);
   return path;
 }
 
@@ -82,10 +89,14 @@ std::string ReadContext::ClassNameOf(std::type_index type, std::string_view fall
 
 void ReadContext::BeginOwner(const void* owner) {
   _slotOwner = owner;
-  _slotBase = _path.size();
+  _slotBase = _steps.size();
 }
 
-std::string ReadContext::SlotPath() const { return _path.substr(std::min(_slotBase, _path.size())); }
+std::string ReadContext::SlotPath() const {
+  std::string path;
+  AppendSteps(path, std::min(_slotBase, _steps.size()));
+  return path;
+}
 
 void ReadContext::DropReferencesHere(bool includeNested) {
   const std::string here = SlotPath();

@@ -43,7 +43,8 @@ class ReadContext {
   // RAII step into an object key or array index of the JSON.
   class PathScope {
    public:
-    PathScope(ReadContext& context, std::string_view segment);
+    PathScope(ReadContext& context, std::string_view key);
+    PathScope(ReadContext& context, std::size_t index);
     ~PathScope();
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
@@ -51,8 +52,12 @@ class ReadContext {
    private:
     ReadContext& _context;
   };
+  // The key is kept, not copied, until the step ends (a key of the JSON being read, or a
+  // literal): a temporary string cannot be given.
   PathScope At(std::string_view key) { return PathScope(*this, key); }
-  PathScope At(std::size_t index);
+  PathScope At(const char* key) { return PathScope(*this, std::string_view(key)); }
+  PathScope At(std::string&& key) = delete;
+  PathScope At(std::size_t index) { return PathScope(*this, index); }
 
   // The JSON pointer of the current position, such as "/components/0/fields/speed".
   std::string JsonPath() const;
@@ -93,16 +98,20 @@ class ReadContext {
   IAssetLoader* _assets;
   std::string _file;
   std::string _basePath;
-  // The JSON pointer below _basePath, escaped, and where each open step of it starts: a step
-  // in and out reuses the same text instead of keeping a string per step.
-  std::string _path;
-  std::vector<std::size_t> _stepStarts;
+  // The open steps of the JSON pointer below _basePath. Most steps of a file end without a
+  // message naming them, so the escaped text is only written out when one is wanted.
+  struct Step {
+    std::string_view key;
+    std::size_t index = 0;
+    bool isIndex = false;
+  };
+  std::vector<Step> _steps;
   std::vector<AssetError> _errors;
   std::vector<AssetError> _warnings;
   bool _allowReferences = false;
   int _scope = 0;
   const void* _slotOwner = nullptr;
-  std::size_t _slotBase = 0;  // where the owner's part of _path starts
+  std::size_t _slotBase = 0;  // the first of _steps in the owner's part of the path
   std::vector<PendingReference> _references;
 
   std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path);
@@ -110,6 +119,8 @@ class ReadContext {
   // the reference must load now or not at all.
   std::weak_ptr<IAssetLoader> LoaderForLater(const std::string& path, bool& failed);
   std::string SlotPath() const;
+  // Appends the escaped steps from `first` on, each as "/" and its token.
+  void AppendSteps(std::string& out, std::size_t first) const;
 };
 
 template <class T>

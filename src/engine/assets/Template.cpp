@@ -98,17 +98,19 @@ std::vector<AssetError> Template::Check(std::vector<AssetError>* warnings) const
   std::vector<std::unique_ptr<core::Component>> detached;
   for (const auto& node : _nodes)
     for (const auto& entry : node.components) {
+      // After a problem, a fresh read skips the checks of whole owners (and their warnings).
+      if (entry.checked != nullptr && !context.HasErrors()) {
+        // A replay adds no error, and what the entry keeps, moved by its offset, is what
+        // remembering the replay would keep.
+        context.Replay(*entry.checked, entry.checkedOffset);
+        continue;
+      }
       const std::size_t warningsBefore = context.Warnings().size();
       const std::size_t referencesBefore = context.References().size();
       const std::size_t errorsBefore = context.Errors().size();
-      // After a problem, a fresh read skips the checks of whole owners (and their warnings).
-      if (entry.checked != nullptr && !context.HasErrors()) {
-        context.Replay(*entry.checked, entry.checkedOffset);
-      } else {
-        detached.push_back(entry.type->CreateDetached());
-        ReadLayers(entry, *detached.back(), context);
-        CheckRequired(entry, context);
-      }
+      detached.push_back(entry.type->CreateDetached());
+      ReadLayers(entry, *detached.back(), context);
+      CheckRequired(entry, context);
       Remember(entry, context, warningsBefore, referencesBefore, errorsBefore);
     }
   if (warnings != nullptr) warnings->insert(warnings->end(), context.Warnings().begin(), context.Warnings().end());

@@ -18,7 +18,8 @@ LogCapture::LogCapture(bool quiet) : _quiet(quiet) {
   _lines.reserve(kReservedLines);
   _texts.reserve(kReservedTexts);
   _blocks.reserve(kReservedBlocks);
-  _blocks.push_back(std::make_unique<char[]>(kTextBlockSize));
+  // Not zeroed: a block's pages are touched as texts fill it.
+  _blocks.push_back(std::unique_ptr<char[]>(new char[kTextBlockSize]));
   _blockSize = kTextBlockSize;
   Log::AddSink(this);
   if (_quiet) Log::PushQuiet();
@@ -43,7 +44,7 @@ std::string_view LogCapture::Store(std::string_view message) {
   if (_blockSize - _blockUsed < message.size()) {
     // A text longer than a block gets a block of its own size.
     _blockSize = std::max(kTextBlockSize, message.size());
-    _blocks.push_back(std::make_unique<char[]>(_blockSize));
+    _blocks.push_back(std::unique_ptr<char[]>(new char[_blockSize]));
     _blockUsed = 0;
   }
   char* at = _blocks.back().get() + _blockUsed;

@@ -93,12 +93,6 @@ void Transform::RemoveWatcher(PlacementWatcher& watcher) {
   watcher._watching = nullptr;
 }
 
-unsigned Transform::Version() const {
-  // A parent's move changes the world placement too; Refresh brings the version up to date.
-  Refresh();
-  return _version;
-}
-
 namespace {
 
 // Mat4::TRS(t, r, s), bit for bit. A rotation of exactly (+0, +0, +0, 1) turns the unit axes
@@ -121,7 +115,7 @@ void Transform::Refresh() const {
   if (!_dirty) return;
   const Transform* parent = Parent();
   // The parent's world values are read straight from it below, once it is up to date.
-  if (parent != nullptr) parent->Refresh();
+  if (parent != nullptr) parent->RefreshIfNeeded();
   // Objects that are only ever placed (a snake's body parts: hundreds, moved every frame)
   // take the parent's axes as they are; this gives exactly what the full product would.
   if (parent != nullptr && _localRotation == Quat::Identity() && _localScale == Vec3::One()) {
@@ -158,22 +152,10 @@ void Transform::MarkRefreshed(const Transform* parent) const {
 }
 
 void Transform::WorldPlacement(Vec3& position, Quat& rotation, Vec3& lossyScale) const {
-  Refresh();
+  RefreshIfNeeded();
   position = _localToWorld.GetTranslation();
   rotation = _worldRotation;
   lossyScale = _lossyScale;
-}
-
-Vec3 Transform::Position() const { return LocalToWorld().GetTranslation(); }
-
-Quat Transform::Rotation() const {
-  Refresh();
-  return _worldRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-  Refresh();
-  return _lossyScale;
 }
 
 void Transform::SetPosition(const Vec3& position) {
@@ -194,11 +176,6 @@ void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotatio
 Vec3 Transform::Forward() const { return Rotation() * Vec3::Forward(); }
 Vec3 Transform::Up() const { return Rotation() * Vec3::Up(); }
 Vec3 Transform::Right() const { return Rotation() * Vec3::Right(); }
-
-const Mat4& Transform::LocalToWorld() const {
-  Refresh();
-  return _localToWorld;
-}
 
 const Mat4& Transform::WorldToLocal() const {
   const Mat4& localToWorld = LocalToWorld();

@@ -30,10 +30,17 @@ class Transform {
   void SetLocalScale(const common::Vec3& scale);
   void SetLocalPlacement(const common::Vec3& position, const common::Quat& rotation, const common::Vec3& scale);
 
-  common::Vec3 Position() const;
-  common::Quat Rotation() const;
+  // The world values are read inline while they are up to date (most reads, every frame).
+  common::Vec3 Position() const { return LocalToWorld().GetTranslation(); }
+  common::Quat Rotation() const {
+    RefreshIfNeeded();
+    return _worldRotation;
+  }
   // The overall world scale: the product of the local scales up the chain.
-  common::Vec3 LossyScale() const;
+  common::Vec3 LossyScale() const {
+    RefreshIfNeeded();
+    return _lossyScale;
+  }
   void SetPosition(const common::Vec3& position);
   void SetRotation(const common::Quat& rotation);
   void SetPositionAndRotation(const common::Vec3& position, const common::Quat& rotation);
@@ -44,7 +51,10 @@ class Transform {
   common::Vec3 Up() const;
   common::Vec3 Right() const;
 
-  const common::Mat4& LocalToWorld() const;
+  const common::Mat4& LocalToWorld() const {
+    RefreshIfNeeded();
+    return _localToWorld;
+  }
   // Kept until the placement changes: the children of a moving object ask for it one by one.
   const common::Mat4& WorldToLocal() const;
 
@@ -64,7 +74,10 @@ class Transform {
 
   // Bumped whenever the world placement may have changed; lets observers (colliders,
   // drawers) skip work for objects that stood still.
-  unsigned Version() const;
+  unsigned Version() const {
+    RefreshIfNeeded();
+    return _version;
+  }
 
   // Watchers hear of every change of the world placement (see PlacementWatcher). A watcher
   // watches one transform at a time; adding it twice, or removing one that does not watch
@@ -89,6 +102,11 @@ class Transform {
   void CatchUpWithParent() const;
   void NotifyWatchers() const;
   void Refresh() const;
+  // Refresh, skipped where it would find nothing to do: a clean transform that does not follow
+  // its parent lazily (only a lazy follower has to look at its parent's version).
+  void RefreshIfNeeded() const {
+    if (_dirty || _followsParentLazily) Refresh();
+  }
   void MarkRefreshed(const Transform* parent) const;
 
   SceneObject& _owner;

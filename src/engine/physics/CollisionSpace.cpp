@@ -123,8 +123,14 @@ void CollisionSpace::ReservePairs(std::size_t count) {
   btOverlappingPairCache& cache = *_broadphase.getOverlappingPairCache();
   const int have = cache.getNumOverlappingPairs();
   const int want = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max() / 4));
-  if (cache.getOverlappingPairArray().capacity() >= want || want <= have) return;
-  const int standIns = want - have;
+  const int capacity = cache.getOverlappingPairArray().capacity();
+  if (capacity >= want || want <= have) return;
+  // The list doubles when a pair is added to it full: the room it reaches is the first
+  // doubling of its capacity that holds `want`, and it gets there once one pair more than half
+  // of that is in it. Stand-ins beyond those would only be hashed and found again.
+  int room = std::max(capacity, 1);
+  while (room < want) room *= 2;
+  const int standIns = room / 2 + 1 - have;
   // Every two of n proxies make a pair: n(n - 1)/2 pairs from a few dozen proxies.
   std::size_t proxyCount = 2;
   while (proxyCount * (proxyCount - 1) / 2 < static_cast<std::size_t>(standIns)) ++proxyCount;

@@ -1,10 +1,10 @@
 #include "engine/physics/KeptBoxOverlap.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "common/BitwiseEqual.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -19,8 +19,13 @@ KeptBoxOverlap::KeptBoxOverlap(std::size_t capacity) : _capacity(capacity) {
 
 int KeptBoxOverlap::Overlap(PhysicsWorld& physics, const common::Vec3& centre, const common::Vec3& halfExtents,
                             const common::Quat& orientation, common::LayerMask mask, TriggerRule triggers) {
+  // Asked again every frame by a snake that stands: compared field by field where the
+  // arguments lie, without putting the question together first.
+  if (_known && _question.physics == &physics && _question.mask == mask && _question.triggers == triggers &&
+      common::BitwiseEqual(_question.centre, centre) && common::BitwiseEqual(_question.halfExtents, halfExtents) &&
+      common::BitwiseEqual(_question.orientation, orientation) && AnswerStands(physics))
+    return _count;
   const Question question{&physics, centre, halfExtents, orientation, mask, triggers};
-  if (IsLastQuestion(question) && AnswerStands(physics)) return _count;
   const std::span<core::Handle<Collider>> buffer(_found.data(), _capacity);
   // A query of no layers looks at nothing and brings nothing up to date.
   if (mask == 0) {
@@ -32,12 +37,6 @@ int KeptBoxOverlap::Overlap(PhysicsWorld& physics, const common::Vec3& centre, c
   _question = question;
   _known = true;
   return _count;
-}
-
-bool KeptBoxOverlap::IsLastQuestion(const Question& question) const {
-  static_assert(sizeof(Question) == sizeof(void*) + 2 * sizeof(common::Vec3) + sizeof(common::Quat) + 2 * sizeof(std::uint32_t),
-                "the question has no padding");
-  return _known && std::memcmp(&question, &_question, sizeof question) == 0;
 }
 
 bool KeptBoxOverlap::AnswerStands(PhysicsWorld& physics) const {

@@ -24,7 +24,8 @@ class PhysicsWorld;
 // query brings up to date in the world are those of the full query.
 class KeptBoxOverlap {
  public:
-  static constexpr std::size_t kMaxFound = 4;
+  // Room for the swallow sensor's ten.
+  static constexpr std::size_t kMaxFound = 16;
 
   // Room for `capacity` colliders (1 to kMaxFound), as the full query's buffer would have.
   explicit KeptBoxOverlap(std::size_t capacity = 1);
@@ -37,7 +38,6 @@ class KeptBoxOverlap {
   std::span<const core::Handle<Collider>> Found() const { return {_found.data(), _capacity}; }
 
  private:
-  // Compared as bytes: no padding between or after the members.
   struct Question {
     const PhysicsWorld* physics = nullptr;
     common::Vec3 centre;
@@ -47,7 +47,6 @@ class KeptBoxOverlap {
     TriggerRule triggers = TriggerRule::Global;
   };
 
-  bool IsLastQuestion(const Question& question) const;
   bool AnswerStands(PhysicsWorld& physics) const;
 
   std::array<core::Handle<Collider>, kMaxFound> _found;

@@ -1,7 +1,6 @@
 #include "engine/physics/KeptRayCast.h"
 
-#include <cstring>
-
+#include "common/BitwiseEqual.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -9,9 +8,13 @@ namespace engine::physics {
 
 bool KeptRayCast::Cast(PhysicsWorld& physics, const common::Vec3& origin, const common::Vec3& direction,
                        float maxDistance, common::LayerMask mask, RayHit& outHit, TriggerRule triggers) {
-  const Question question{&physics, origin, direction, maxDistance, mask, triggers};
   // The kept question was a cast that looks at the world (see below), and so is this one.
-  if (IsLastQuestion(question) && AnswerStands(physics)) return Answer(outHit);
+  // Compared field by field where the arguments lie, without putting the question together.
+  if (_known && _question.physics == &physics && _question.mask == mask && _question.triggers == triggers &&
+      common::BitwiseEqual(_question.maxDistance, maxDistance) && common::BitwiseEqual(_question.origin, origin) &&
+      common::BitwiseEqual(_question.direction, direction) && AnswerStands(physics))
+    return Answer(outHit);
+  const Question question{&physics, origin, direction, maxDistance, mask, triggers};
   // Casts that hit nothing before looking at the world bring nothing up to date either.
   if (mask == 0 || !(maxDistance > 0.0f) || common::Normalize(direction) == common::Vec3::Zero()) {
     _known = false;
@@ -23,12 +26,6 @@ bool KeptRayCast::Cast(PhysicsWorld& physics, const common::Vec3& origin, const 
   _question = question;
   _known = true;
   return Answer(outHit);
-}
-
-bool KeptRayCast::IsLastQuestion(const Question& question) const {
-  static_assert(sizeof(Question) == sizeof(void*) + 2 * sizeof(common::Vec3) + 4 * sizeof(float),
-                "the question has no padding");
-  return _known && std::memcmp(&question, &_question, sizeof question) == 0;
 }
 
 bool KeptRayCast::AnswerStands(PhysicsWorld& physics) const {

@@ -30,7 +30,6 @@ class KeptRayCast {
   bool KeptAnswerStands(PhysicsWorld& physics) const { return _known && AnswerStands(physics); }
 
  private:
-  // Compared as bytes: no padding between or after the members.
   struct Question {
     const PhysicsWorld* physics = nullptr;
     common::Vec3 origin;
@@ -41,7 +40,6 @@ class KeptRayCast {
     std::uint32_t unused = 0;
   };
 
-  bool IsLastQuestion(const Question& question) const;
   bool AnswerStands(PhysicsWorld& physics) const;
   bool Answer(RayHit& outHit) const;
 

@@ -47,8 +47,19 @@ void RoutineFrames::Warm() {
   Pools& pools = ThePools();
   if (pools.warm) return;
   pools.warm = true;
+  // One allocation for every class's first chunk: each allocation of its own would touch a
+  // page for its bookkeeping.
+  std::size_t bytes = 0;
   for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
-    if (!pools.free[sizeClass].HasBlock(BlockBytes(sizeClass))) AddChunk(pools, sizeClass);
+    if (!pools.free[sizeClass].HasBlock(BlockBytes(sizeClass))) bytes += BlockBytes(sizeClass) * kChunkBlocks;
+  if (bytes == 0) return;
+  auto* chunks = static_cast<char*>(::operator new(bytes));
+  core::PoisonMemory(chunks, bytes);
+  for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+    if (pools.free[sizeClass].HasBlock(BlockBytes(sizeClass))) continue;
+    pools.free[sizeClass].AddChunk(chunks, BlockBytes(sizeClass) * kChunkBlocks);
+    chunks += BlockBytes(sizeClass) * kChunkBlocks;
+  }
 }
 
 void* RoutineFrames::Allocate(std::size_t size) {

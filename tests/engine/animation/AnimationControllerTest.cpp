@@ -137,6 +137,41 @@ TEST_F(AnimationControllerTest, TriggerIsConsumedByTheTransitionItFires) {
   EXPECT_EQ(controller.StateTime(), 1.0);  // not re-entered every frame
 }
 
+// States that waited many frames with nothing to leave by (no transition tries again until a
+// parameter changes) still leave in the first frame their condition holds.
+TEST_F(AnimationControllerTest, AStateThatWaitedLeavesAsSoonAsAConditionHolds) {
+  Frames(8);
+  controller.SetBool(kOpenMouth, false);  // what it already was
+  Frames(3);
+  EXPECT_EQ(controller.CurrentStateName(), "Idle");
+  controller.SetTrigger(kBite);  // set and taken back before a frame
+  controller.ResetTrigger(kBite);
+  Frames(3);
+  EXPECT_EQ(controller.CurrentStateName(), "Idle");
+
+  controller.SetBool(kOpenMouth, true);
+  Frames(1);
+  EXPECT_EQ(controller.CurrentStateName(), "Open");
+  Frames(8);
+  controller.SetBool(kOpenMouth, false);
+  Frames(1);
+  EXPECT_EQ(controller.CurrentStateName(), "Idle");
+  Frames(8);
+  controller.SetTrigger(kStartFail);  // a transition from any state
+  Frames(1);
+  EXPECT_EQ(controller.CurrentStateName(), "Fail");
+
+  // The asset set again: its default state, waiting afresh.
+  controller.SetController(controller.Controller());
+  Frames(4);
+  EXPECT_EQ(controller.CurrentStateName(), "Idle");
+  controller.SetTrigger(kBite);
+  Frames(1);
+  EXPECT_EQ(controller.CurrentStateName(), "Bite");
+  Frames(4);  // and on by exit time
+  EXPECT_EQ(controller.CurrentStateName(), "Chew");
+}
+
 TEST_F(AnimationControllerTest, PlaybackSpeedScalesTheClipTime) {
   EXPECT_EQ(controller.Speed(), 1.0f);
   controller.SetSpeed(2.0f);

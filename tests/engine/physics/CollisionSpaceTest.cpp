@@ -75,4 +75,29 @@ TEST(CollisionSpaceTest, ReservedPairRoomLeavesThePairsAndTakesLaterOnesWithoutG
   EXPECT_EQ(row.Cache().getOverlappingPairArray().capacity(), capacity);
 }
 
+// The room is the first doubling of the list's capacity that holds the count, as adding that
+// many pairs would leave it (Bullet's hash is indexed by the capacity, a power of two), and
+// pairs found and added after it are as without the room.
+TEST(CollisionSpaceTest, ReservedPairRoomIsTheDoublingThatHoldsTheCount) {
+  for (const int count : {3, 4, 5, 64, 65, 300, 1024, 1025}) {
+    BoxRow row;
+    for (int i = 0; i < 3; ++i) row.Add(0.5f * static_cast<float>(i));
+    const int before = row.Cache().getOverlappingPairArray().capacity();
+    int expected = before;
+    while (expected < count) expected *= 2;
+    row.Space().ReservePairs(static_cast<std::size_t>(count));
+    EXPECT_EQ(row.Cache().getOverlappingPairArray().capacity(), expected) << count;
+    EXPECT_EQ(row.Cache().getNumOverlappingPairs(), 3) << count;  // all three touch
+    row.Add(0.25f);  // touches the three
+    EXPECT_EQ(row.PairIds().size(), 6u) << count;
+    for (const auto& [a, b] : row.PairIds()) {
+      btBroadphaseProxy first;
+      btBroadphaseProxy second;
+      first.m_uniqueId = a;
+      second.m_uniqueId = b;
+      EXPECT_NE(row.Cache().findPair(&first, &second), nullptr) << count << ": " << a << "-" << b;
+    }
+  }
+}
+
 }  // namespace

@@ -60,11 +60,14 @@ const Ray kRays[] = {
     {{2, 5, 0}, Vec3::Down(), 10.0f},
     {{0, 0.5f, 0}, Vec3::Forward(), 20.0f},
 };
-// Over the pad and the floor, and over the first parts of the chain, turned.
+// Over the pad and the floor, over the first parts of the chain, turned, and over the whole
+// chain and the floor beneath it, into a buffer as wide as the swallow sensor's.
 const Box kBoxes[] = {
     {{1.5f, 0.2f, 0}, {1.0f, 0.4f, 0.5f}, Quat::Identity()},
     {{0, 0.5f, 5.5f}, {0.6f, 0.3f, 1.0f}, Quat::AngleAxis(30.0f, Vec3::Up())},
+    {{0, 0.4f, 6.5f}, {1.0f, 0.5f, 3.0f}, Quat::Identity()},
 };
+constexpr std::size_t kBoxRoom[] = {2, 2, 10};
 
 // A floor and a trigger pad on the ground layer, a box on a layer no question asks about, and
 // a chain of four parts placed by their owner in one pass (their neighbours share a proxy).
@@ -126,12 +129,15 @@ class KeptScene {
     for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
       SCOPED_TRACE(when + ", box " + std::to_string(i));
       const Box& box = kBoxes[i];
-      std::array<Handle<Collider>, 2> full;
+      // The full query's buffer lives as long as the kept one: the slots past an answer's
+      // count keep earlier finds in both, and a reader of every slot sees the same.
+      std::vector<Handle<Collider>>& full = fullFound[i];
       const int keptCount = boxes[i].Overlap(Physics(), box.centre, box.half, box.orientation, kMask, rule);
       const int fullCount = Physics().OverlapBox(box.centre, box.half, box.orientation, full, kMask, rule);
       ASSERT_EQ(keptCount, fullCount);
-      for (int slot = 0; slot < fullCount; ++slot)
-        EXPECT_EQ(boxes[i].Found()[static_cast<std::size_t>(slot)].Get(), full[static_cast<std::size_t>(slot)].Get());
+      ASSERT_EQ(boxes[i].Found().size(), full.size());
+      for (std::size_t slot = 0; slot < full.size(); ++slot)
+        EXPECT_EQ(boxes[i].Found()[slot].Get(), full[slot].Get()) << "slot " << slot;
     }
   }
 
@@ -143,7 +149,11 @@ class KeptScene {
   SceneObject* snake = nullptr;
   std::vector<BoxCollider*> parts;
   std::array<KeptRayCast, std::size(kRays)> rays;
-  std::array<KeptBoxOverlap, std::size(kBoxes)> boxes{KeptBoxOverlap(2), KeptBoxOverlap(2)};
+  std::array<KeptBoxOverlap, std::size(kBoxes)> boxes{KeptBoxOverlap(kBoxRoom[0]), KeptBoxOverlap(kBoxRoom[1]),
+                                                      KeptBoxOverlap(kBoxRoom[2])};
+  std::array<std::vector<Handle<Collider>>, std::size(kBoxes)> fullFound{std::vector<Handle<Collider>>(kBoxRoom[0]),
+                                                                         std::vector<Handle<Collider>>(kBoxRoom[1]),
+                                                                         std::vector<Handle<Collider>>(kBoxRoom[2])};
 };
 
 enum class Count { Stands, MovesOn, Either };
@@ -255,9 +265,13 @@ TEST(KeptQueryTest, TheQuestionItselfDecides) {
   EXPECT_EQ(&box.Found()[0]->Object(), scene.floor);  // the first of the two to register
   EXPECT_EQ(box.Overlap(scene.Physics(), overPad.centre + Vec3{0, 5, 0}, overPad.half, overPad.orientation, kMask), 0);
   EXPECT_EQ(box.Overlap(scene.Physics(), overPad.centre, overPad.half, overPad.orientation, 0), 0);
+  KeptBoxOverlap wide(kBoxRoom[2]);
+  const Box& overChain = kBoxes[2];
+  EXPECT_EQ(wide.Overlap(scene.Physics(), overChain.centre, overChain.half, overChain.orientation, kMask), 5)
+      << "the floor and the four parts";
 }
 
-TEST(KeptQueryTest, HoldsOneToFourColliders) {
+TEST(KeptQueryTest, HoldsOneToItsMostColliders) {
   EXPECT_THROW(KeptBoxOverlap(0), std::invalid_argument);
   EXPECT_THROW(KeptBoxOverlap(KeptBoxOverlap::kMaxFound + 1), std::invalid_argument);
   EXPECT_EQ(KeptBoxOverlap(KeptBoxOverlap::kMaxFound).Found().size(), KeptBoxOverlap::kMaxFound);

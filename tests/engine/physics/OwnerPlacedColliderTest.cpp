@@ -110,6 +110,11 @@ TEST_F(OwnerPlacedColliderTest, ContactsFollowThePlacementsOfTheFrame) {
 // (PhysicsWorld::PlaceChain) split inside a run of shared proxies.
 enum class Placing { Alone, Chained, Together };
 
+// When a part's collider learns it is an owner-placed trigger: registered as a trigger and
+// then handed to its owner, registered solid and switched over afterwards, or told both
+// before it registers (a pooled part switched on).
+enum class Registration { PlacedAfterwards, SwitchedAfterwards, SetBeforehand };
+
 // A snake-like chain of owner-placed parts winding through triggers, solids and spheres,
 // with the game's layers (parts never pair with parts). Played with each way of placing:
 // every contact, box overlap and ray must come out the same, also while parts are inserted,
@@ -117,7 +122,9 @@ enum class Placing { Alone, Chained, Together };
 // colliders made ahead (its runs then take member lists made in advance).
 class ChainScene {
  public:
-  explicit ChainScene(Placing placing, bool roomMadeAhead = false) : _placing(placing) {
+  explicit ChainScene(Placing placing, bool roomMadeAhead = false,
+                      Registration registration = Registration::PlacedAfterwards)
+      : _placing(placing), _registration(registration) {
     Physics().SetLayers(PhysicsLayers::Load(COIL_CONTENT_DIR "/Configs/PhysicsLayers.json"));
     _snake = &_world.CreateObject("Snake");
     _snake->SetLayer(6);
@@ -186,8 +193,13 @@ class ChainScene {
   void AddPart(int index) {
     SceneObject& part = _world.CreateObject("Part" + std::to_string(_made++), _snake);
     part.SetLayer(9);
-    auto& collider = part.AddComponent<BoxCollider>(Vec3{0.8f, 0.8f, 0.5f}, true);
+    const bool beforehand = _registration == Registration::SetBeforehand;
+    if (beforehand) part.SetActive(false);
+    auto& collider =
+        part.AddComponent<BoxCollider>(Vec3{0.8f, 0.8f, 0.5f}, _registration != Registration::SwitchedAfterwards);
+    collider.SetTrigger(true);
     collider.SetPlacedByOwner(true);
+    if (beforehand) part.SetActive(true);
     _parts.insert(_parts.begin() + index, &collider);
   }
 
@@ -214,6 +226,7 @@ class ChainScene {
   }
 
   Placing _placing;
+  Registration _registration;
   engine::core::World _world;
   Log _log;
   SceneObject* _snake = nullptr;
@@ -241,6 +254,21 @@ TEST(ChainedPartsTest, SharingProxiesAndPlacingTogetherChangeNoContactAndNoQuery
   }
   // The scene is no empty stage: the chain meets most of what it passes.
   EXPECT_GT(contacts, 30);
+}
+
+TEST(ChainedPartsTest, WhenAPartLearnsItIsAPlacedTriggerChangesNoContactAndNoQueryAnswer) {
+  ChainScene placedAfterwards(Placing::Chained, true, Registration::PlacedAfterwards);
+  ChainScene switchedAfterwards(Placing::Chained, true, Registration::SwitchedAfterwards);
+  ChainScene setBeforehand(Placing::Chained, true, Registration::SetBeforehand);
+  for (int frame = 0; frame < 260; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    placedAfterwards.Step(frame);
+    switchedAfterwards.Step(frame);
+    setBeforehand.Step(frame);
+    const Log expected = placedAfterwards.TakeLog();
+    ASSERT_EQ(switchedAfterwards.TakeLog(), expected);
+    ASSERT_EQ(setBeforehand.TakeLog(), expected);
+  }
 }
 
 }  // namespace

@@ -33,15 +33,14 @@ void EnemySnakeTrigger::OnFirstFrame() {
   _overlapBox = OVERLAP_BOX;
   _swallowedSnakes.clear();
   _swallowedSnakes.reserve(kSwallowedReserve);
-  _enemyPartsBuffer.fill(nullptr);
+  _enemyParts = engine::physics::KeptBoxOverlap(BUFFER_SIZE);
 }
 
 void EnemySnakeTrigger::OnFrame() {
   if (_physics == nullptr) return;
   const Vec3 centre = _position + Vec3::Forward() * _detectionDistance;
-  const int count = _physics->OverlapBox(centre, _overlapBox * 0.5f, GetTransform().Rotation(),
-                                         std::span(_enemyPartsBuffer), _layerMask,
-                                         engine::physics::TriggerRule::Include);
+  const int count = _enemyParts.Overlap(*_physics, centre, _overlapBox * 0.5f, GetTransform().Rotation(), _layerMask,
+                                        engine::physics::TriggerRule::Include);
   if (count == 0) return;
   Transform* target = nullptr;
   if (!IsCanEat(target) || target == nullptr) return;
@@ -65,7 +64,8 @@ bool EnemySnakeTrigger::IsCanEat(Transform*& target) const {
 
 Transform* EnemySnakeTrigger::FindNearest() const {
   Transform* best = nullptr;
-  for (const auto& slot : _enemyPartsBuffer) {
+  // Every slot, as the query left them: those past this answer's count hold earlier finds.
+  for (const auto& slot : _enemyParts.Found()) {
     engine::physics::Collider* collider = slot.Get();
     if (collider == nullptr) continue;
     Transform& candidate = collider->GetTransform();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "common/Event.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/KeptBoxOverlap.h"
 
 namespace engine::physics {
 class Collider;
@@ -73,7 +73,8 @@ class EnemySnakeTrigger : public engine::core::Component, public common::ISnakeT
   bool IsSwallowed(int snakeId) const;
 
   engine::physics::PhysicsWorld* _physics = nullptr;
-  std::array<engine::core::Handle<engine::physics::Collider>, BUFFER_SIZE> _enemyPartsBuffer;
+  // A player waiting at the start asks the same every frame.
+  engine::physics::KeptBoxOverlap _enemyParts{BUFFER_SIZE};
   common::Vec3 _overlapBox;
   std::vector<int> _swallowedSnakes;
   common::Vec3 _position;

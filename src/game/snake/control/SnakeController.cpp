@@ -114,8 +114,9 @@ void SnakeController::OnFrame() {
   // controller goes at the end of the frame.
   if (_model->Nodes().empty()) return;
   _view->UpdateView(_model->Nodes(), _model->GetUpVector(), _model->NodesRevision());
-  _triggers->UpdatePosition(GetTransform().Position());
-  _triggers->UpdateDirection(_model->Direction());
+  SnakeTriggers& triggers = *_triggers;
+  triggers.UpdatePosition(GetTransform().Position());
+  triggers.UpdateDirection(_model->Direction());
 }
 
 void SnakeController::ApplyMovement(const Vec3& movement) {

@@ -582,9 +582,6 @@ void SnakeModel::AddSnakePartWithCollider(int i) {
   _partsPlacedAtRest = false;
   const SnakePartPool::Part part = _partPool.Take(i, _nodes[static_cast<std::size_t>(i)].Position);
   _snakeParts.insert(_snakeParts.begin() + i, part.object);
-  engine::physics::BoxCollider& collider = *part.collider;
-  collider.SetTrigger(true);
-  collider.SetPlacedByOwner(true);
   // Nothing reads a part's world placement in most frames: the snake's moves need not mark
   // every part.
   part.object->GetTransform().SetFollowsParentLazily(true);

@@ -69,11 +69,13 @@ SnakePartPool::Part SnakePartPool::Take(int index, const common::Vec3& position)
   object.SetParent(_root.Get(), true);
   object.SetSiblingIndex(index);
   object.GetTransform().SetPosition(position);
-  // As a new collider: the default unit box, following its transform, switched on.
+  // As a new collider: the default unit box, then switched on as the trigger the snake model
+  // places. Set before it registers, its physics record is made that way at once, instead of
+  // being made solid, taken out of its space and made again.
   collider.SetSize(common::Vec3::One());
   collider.SetCentre(common::Vec3::Zero());
-  collider.SetTrigger(false);
-  collider.SetPlacedByOwner(false);
+  collider.SetTrigger(true);
+  collider.SetPlacedByOwner(true);
   object.SetActive(true);
   return part;
 }

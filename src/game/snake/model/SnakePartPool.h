@@ -14,8 +14,8 @@ namespace game::snake::model {
 // collider. A part given back is retired (engine::core::World::Retire): for the rest of the
 // frame it is as good as destroyed, from the end of the frame it waits switched off, and a
 // part taken later comes out exactly as a freshly made one would (at the origin, parented
-// keeping that placement, placed, with a default collider switched on), so that queries,
-// contacts and their order cannot tell the two apart.
+// keeping that placement, placed, with a unit box collider switched on as a trigger placed
+// by the snake model), so that queries, contacts and their order cannot tell the two apart.
 //
 // Parts are made CAPACITY_STEP at a time when none is waiting, so a snake that grows makes
 // objects once per step, not once per food.
