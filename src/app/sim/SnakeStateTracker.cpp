@@ -25,14 +25,10 @@ FrameRecord::Bulge DescribeBulge(const common::INodesScaleEffect& effect) {
   return {"Other", std::nullopt};
 }
 
-// Puts `value` into `field`; true when it differs (floats: in their bits, so -0 after 0 counts).
-bool Take(float& field, float value) {
-  if (common::BitwiseEqual(field, value)) return false;
-  field = value;
-  return true;
-}
-
-bool Take(common::Vec3& field, const common::Vec3& value) {
+// Puts `value` into `field`; true when it differs in its bits (so -0 after 0 counts): for
+// floats and values made of them.
+template <class T>
+bool Take(T& field, const T& value) {
   if (common::BitwiseEqual(field, value)) return false;
   field = value;
   return true;

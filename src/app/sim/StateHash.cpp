@@ -110,8 +110,6 @@ namespace {
 // jump costs 256 passes over them, about what a hundred frames of plain steps cost.
 constexpr int kSteadyRunFrames = 128;
 
-bool SameBits(float a, float b) { return common::BitwiseEqual(a, b); }
-
 bool SameText(const std::optional<const char*>& a, const std::optional<const char*>& b) {
   if (a.has_value() != b.has_value()) return false;
   return !a || std::string_view(*a) == std::string_view(*b);
@@ -121,8 +119,9 @@ bool SameText(const std::optional<const char*>& a, const std::optional<const cha
 // (bits that differ may still round alike; such a record is written again, to the same bytes).
 bool SameBytes(const FrameRecord::Snake& snake, const FrameRecord::Snake& before) {
   if (snake.name != before.name || snake.isPlayer != before.isPlayer || snake.alive != before.alive ||
-      snake.nodeCount != before.nodeCount || !SameBits(snake.length, before.length) ||
-      !SameBits(snake.nodeScaleMultiplier, before.nodeScaleMultiplier) || !SameBits(snake.fallSpeed, before.fallSpeed) ||
+      snake.nodeCount != before.nodeCount || !common::BitwiseEqual(snake.length, before.length) ||
+      !common::BitwiseEqual(snake.nodeScaleMultiplier, before.nodeScaleMultiplier) ||
+      !common::BitwiseEqual(snake.fallSpeed, before.fallSpeed) ||
       !common::BitwiseEqual(snake.headPosition, before.headPosition) ||
       !common::BitwiseEqual(snake.direction, before.direction) ||
       !common::BitwiseEqual(snake.headScale, before.headScale) ||
@@ -133,7 +132,7 @@ bool SameBytes(const FrameRecord::Snake& snake, const FrameRecord::Snake& before
     const FrameRecord::Bulge& bulge = snake.effects[i];
     const FrameRecord::Bulge& old = before.effects[i];
     if (std::string_view(bulge.kind) != std::string_view(old.kind) || bulge.place.has_value() != old.place.has_value() ||
-        (bulge.place && !SameBits(*bulge.place, *old.place)))
+        (bulge.place && !common::BitwiseEqual(*bulge.place, *old.place)))
       return false;
   }
   return true;
@@ -143,9 +142,8 @@ bool SameCamera(const std::optional<FrameRecord::Camera>& camera, const std::opt
   if (camera.has_value() != before.has_value()) return false;
   if (!camera) return true;
   return camera->live == before->live && common::BitwiseEqual(camera->position, before->position) &&
-         SameBits(camera->rotation.x, before->rotation.x) && SameBits(camera->rotation.y, before->rotation.y) &&
-         SameBits(camera->rotation.z, before->rotation.z) && SameBits(camera->rotation.w, before->rotation.w) &&
-         SameBits(camera->fieldOfView, before->fieldOfView);
+         common::BitwiseEqual(camera->rotation, before->rotation) &&
+         common::BitwiseEqual(camera->fieldOfView, before->fieldOfView);
 }
 
 // The kept copy of a record has room for a 128-character path and 32 bulges, or twice what a

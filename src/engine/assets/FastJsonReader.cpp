@@ -32,10 +32,6 @@ constexpr StringStops kStringStops;
 
 bool EndsStringRun(char c) { return kStringStops.stops[static_cast<unsigned char>(c)]; }
 
-}  // namespace
-
-namespace {
-
 // The element list a reader on this thread hands back when done (a reader started inside
 // another's work would find it empty and make its own).
 thread_local std::vector<Json> tSpareElements;
@@ -189,9 +185,6 @@ bool FastJsonReader::String(std::string& out) {
   }
 }
 
-// The number grammar of JSON; a whole number is unsigned when not negative, as the general
-// parser makes it, and one that does not fit 64 bits, or a fraction that does not fit a
-// double, is left to the general parser.
 namespace {
 
 // The correctly rounded double of the text [start, end), as the general parser's strtod gives.
@@ -216,6 +209,9 @@ bool ReadDouble(const char* start, const char* end, double& out) {
 
 }  // namespace
 
+// The number grammar of JSON; a whole number is unsigned when not negative, as the general
+// parser makes it, and one that does not fit 64 bits, or a fraction that does not fit a
+// double, is left to the general parser.
 bool FastJsonReader::Number(Json& out) {
   const char* start = _at;
   const bool negative = At('-');

@@ -25,7 +25,6 @@ int KeptBoxOverlap::Overlap(PhysicsWorld& physics, const common::Vec3& centre, c
       common::BitwiseEqual(_question.centre, centre) && common::BitwiseEqual(_question.halfExtents, halfExtents) &&
       common::BitwiseEqual(_question.orientation, orientation) && AnswerStands(physics))
     return _count;
-  const Question question{&physics, centre, halfExtents, orientation, mask, triggers};
   const std::span<core::Handle<Collider>> buffer(_found.data(), _capacity);
   // A query of no layers looks at nothing and brings nothing up to date.
   if (mask == 0) {
@@ -34,7 +33,7 @@ int KeptBoxOverlap::Overlap(PhysicsWorld& physics, const common::Vec3& centre, c
   }
   _version = physics.LayersVersion(mask);
   _count = physics.OverlapBox(centre, halfExtents, orientation, buffer, mask, triggers);
-  _question = question;
+  _question = {&physics, centre, halfExtents, orientation, mask, triggers};
   _known = true;
   return _count;
 }

@@ -14,7 +14,6 @@ bool KeptRayCast::Cast(PhysicsWorld& physics, const common::Vec3& origin, const 
       common::BitwiseEqual(_question.maxDistance, maxDistance) && common::BitwiseEqual(_question.origin, origin) &&
       common::BitwiseEqual(_question.direction, direction) && AnswerStands(physics))
     return Answer(outHit);
-  const Question question{&physics, origin, direction, maxDistance, mask, triggers};
   // Casts that hit nothing before looking at the world bring nothing up to date either.
   if (mask == 0 || !(maxDistance > 0.0f) || common::Normalize(direction) == common::Vec3::Zero()) {
     _known = false;
@@ -23,7 +22,7 @@ bool KeptRayCast::Cast(PhysicsWorld& physics, const common::Vec3& origin, const 
   _version = physics.LayersVersion(mask);
   _answer = RayHit{};
   physics.CastRay(origin, direction, maxDistance, mask, _answer, triggers);
-  _question = question;
+  _question = {&physics, origin, direction, maxDistance, mask, triggers};
   _known = true;
   return Answer(outHit);
 }

@@ -37,7 +37,6 @@ class KeptRayCast {
     float maxDistance = 0.0f;
     common::LayerMask mask = 0;
     TriggerRule triggers = TriggerRule::Global;
-    std::uint32_t unused = 0;
   };
 
   bool AnswerStands(PhysicsWorld& physics) const;
